@@ -1,0 +1,137 @@
+#include "platform/memory_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tolva {
+
+namespace {
+
+class MemoryInputFile final : public InputFile {
+  public:
+    MemoryInputFile(const std::string& contents, size_t readableBytes)
+        : contents(contents), readableBytes(readableBytes) {}
+
+    size_t read(uint8_t* buffer, size_t size) override {
+        if (hasFailed) return 0;
+        size_t available = position < contents.size() ? contents.size() - position : 0;
+        size_t count = std::min(size, available);
+        if (position + count > readableBytes) {
+            count = readableBytes > position ? readableBytes - position : 0;
+            hasFailed = true;
+        }
+        std::memcpy(buffer, contents.data() + position, count);
+        position += count;
+        return count;
+    }
+
+    bool seek(uint64_t offset) override {
+        if (hasFailed) return false;
+        position = offset;
+        return true;
+    }
+
+    bool failed() const override { return hasFailed; }
+
+  private:
+    const std::string& contents;  // the platform outlives the files it opens
+    size_t readableBytes;
+    size_t position = 0;
+    bool hasFailed = false;
+};
+
+/// Writes straight into the platform's copy of the file.
+class MemoryOutputFile final : public OutputStream {
+  public:
+    MemoryOutputFile(std::string& contents, bool failing) : contents(contents), failing(failing) {}
+    void write(std::string_view bytes) override {
+        if (failing) {
+            hasFailed = true;
+            return;
+        }
+        contents.append(bytes);
+    }
+    bool flush() override { return !hasFailed; }
+    bool close() override { return !hasFailed; }
+
+  private:
+    std::string& contents;
+    bool failing;
+    bool hasFailed = false;
+};
+
+}  // namespace
+
+class MemoryPlatform::ConsoleStream final : public OutputStream {
+  public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    bool flush() override { return true; }
+    bool close() override { return true; }
+    std::string text;
+};
+
+MemoryPlatform::MemoryPlatform()
+    : out(std::make_unique<ConsoleStream>()), err(std::make_unique<ConsoleStream>()) {}
+
+MemoryPlatform::~MemoryPlatform() = default;
+
+void MemoryPlatform::add_file(const std::string& name, std::string contents) {
+    files[name] = std::move(contents);
+}
+
+void MemoryPlatform::add_directory(const std::string& name) { directories.insert(name); }
+
+void MemoryPlatform::fail_writes_to(const std::string& name) { failingOutputs.insert(name); }
+
+void MemoryPlatform::fail_reads_of(const std::string& name, size_t bytes) {
+    failingReads[name] = bytes;
+}
+
+void MemoryPlatform::set_environment(const std::string& name, const std::string& value) {
+    variables[name] = value;
+}
+
+const std::string* MemoryPlatform::file(const std::string& name) const {
+    auto found = files.find(name);
+    return found == files.end() ? nullptr : &found->second;
+}
+
+const std::string& MemoryPlatform::standard_output_text() const { return out->text; }
+
+const std::string& MemoryPlatform::standard_error_text() const { return err->text; }
+
+std::unique_ptr<InputFile> MemoryPlatform::open_input(const std::string& name) {
+    auto found = files.find(name);
+    if (found == files.end()) return nullptr;
+    openedNames.push_back(name);
+    auto failing = failingReads.find(name);
+    size_t readable = failing == failingReads.end() ? SIZE_MAX : failing->second;
+    return std::make_unique<MemoryInputFile>(found->second, readable);
+}
+
+bool MemoryPlatform::file_exists(const std::string& name) { return files.count(name) != 0; }
+
+std::unique_ptr<OutputStream> MemoryPlatform::create_output(const std::string& name, StreamMode) {
+    if (directories.count(name) != 0) return nullptr;
+    std::string& contents = files[name];
+    contents.clear();
+    return std::make_unique<MemoryOutputFile>(contents, failingOutputs.count(name) != 0);
+}
+
+bool MemoryPlatform::is_regular_file(const std::string& name) {
+    return files.count(name) != 0 && failingOutputs.count(name) == 0;
+}
+
+void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }
+
+OutputStream& MemoryPlatform::standard_output() { return *out; }
+
+OutputStream& MemoryPlatform::standard_error() { return *err; }
+
+std::optional<std::string> MemoryPlatform::environment(const std::string& name) {
+    auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace tolva

@@ -1,0 +1,58 @@
+#pragma once
+// A platform whose files live in memory: tests and the fuzzer run whole
+// assemblies through it without touching the disk.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tolva {
+
+class MemoryPlatform final : public Platform {
+  public:
+    MemoryPlatform();
+    ~MemoryPlatform() override;
+
+    /// Adds (or replaces) a readable file.
+    void add_file(const std::string& name, std::string contents);
+    /// Adds a name that exists but cannot be opened as a file.
+    void add_directory(const std::string& name);
+    /// Makes every write to the named output fail, like a full device.
+    void fail_writes_to(const std::string& name);
+    /// Makes reading the named file fail after `bytes` bytes.
+    void fail_reads_of(const std::string& name, size_t bytes);
+    void set_environment(const std::string& name, const std::string& value);
+
+    /// The contents of a file (an added one or one the run wrote), or null.
+    const std::string* file(const std::string& name) const;
+    bool has_file(const std::string& name) const { return file(name) != nullptr; }
+    const std::string& standard_output_text() const;
+    const std::string& standard_error_text() const;
+    /// Names in the order the run opened them for reading.
+    const std::vector<std::string>& opened_for_reading() const { return openedNames; }
+
+    std::unique_ptr<InputFile> open_input(const std::string& name) override;
+    bool file_exists(const std::string& name) override;
+    std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
+    bool is_regular_file(const std::string& name) override;
+    void remove_file(const std::string& name) override;
+    OutputStream& standard_output() override;
+    OutputStream& standard_error() override;
+    std::optional<std::string> environment(const std::string& name) override;
+
+  private:
+    class ConsoleStream;
+    std::map<std::string, std::string> files;
+    std::set<std::string> directories;
+    std::set<std::string> failingOutputs;
+    std::map<std::string, size_t> failingReads;
+    std::map<std::string, std::string> variables;
+    std::vector<std::string> openedNames;
+    std::unique_ptr<ConsoleStream> out;
+    std::unique_ptr<ConsoleStream> err;
+};
+
+}  // namespace tolva

@@ -1,0 +1,64 @@
+#pragma once
+// The services the assembler needs from its host: files, the console streams
+// and the environment. A POSIX implementation serves the real program; an
+// in-memory one lets tests and the fuzzer run whole assemblies without a disk.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolva {
+
+/// A file opened for reading, unconverted.
+class InputFile {
+  public:
+    virtual ~InputFile() = default;
+    /// Reads up to `size` bytes, fewer only at the end of the file; returns the count.
+    /// A read error returns what was read before it and sets `failed()`.
+    virtual size_t read(uint8_t* buffer, size_t size) = 0;
+    /// Positions the file `offset` bytes from its start; false on failure.
+    virtual bool seek(uint64_t offset) = 0;
+    /// True once a read or a positioning has failed.
+    virtual bool failed() const = 0;
+};
+
+/// A buffered output stream (a file or a console stream).
+class OutputStream {
+  public:
+    virtual ~OutputStream() = default;
+    virtual void write(std::string_view bytes) = 0;
+    void put(char byte) { write(std::string_view(&byte, 1)); }
+    /// Writes out the buffered bytes; false when this or any earlier write failed.
+    virtual bool flush() = 0;
+    /// Flushes and closes; false when a write, the flush or the close failed.
+    virtual bool close() = 0;
+};
+
+/// Text streams convert line ends on hosts that have a different convention; on
+/// POSIX hosts both modes write the bytes as they are.
+enum class StreamMode : uint8_t { text, binary };
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    /// Opens a regular file for reading; null when it does not exist or cannot be
+    /// read as a file (a directory, for example).
+    virtual std::unique_ptr<InputFile> open_input(const std::string& name) = 0;
+    /// True when `open_input` would succeed for the name.
+    virtual bool file_exists(const std::string& name) = 0;
+    /// Creates (or truncates) a file for writing; null when it cannot be created.
+    virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
+    /// True when the name is a regular file (and not a device such as /dev/full).
+    virtual bool is_regular_file(const std::string& name) = 0;
+    /// Removes a file; used for an object file whose writing failed.
+    virtual void remove_file(const std::string& name) = 0;
+    virtual OutputStream& standard_output() = 0;
+    virtual OutputStream& standard_error() = 0;
+    /// The value of an environment variable, or nothing when it is not set.
+    virtual std::optional<std::string> environment(const std::string& name) = 0;
+};
+
+}  // namespace tolva

@@ -1,0 +1,170 @@
+#include "platform/posix_platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace tolva {
+
+namespace {
+
+/// Writes all bytes, retrying after interruptions and short writes.
+bool write_all(int descriptor, const char* bytes, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+class PosixInputFile final : public InputFile {
+  public:
+    explicit PosixInputFile(int descriptor) : descriptor(descriptor) {}
+    ~PosixInputFile() override { ::close(descriptor); }
+
+    // Fills the whole request unless the file ends: the line reader takes a
+    // short block for the end of the file.
+    size_t read(uint8_t* buffer, size_t size) override {
+        size_t total = 0;
+        while (total < size && !hasFailed) {
+            ssize_t count = ::read(descriptor, buffer + total, size - total);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                hasFailed = true;
+            } else if (count == 0) {
+                break;
+            } else {
+                total += static_cast<size_t>(count);
+            }
+        }
+        return total;
+    }
+
+    bool seek(uint64_t offset) override {
+        if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) hasFailed = true;
+        return !hasFailed;
+    }
+
+    bool failed() const override { return hasFailed; }
+
+  private:
+    int descriptor;
+    bool hasFailed = false;
+};
+
+class PosixOutputStream final : public OutputStream {
+  public:
+    PosixOutputStream(int descriptor, bool owned) : descriptor(descriptor), owned(owned) {
+        buffer.reserve(bufferSize);
+    }
+    ~PosixOutputStream() override {
+        if (owned && descriptor >= 0) close();
+    }
+
+    void write(std::string_view bytes) override {
+        if (buffer.size() + bytes.size() > bufferSize) flush();
+        if (bytes.size() >= bufferSize) {
+            if (!write_all(descriptor, bytes.data(), bytes.size())) hasFailed = true;
+            return;
+        }
+        buffer.append(bytes);
+    }
+
+    bool flush() override {
+        if (!buffer.empty()) {
+            if (!write_all(descriptor, buffer.data(), buffer.size())) hasFailed = true;
+            buffer.clear();
+        }
+        return !hasFailed;
+    }
+
+    bool close() override {
+        flush();
+        if (owned && descriptor >= 0) {
+            if (::close(descriptor) != 0) hasFailed = true;
+            descriptor = -1;
+        }
+        return !hasFailed;
+    }
+
+  private:
+    static constexpr size_t bufferSize = 8192;
+    int descriptor;
+    bool owned;
+    bool hasFailed = false;
+    std::string buffer;
+};
+
+/// Standard error flushes standard output first, so that the two streams
+/// appear in the order they were written when both go to one terminal.
+class StandardErrorStream final : public OutputStream {
+  public:
+    explicit StandardErrorStream(OutputStream& standardOutput) : standardOutput(standardOutput) {}
+    void write(std::string_view bytes) override {
+        standardOutput.flush();
+        if (!write_all(STDERR_FILENO, bytes.data(), bytes.size())) hasFailed = true;
+    }
+    bool flush() override { return !hasFailed; }
+    bool close() override { return !hasFailed; }
+
+  private:
+    OutputStream& standardOutput;
+    bool hasFailed = false;
+};
+
+bool is_regular(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform()
+    : out(std::make_unique<PosixOutputStream>(STDOUT_FILENO, false)),
+      err(std::make_unique<StandardErrorStream>(*out)) {}
+
+PosixPlatform::~PosixPlatform() { out->flush(); }
+
+std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
+    int descriptor = ::open(name.c_str(), O_RDONLY);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(descriptor);
+}
+
+bool PosixPlatform::file_exists(const std::string& name) { return open_input(name) != nullptr; }
+
+std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& name, StreamMode) {
+    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) return nullptr;
+    return std::make_unique<PosixOutputStream>(descriptor, true);
+}
+
+bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
+
+void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
+
+OutputStream& PosixPlatform::standard_output() { return *out; }
+
+OutputStream& PosixPlatform::standard_error() { return *err; }
+
+std::optional<std::string> PosixPlatform::environment(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace tolva
