@@ -1,0 +1,24 @@
+#pragma once
+// Finding the source file and deriving the names of the output files and the
+// listing title from it.
+
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "platform/platform.h"
+
+namespace tolva {
+
+/// The name without its extension: the text from the last "." on, when that "."
+/// comes after the first character and after the last backslash, slash or colon.
+std::string_view without_extension(std::string_view name);
+
+/// Finds the source under its name or with the extensions "a48", "asm" and "s";
+/// keeps the name found in `sourceFileName` and its lower-case form in
+/// `sourceName`, and derives the title and the object, listing and debug names
+/// not named on the command line. Prints "Can't open source file %s.\n" with
+/// the last name tried and throws ExitRequest{2} when the source is not found.
+void locate_source_and_names(AssemblerOptions& options, Platform& platform);
+
+}  // namespace tolva

@@ -1,0 +1,360 @@
+#include "driver/options.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "driver/exit_status.h"
+
+namespace tolva {
+
+namespace {
+
+// Help lines as printed, without the period the display adds. The first two
+// characters are the option's sign and letter.
+constexpr std::array<std::string_view, 18> generalHelpLines = {
+    "-c       : Show number of cycles per instruction in listing",
+    "-D<name> : Define label, if no name given define DEBUG",
+    "-g       : Generate source-level debug information",
+    "-h<num>  : Specify height of page for listing",
+    "-i       : Ignore case in opcodes",
+    "-I<path> : Specify include file path string",
+    "-l       : Generate pass 2 listing",
+    "-l<name> : Listing file name",
+    "-m       : Show macro expansions in listing",
+    "-n       : Disable optimizations",
+    "-o<name> : Binary/hex output file name",
+    "-p       : Generate pass 1 listing",
+    "-q       : Quiet mode",
+    "-t       : Generate symbol table",
+    "-u       : List memory usage map",
+    "-v       : Verbose mode",
+    "-w<wid>  : Specify listing width, 131 if no number given",
+    "-z       : Fill unused memory with zeros",
+};
+
+// The MCS-48 family has no options of its own.
+constexpr std::array<std::string_view, 0> processorHelpLines = {};
+
+constexpr std::array<std::string_view, 2> formatHelpLines = {
+    "-s1 -s   : Write s-records instead of binary file",
+    "-s2      : Write intel-hex file instead of binary file",
+};
+
+constexpr size_t includePathLimit = 255;
+constexpr uint16_t defaultWideListing = 131;
+constexpr uint16_t minimumPageWidth = 60;
+constexpr uint16_t maximumPageWidth = 200;
+constexpr uint16_t minimumPageHeight = 20;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+/// The value of a digit in the given base, or -1.
+int digit_value(char c, unsigned base) {
+    int value = -1;
+    if (is_digit(c)) value = c - '0';
+    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+/// Reads an integer the way "%li" does: leading white space, an optional sign,
+/// "0x" for hexadecimal, a leading 0 for octal, decimal otherwise; what follows
+/// the digits is ignored. The value wraps to 32 bits. Nothing without a digit.
+std::optional<int32_t> read_long(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && is_space(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned base = 10;
+    if (i < text.size() && text[i] == '0') {
+        base = 8;
+        bool hexPrefix = i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X');
+        if (hexPrefix && i + 2 < text.size() && digit_value(text[i + 2], 16) >= 0) {
+            base = 16;
+            i += 2;
+        }
+    }
+    uint32_t value = 0;
+    size_t digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        int digit = digit_value(text[i], base);
+        if (digit < 0) break;
+        value = value * base + static_cast<uint32_t>(digit);
+    }
+    if (digits == 0) return std::nullopt;
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+/// Reads the decimal digits at `position`, advancing past them; the value
+/// saturates at 65535. Nothing when no digit is there.
+std::optional<uint16_t> read_decimal(std::string_view text, size_t& position) {
+    if (position >= text.size() || !is_digit(text[position])) return std::nullopt;
+    uint32_t value = 0;
+    for (; position < text.size() && is_digit(text[position]); ++position) {
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(text[position] - '0'), UINT16_MAX);
+    }
+    return static_cast<uint16_t>(value);
+}
+
+void append_include_entry(std::string& includePath, std::string_view entry) {
+    if (includePath != ";") includePath += ';';
+    includePath += entry;
+    if (includePath.size() > includePathLimit) includePath.resize(includePathLimit);
+}
+
+void add_definition(AssemblerOptions& options, std::string_view text) {
+    if (text.empty()) {
+        options.definitions.push_back({"DEBUG", 1});
+        return;
+    }
+    size_t equals = text.find('=');
+    std::string_view name = text.substr(0, equals);
+    if (name.empty()) return;
+    if (equals == std::string_view::npos) {
+        options.definitions.push_back({std::string(name), 1});
+        return;
+    }
+    if (std::optional<int32_t> value = read_long(text.substr(equals + 1))) {
+        options.definitions.push_back({std::string(name), *value});
+    }
+}
+
+/// Parses one command line; each failure prints and ends the run.
+class CommandLineParser {
+  public:
+    CommandLineParser(AssemblerOptions& options, Platform& platform) : options(options), platform(platform) {}
+
+    void parse(const std::vector<std::string>& arguments) {
+        if (arguments.empty()) {
+            print(banner_line(options) + usage_line());
+            throw ExitRequest{exit_status::usage};
+        }
+        if (arguments.front() == "?") show_help();
+        for (const std::string& argument : arguments) {
+            if (!argument.empty() && argument.front() == '-') minus_group(argument);
+            else if (!argument.empty() && argument.front() == '+') plus_group(argument);
+            else source_argument(argument);
+        }
+        if (options.sourceName.empty()) {
+            print(usage_line());
+            throw ExitRequest{exit_status::usage};
+        }
+        if (std::optional<std::string> include = platform.environment("INCLUDE")) {
+            append_include_entry(options.includePath, *include);
+        }
+        settle_listing_levels();
+    }
+
+  private:
+    AssemblerOptions& options;
+    Platform& platform;
+    bool listingLevelOption = false;  // "-p", "-l" without a name or "-t" was given
+
+    void print(std::string_view text) { platform.standard_output().write(text); }
+
+    [[noreturn]] void show_help() {
+        print(banner_line(options) + usage_line() + help_text());
+        throw ExitRequest{exit_status::usage};
+    }
+
+    [[noreturn]] void unknown_option(char sign, char letter) {
+        std::string message = banner_line(options) + "Unknown option ";
+        message += sign;
+        message += letter;
+        message += ".\n";
+        print(message + usage_line());
+        throw ExitRequest{exit_status::usage};
+    }
+
+    void source_argument(const std::string& argument) {
+        // An empty argument names no file.
+        if (argument.empty()) return;
+        if (!options.sourceName.empty()) {
+            print("Only one input file can be specified.\n");
+            throw ExitRequest{exit_status::usage};
+        }
+        options.sourceName = argument;
+    }
+
+    void plus_group(std::string_view group) {
+        for (char letter : group.substr(1)) {
+            if (letter == '?') show_help();
+            if (letter != 'q') unknown_option('+', letter);
+        }
+    }
+
+    void minus_group(std::string_view group) {
+        size_t i = 1;
+        while (i < group.size()) {
+            char letter = group[i++];
+            std::string_view rest = group.substr(i);
+            switch (letter) {
+                case '?':
+                    show_help();
+                case 'c':
+                    options.showCycles = true;
+                    options.textColumn = static_cast<uint16_t>(options.textColumn + 5u);
+                    break;
+                case 'D':
+                case 'd':
+                    add_definition(options, rest);
+                    return;
+                case 'g':
+                    options.debugInfo = true;
+                    break;
+                case 'h':
+                    if (std::optional<uint16_t> height = read_decimal(group, i)) {
+                        options.pageHeight = *height == 0 ? 0 : std::max(*height, minimumPageHeight);
+                    } else {
+                        print("Page length missing after -h.\n");
+                    }
+                    break;
+                case 'i':
+                    options.ignoreCase = true;
+                    break;
+                case 'I':
+                    append_include_entry(options.includePath, rest);
+                    return;
+                case 'l':
+                    if (!rest.empty()) {
+                        options.listingName = rest;
+                        return;
+                    }
+                    options.pass2ListingLevel = static_cast<int16_t>(options.pass2ListingLevel + 1);
+                    listingLevelOption = true;
+                    break;
+                case 'm':
+                    options.listMacros = true;
+                    break;
+                case 'n':
+                    options.disableOptimizations = true;
+                    break;
+                case 'o':
+                    options.objectName = rest;
+                    return;
+                case 'p':
+                    options.pass1ListingLevel = static_cast<int16_t>(options.pass1ListingLevel + 1);
+                    listingLevelOption = true;
+                    break;
+                case 'q':
+                    options.quiet = true;
+                    break;
+                case 's':
+                    options.objectFormat = 1;
+                    if (i < group.size() && is_digit(group[i])) {
+                        uint16_t format = static_cast<uint16_t>(group[i++] - '0');
+                        options.objectFormat = format <= 2 ? format : 0;
+                    }
+                    break;
+                case 't':
+                    options.symbolTable = true;
+                    listingLevelOption = true;
+                    break;
+                case 'u':
+                    options.usageMap = true;
+                    break;
+                case 'v':
+                    options.verbose = true;
+                    break;
+                case 'w':
+                    if (std::optional<uint16_t> width = read_decimal(group, i)) {
+                        options.pageWidth = std::clamp(*width, minimumPageWidth, maximumPageWidth);
+                    } else {
+                        options.pageWidth = defaultWideListing;
+                    }
+                    break;
+                case 'x':
+                    if (i < group.size() && is_digit(group[i])) ++i;
+                    break;
+                case 'z':
+                    options.fillByte = 0x00;
+                    break;
+                default:
+                    unknown_option('-', letter);
+            }
+        }
+    }
+
+    void settle_listing_levels() {
+        if (!options.listingName.empty() && !listingLevelOption) options.pass2ListingLevel = 1;
+        if (options.pass1ListingLevel == 0) options.pass1ListingLevel = noListingLevel;
+        if (options.pass2ListingLevel == 0) options.pass2ListingLevel = noListingLevel;
+    }
+};
+
+}  // namespace
+
+bool help_line_before(std::string_view a, std::string_view b) {
+    auto letter = [](std::string_view line) { return line.size() > 1 ? static_cast<unsigned char>(line[1]) : 0u; };
+    if (letter(a) != letter(b)) return letter(a) < letter(b);
+    bool aMinus = !a.empty() && a.front() == '-';
+    bool bMinus = !b.empty() && b.front() == '-';
+    if (aMinus != bMinus) return aMinus;
+    // std::string_view compares as unsigned bytes through char_traits<char>.
+    return a < b;
+}
+
+HelpTable make_help_table(std::span<const std::string_view> generalLines,
+                          std::span<const std::string_view> processorLines,
+                          std::span<const std::string_view> formatLines) {
+    HelpTable table;
+    for (std::span<const std::string_view> lines : {generalLines, processorLines, formatLines}) {
+        for (std::string_view line : lines) {
+            if (table.count == table.lines.size()) break;
+            table.lines[table.count++] = line;
+        }
+    }
+    std::sort(table.lines.begin(), table.lines.begin() + static_cast<std::ptrdiff_t>(table.count), help_line_before);
+    return table;
+}
+
+const HelpTable& help_table() {
+    static const HelpTable table = make_help_table(generalHelpLines, processorHelpLines, formatHelpLines);
+    return table;
+}
+
+std::string option_summary(const HelpTable& table) {
+    std::string minusLetters;
+    std::string plusLetters;
+    for (std::string_view line : table.entries()) {
+        if (line.size() < 2) continue;
+        std::string& letters = line.front() == '+' ? plusLetters : minusLetters;
+        if (letters.find(line[1]) == std::string::npos) letters += line[1];
+    }
+    std::string summary = "-" + minusLetters;
+    if (!plusLetters.empty()) summary += " +" + plusLetters;
+    return summary;
+}
+
+std::string banner_line(const AssemblerOptions& options) {
+    return options.banner + "  " + std::string(copyrightLine) + "\n\n";
+}
+
+std::string usage_line() {
+    return "Usage: " + std::string(productName) + " [" + option_summary(help_table()) + "] file\n";
+}
+
+std::string help_text() {
+    std::string text = "\nOptions:\n";
+    for (std::string_view line : help_table().entries()) {
+        text += '\t';
+        text += line;
+        text += ".\n";
+    }
+    return text;
+}
+
+AssemblerOptions parse_command_line(const std::vector<std::string>& arguments, Platform& platform) {
+    AssemblerOptions options;
+    options.banner = std::string(productName) + std::string(bannerFamily) + std::string(bannerVersion);
+    CommandLineParser(options, platform).parse(arguments);
+    return options;
+}
+
+}  // namespace tolva

@@ -1,0 +1,185 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "assembly.h"
+#include "driver/exit_status.h"
+#include "driver/file_names.h"
+#include "listing/diagnostics.h"
+#include "listing/listing.h"
+#include "statement/statement_loop.h"
+
+namespace tolva {
+
+namespace {
+
+void print(Assembly& as, std::string_view text) { as.platform.standard_output().write(text); }
+
+std::string lines_read_text(const Assembly& as) { return std::to_string(as.linesRead) + " lines read, "; }
+
+std::string error_summary(uint16_t count, int pass) {
+    return std::to_string(count) + " error" + (count == 1 ? "" : "s") + " in pass " + std::to_string(pass) + ".\n";
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+void open_listing(Assembly& as) {
+    ListingState& listing = as.listing;
+    listing.title = as.options.title;
+    if (as.options.listingName == "-") {
+        listing.listingStream = &as.platform.standard_output();
+        listing.toStandardOutput = true;
+        return;
+    }
+    listing.file = as.platform.create_output(as.options.listingName, StreamMode::text);
+    if (!listing.file) {
+        print(as, "Can't create output file " + as.options.listingName + ".\n");
+        throw ExitRequest{exit_status::fileError};
+    }
+    listing.listingStream = listing.file.get();
+}
+
+void print_banner(Assembly& as) {
+    if (as.options.quiet || as.listing.toStandardOutput) return;
+    print(as, as.options.banner + "  " + std::string(copyrightLine) + "\n");
+    if (as.options.verbose) print(as, "\n");
+}
+
+/// The state every pass starts from.
+void begin_pass(Assembly& as, int16_t pass) {
+    as.passIndex = pass;
+    as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
+    as.currentSegment = 0;
+    as.locationCounter = 0;
+    as.conditionals.condDepth = 0;
+    as.conditionals.condSkipNesting = 0;
+    as.errorCount = 0;
+    if (as.optimizationState == -1) as.optimizationState = 0;
+    as.expansionCounter = 1;
+    as.linesRead = 0;
+    as.listingStarted = false;
+}
+
+void open_main_source(Assembly& as) {
+    if (!open_source_file(as, as.options.sourceFileName, as.options.sourceName)) {
+        throw ExitRequest{exit_status::fileError};
+    }
+}
+
+void run_pass_1(Assembly& as) {
+    if (as.options.verbose) print(as, "Pass 1.\n");
+    open_main_source(as);
+    listing_line_done(as);
+    begin_pass(as, 0);
+    run_statement_loop(as);
+}
+
+/// The pass-1 summary; returns whether the listing received any line in pass 1.
+bool finish_pass_1(Assembly& as) {
+    bool listedInPass1 = as.listingStarted;
+    if (as.listing.is_file()) write_listing(as, lines_read_text(as));
+    if (as.errorCount != 0) {
+        print(as, lines_read_text(as) + error_summary(as.errorCount, 1));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 1) + "\f");
+        throw ExitRequest{exit_status::assemblyErrors};
+    }
+    if (as.options.verbose) print(as, lines_read_text(as) + "no errors in pass 1.\n");
+    if (as.listing.is_file()) write_listing(as, "no errors in pass 1.\n");
+    listing_line_done(as);
+    return listedInPass1;
+}
+
+void run_pass_2(Assembly& as, bool listedInPass1) {
+    as.passIndex = 1;
+    if (as.options.verbose) print(as, "Pass 2.\n");
+    if (!open_source_file(as, as.options.sourceFileName, as.options.sourceName)) {
+        if (as.listing.is_file()) write_listing(as, "Error starting pass 2.\n\f");
+        throw ExitRequest{exit_status::fileError};
+    }
+    if (listedInPass1 && as.options.pass2ListingLevel > 0) {
+        as.listing.lineOnPage = -1;
+        listing_line_done(as);
+    }
+    begin_pass(as, 1);
+    run_statement_loop(as);
+}
+
+void finish_pass_2(Assembly& as) {
+    if (as.errorCount != 0) {
+        print(as, error_summary(as.errorCount, 2));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 2) + "\f");
+        throw ExitRequest{exit_status::assemblyErrors};
+    }
+    if (as.options.verbose) print(as, "No errors in pass 2.\n");
+    if (as.listing.is_file()) write_listing(as, "No errors in pass 2.\n");
+    listing_line_done(as);
+}
+
+void write_object(Assembly& as) {
+    if (equals_ignoring_case(as.options.objectName, "nul")) {
+        write_listing(as, "\f");
+        return;
+    }
+}
+
+void assemble(Assembly& as, const std::vector<std::string>& arguments) {
+    as.options = parse_command_line(arguments, as.platform);
+    if (as.options.disableOptimizations) as.optimizationState = 1;
+    locate_source_and_names(as.options, as.platform);
+    open_listing(as);
+    print_banner(as);
+    if (as.options.verbose) print(as, as.optimizationState != 0 ? "Optimization disabled.\n" : "Optimization enabled.\n");
+    as.processorCode = 0x6901F700;
+    run_pass_1(as);
+    bool listedInPass1 = finish_pass_1(as);
+    run_pass_2(as, listedInPass1);
+    finish_pass_2(as);
+    write_object(as);
+}
+
+/// Closes the listing; a write that failed on the way makes the run fail.
+int close_outputs(Assembly& as, int status) {
+    ListingState& listing = as.listing;
+    if (listing.file) {
+        bool written = listing.file->close();
+        listing.file.reset();
+        listing.listingStream = nullptr;
+        if (!written) {
+            print(as, "Error writing output file " + as.options.listingName + ".\n");
+            if (status == exit_status::success || status == exit_status::assemblyErrors) status = exit_status::fileError;
+        }
+    }
+    as.platform.standard_output().flush();
+    return status;
+}
+
+}  // namespace
+
+int run(Assembly& as, const std::vector<std::string>& arguments) {
+    int status = exit_status::success;
+    try {
+        assemble(as, arguments);
+    } catch (const ExitRequest& request) {
+        status = request.status;
+    } catch (const std::bad_alloc&) {
+        print(as, std::string(productName) + " : " + std::string(error_message(ErrorCode::noMemory)) + ".\n");
+        status = exit_status::outOfMemory;
+    }
+    return close_outputs(as, status);
+}
+
+int run(const std::vector<std::string>& arguments, Platform& platform) {
+    Assembly as(platform);
+    return run(as, arguments);
+}
+
+}  // namespace tolva
