@@ -1,0 +1,287 @@
+#include "input/input_stack.h"
+
+#include <cstdio>
+
+#include "assembly.h"
+#include "listing/diagnostics.h"
+
+namespace tolva {
+
+InputStack::InputStack() : diskBuffer(blockSize + 1, endOfText) { levels.reserve(maxLevels); }
+
+const InputLevel& InputStack::innermost_file_level() const {
+    size_t index = levels.size() - 1;
+    while (index > 0 && levels[index].is_macro()) --index;
+    return levels[index];
+}
+
+namespace {
+
+/// Reads one block of the level's file at its recorded offset into the disk buffer.
+void load_block(Assembly& as, size_t levelIndex) {
+    InputStack& in = as.input;
+    InputLevel& level = in.levels[levelIndex];
+    size_t count = 0;
+    if (level.file->seek(level.offsetOrNumber)) count = level.file->read(in.diskBuffer.data(), InputStack::blockSize);
+    in.diskBuffer[count] = InputStack::endOfText;
+    in.bufferedLevel = static_cast<int>(levelIndex);
+    if (level.file->failed()) level.readFailed = true;
+}
+
+/// Makes the disk buffer hold the block of the (file) level on top again.
+void restore_top_block(Assembly& as) {
+    InputStack& in = as.input;
+    if (in.empty() || in.top().is_macro()) return;
+    if (in.bufferedLevel != in.top_index()) load_block(as, in.levels.size() - 1);
+}
+
+void pop_level(InputStack& in) {
+    if (in.bufferedLevel == in.top_index()) in.bufferedLevel = -1;
+    in.levels.pop_back();
+}
+
+class LineBuilder {
+  public:
+    explicit LineBuilder(char* line) : line(line) {}
+    bool full() const { return length == InputStack::lineRoom; }
+    size_t room() const { return InputStack::lineRoom - length; }
+    void append(char c) { line[length++] = c; }
+    void finish() {
+        line[length++] = '\n';
+        line[length] = '\0';
+    }
+    size_t size() const { return length; }
+
+  private:
+    char* line;
+    size_t length = 0;
+};
+
+/// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
+bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
+
+void deliver(Assembly& as, bool withProgress) {
+    if (as.listingLevel > 0) as.listing.listThisLine = true;
+    if (!withProgress || as.options.quiet || as.input.empty()) return;
+    uint16_t number = as.input.top().lineNumber;
+    if (number % 100 == 0 || (as.options.verbose && number % 25 == 0)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Reading line %5d\r", number);
+        as.platform.standard_error().write(text);
+    }
+}
+
+/// The file on top has ended; `line` holds what was collected since the last line end.
+bool end_file_level(Assembly& as, LineBuilder& line) {
+    InputStack& in = as.input;
+    InputLevel& level = in.top();
+    if (level.readFailed) {
+        // Reported where the data ends, so that the pass fails instead of
+        // taking a damaged file for a complete one.
+        level.readFailed = false;
+        report_read_error(as, level.name);
+    }
+    if (in.levels.size() == 1 && line.size() > 0) {
+        // The main file's last line has no line end: assemble it like any
+        // other line and report the end of input with the next call.
+        ++level.lineNumber;
+        ++as.linesRead;
+        level.endPending = true;
+        line.finish();
+        deliver(as, true);
+        return true;
+    }
+    line.finish();
+    pop_level(in);
+    if (in.empty()) {
+        in.nextFileNumber = 0;
+        return false;
+    }
+    restore_top_block(as);
+    deliver(as, true);
+    return true;
+}
+
+bool read_file_line(Assembly& as, LineBuilder& line) {
+    InputStack& in = as.input;
+    InputLevel& level = in.top();
+    if (level.endPending) {
+        pop_level(in);
+        in.nextFileNumber = 0;  // only the main file can be pending
+        return false;
+    }
+    uint8_t* buffer = in.diskBuffer.data();
+    for (;;) {
+        uint8_t byte = buffer[level.readPosition];
+        if (byte == InputStack::endOfText) {
+            if (level.readPosition == InputStack::blockSize) {
+                size_t count = level.file->read(buffer, InputStack::blockSize);
+                buffer[count] = InputStack::endOfText;
+                if (level.file->failed()) level.readFailed = true;
+                if (count > 0) {
+                    level.offsetOrNumber += InputStack::blockSize;
+                    level.readPosition = 0;
+                    continue;
+                }
+            }
+            return end_file_level(as, line);
+        }
+        ++level.readPosition;
+        if (byte == '\n') {
+            ++level.lineNumber;
+            ++as.linesRead;
+            line.finish();
+            deliver(as, true);
+            return true;
+        }
+        if (!is_kept(byte)) continue;
+        line.append(static_cast<char>(byte));
+        if (line.full()) {
+            line.finish();
+            deliver(as, true);
+            return true;
+        }
+    }
+}
+
+/// The number of argument fields: a field starts at the beginning and after
+/// every separator that is not the last byte of the text.
+size_t argument_count(std::string_view arguments) {
+    if (arguments.empty()) return 0;
+    size_t count = 1;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == InputStack::argumentSeparator) ++count;
+    }
+    return count;
+}
+
+std::string_view argument_text(std::string_view arguments, size_t number) {
+    size_t start = 0;
+    for (size_t field = 1; field < number; ++field) {
+        size_t separator = arguments.find(InputStack::argumentSeparator, start);
+        if (separator == std::string_view::npos) return {};
+        start = separator + 1;
+    }
+    if (start > arguments.size()) return {};
+    size_t end = arguments.find(InputStack::argumentSeparator, start);
+    return arguments.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+enum class Substitution { done, lineFull };
+
+/// Replaces a backslash sequence; `position` is at the character after the backslash.
+Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& line) {
+    const std::string& body = *level.body;
+    char next = position < body.size() ? body[position] : '\0';
+    if (next == '0') {
+        auto digit = static_cast<uint8_t>('0' + argument_count(level.arguments));
+        if (is_kept(digit)) line.append(static_cast<char>(digit));
+        ++position;
+    } else if (next >= '1' && next <= '9') {
+        for (char c : argument_text(level.arguments, static_cast<size_t>(next - '0'))) {
+            if (line.full()) return Substitution::lineFull;
+            line.append(c);
+        }
+        ++position;
+    } else if (next == '?') {
+        if (line.room() < 5) return Substitution::lineFull;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(level.offsetOrNumber));
+        for (int i = 0; i < 4; ++i) line.append(digits[i]);
+        ++position;
+    } else {
+        line.append('\\');
+    }
+    return line.full() ? Substitution::lineFull : Substitution::done;
+}
+
+bool read_macro_line(Assembly& as, LineBuilder& line) {
+    InputLevel& level = as.input.top();
+    const std::string& body = *level.body;
+    for (;;) {
+        if (level.readPosition >= body.size()) {
+            line.finish();
+            pop_macro_level(as);
+            deliver(as, true);
+            return true;
+        }
+        auto byte = static_cast<uint8_t>(body[level.readPosition++]);
+        if (byte == '\n') {
+            ++level.lineNumber;
+            line.finish();
+            deliver(as, false);
+            return true;
+        }
+        if (byte == '\\') {
+            if (substitute(level, level.readPosition, line) == Substitution::lineFull) {
+                line.finish();
+                deliver(as, false);
+                return true;
+            }
+            continue;
+        }
+        if (!is_kept(byte)) continue;
+        line.append(static_cast<char>(byte));
+        if (line.full()) {
+            line.finish();
+            deliver(as, false);
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+bool open_source_file(Assembly& as, const std::string& fileName) {
+    return open_source_file(as, fileName, fileName);
+}
+
+bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName) {
+    InputStack& in = as.input;
+    if (in.levels.size() >= InputStack::maxLevels) {
+        report_error(as, ErrorCode::nestingLimit);
+        return false;
+    }
+    std::unique_ptr<InputFile> file = as.platform.open_input(fileName);
+    if (!file) {
+        report_error(as, ErrorCode::fileNotFound);
+        return false;
+    }
+    if (as.options.verbose && !as.options.quiet) {
+        std::string message = "\rReading from file \"";
+        message.append(levelName).append("\"\n");
+        as.platform.standard_error().write(message);
+    }
+    InputLevel level;
+    level.name = std::string(levelName);
+    level.file = std::move(file);
+    level.fileNumber = static_cast<int16_t>(in.nextFileNumber++);
+    level.conditionalDepth = as.conditionals.condDepth;
+    in.levels.push_back(std::move(level));
+    load_block(as, in.levels.size() - 1);
+    return true;
+}
+
+bool read_line(Assembly& as) {
+    InputStack& in = as.input;
+    if (in.empty()) return false;
+    LineBuilder line(in.lineBuffer.data());
+    if (in.top().is_macro()) return read_macro_line(as, line);
+    return read_file_line(as, line);
+}
+
+ErrorCode pop_macro_level(Assembly& as, uint16_t) {
+    InputStack& in = as.input;
+    if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
+    int16_t depth = in.top().conditionalDepth;
+    if (as.conditionals.condDepth > depth) as.conditionals.condDepth = depth;
+    pop_level(in);
+    restore_top_block(as);
+    return ErrorCode::ok;
+}
+
+uint16_t current_file_line(const Assembly& as) { return as.input.innermost_file_level().lineNumber; }
+
+int16_t current_file_number(const Assembly& as) { return as.input.innermost_file_level().fileNumber; }
+
+}  // namespace tolva

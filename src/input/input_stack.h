@@ -1,0 +1,82 @@
+#pragma once
+// The stack of open inputs (source files and macro expansions) and the line
+// reader that delivers the next line of the top input into the line buffer.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error_code.h"
+#include "platform/platform.h"
+
+namespace tolva {
+
+struct Assembly;
+
+/// One open input: a source file or a macro expansion.
+struct InputLevel {
+    static constexpr int16_t macroMark = -1;
+
+    std::string name;                          // the file name as opened, or the macro's name
+    std::unique_ptr<InputFile> file;           // file level only
+    std::shared_ptr<const std::string> body;   // macro level only: the body being replayed
+    size_t readPosition = 0;                   // into the disk buffer, or into the body
+    std::string arguments;                     // macro level: arguments separated by 0x1F
+    uint32_t offsetOrNumber = 0;               // file offset of the buffered block, or the expansion number
+    uint16_t lineNumber = 0;                   // line ends consumed so far in this level
+    int16_t fileNumber = 0;                    // number within the pass, or macroMark
+    int16_t conditionalDepth = 0;              // condDepth when the level was pushed
+    bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
+    bool readFailed = false;                   // the data ends early because reading the file failed
+
+    bool is_macro() const { return fileNumber == macroMark; }
+};
+
+struct InputStack {
+    static constexpr size_t maxLevels = 21;
+    static constexpr size_t blockSize = 8192;
+    static constexpr size_t lineRoom = 251;
+    static constexpr uint8_t endOfText = 0x1A;
+    static constexpr char argumentSeparator = '\x1F';
+
+    InputStack();
+
+    std::vector<InputLevel> levels;            // index 0 is the main source file
+    /// One block of the top file level followed by the 0x1A sentinel.
+    std::vector<uint8_t> diskBuffer;
+    /// The index of the file level whose block the disk buffer holds, or -1.
+    int bufferedLevel = -1;
+    /// The current line: at most 251 characters, a line end and a terminating 0.
+    std::array<char, 256> lineBuffer{};
+    uint16_t nextFileNumber = 0;
+
+    int top_index() const { return static_cast<int>(levels.size()) - 1; }
+    bool empty() const { return levels.empty(); }
+    InputLevel& top() { return levels.back(); }
+    const InputLevel& top() const { return levels.back(); }
+    /// The innermost level that is a file: macro levels are passed over, down to index 0.
+    const InputLevel& innermost_file_level() const;
+};
+
+/// Pushes a file level for the named file and reads its first block. `levelName`
+/// is the name that messages and the debug file show. Returns false after
+/// reporting ErrorCode 9 or 11.
+bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName);
+bool open_source_file(Assembly& as, const std::string& fileName);
+
+/// Delivers the next line of the top input into the line buffer; false when the
+/// input of the pass is exhausted (the stack is empty).
+bool read_line(Assembly& as);
+
+/// Ends the macro expansion on top of the stack; ErrorCode 27 when the top
+/// level is not a macro level. Also the handler of `exitm`.
+ErrorCode pop_macro_level(Assembly& as, uint16_t argument = 0);
+
+/// The line number and file number of the innermost file level.
+uint16_t current_file_line(const Assembly& as);
+int16_t current_file_number(const Assembly& as);
+
+}  // namespace tolva

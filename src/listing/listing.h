@@ -1,0 +1,21 @@
+#pragma once
+// Writing into the listing and keeping its pages.
+
+#include <string_view>
+
+namespace tolva {
+
+struct Assembly;
+
+/// Writes text into the listing stream.
+void write_listing(Assembly& as, std::string_view text);
+
+/// Counts one listing line and starts a new page, with its header, when the
+/// page is full or a new page was requested (`lineOnPage` is -1).
+void listing_line_done(Assembly& as);
+
+/// Writes a title line: the text between two runs of dashes, or a line of
+/// dashes for an empty text.
+void print_title_line(Assembly& as, std::string_view text);
+
+}  // namespace tolva

@@ -1,0 +1,29 @@
+#pragma once
+// Page accounting and the listing stream.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tolva {
+
+struct ListingState {
+    /// The listing: standard output, or the created listing file.
+    OutputStream* listingStream = nullptr;
+    bool toStandardOutput = false;
+    std::unique_ptr<OutputStream> file;
+
+    int16_t pageNumber = 0;
+    /// Lines counted since the page header; -1: the next counted line starts a new page.
+    int16_t lineOnPage = -1;
+    std::string title;
+    /// Set when a line is delivered while the listing level is above 0.
+    bool listThisLine = false;
+
+    /// True when the listing is a file (diagnostics and summaries are copied into it).
+    bool is_file() const { return listingStream != nullptr && !toStandardOutput; }
+};
+
+}  // namespace tolva

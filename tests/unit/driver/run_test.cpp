@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../test_support.h"
+#include "driver/run.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+
+const std::string bannerLine = "Tolva Assembler for i8048/49/50 [1.30].  Copyright (c) 2026 The Tolva developers\n";
+
+TEST(Run, PassOneErrorEndsTheRunWithTheSummary) {
+    MemoryRun run;
+    run.platform.add_file("prog.a48", "one\ntwo\nthree\n");
+    run.platform.fail_reads_of("prog.a48", 8);
+    EXPECT_EQ(tolva::run(run.assembly(), {"prog.a48"}), 3);
+    EXPECT_EQ(run.platform.standard_output_text(),
+              bannerLine + "Error reading input file prog.a48.\n2 lines read, 1 error in pass 1.\n");
+    const std::string* listing = run.platform.file("prog.lst");
+    ASSERT_NE(listing, nullptr);
+    EXPECT_NE(listing->find("Error reading input file prog.a48.\n2 lines read, 1 error in pass 1.\n\f"),
+              std::string::npos);
+    EXPECT_EQ(run.assembly().passIndex, 0) << "pass 2 does not run";
+}
+
+TEST(Run, ListingThatCannotBeWrittenFailsTheRun) {
+    MemoryRun run;
+    run.platform.add_file("prog.a48", "; nothing\n");
+    run.platform.fail_writes_to("full.lst");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-lfull.lst", "prog.a48"}), 2);
+    EXPECT_EQ(run.platform.standard_output_text(), bannerLine + "Error writing output file full.lst.\n");
+}
+
+TEST(Run, ListingThatCannotBeCreated) {
+    MemoryRun run;
+    run.platform.add_file("prog.a48", "; nothing\n");
+    run.platform.add_directory("dir");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-ldir", "prog.a48"}), 2);
+    EXPECT_EQ(run.platform.standard_output_text(), "Can't create output file dir.\n");
+}
+
+TEST(Run, SourceThatIsADirectoryIsNotFound) {
+    MemoryRun run;
+    run.platform.add_directory("src.a48");
+    EXPECT_EQ(tolva::run(run.assembly(), {"src.a48"}), 2);
+    EXPECT_EQ(run.platform.standard_output_text(), "Can't open source file src.a48.s.\n");
+}
+
+TEST(Run, PassesResetTheirState) {
+    MemoryRun run;
+    run.platform.add_file("prog.a48", "a\nb\n");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-v", "prog.a48"}), 0);
+    const Assembly& as = run.assembly();
+    EXPECT_EQ(as.passIndex, 1);
+    EXPECT_EQ(as.linesRead, 2) << "pass 2 counts its own lines";
+    EXPECT_EQ(as.processorCode, 0x6901F700u);
+    EXPECT_TRUE(as.input.empty());
+}
+
+/// The real program writing its listing to a full device.
+TEST(RealProgram, FullDeviceIsAnError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tolva-full-device";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prog.a48") << "; nothing\n";
+    std::string command = "cd " + dir.string() + " && " TOLVA_BINARY " -q -l/dev/full prog.a48 > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream output(dir / "out.txt");
+    std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "Error writing output file /dev/full.\n");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_support.h"
+#include "driver/exit_status.h"
+#include "input/input_stack.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+
+/// Reads every line of the named main file: the lines as delivered.
+std::vector<std::string> read_all(MemoryRun& run, const std::string& name) {
+    EXPECT_TRUE(open_source_file(run.assembly(), name));
+    std::vector<std::string> lines;
+    while (read_line(run.assembly())) lines.push_back(run.line());
+    return lines;
+}
+
+std::vector<std::string> read_source(const std::string& contents) {
+    MemoryRun run;
+    run.platform.add_file("main.a48", contents);
+    return read_all(run, "main.a48");
+}
+
+void push_macro(Assembly& as, std::string body, std::string arguments, uint32_t number = 1) {
+    InputLevel level;
+    level.name = "m";
+    level.body = std::make_shared<const std::string>(std::move(body));
+    level.arguments = std::move(arguments);
+    level.offsetOrNumber = number;
+    level.fileNumber = InputLevel::macroMark;
+    level.conditionalDepth = as.conditionals.condDepth;
+    as.input.levels.push_back(std::move(level));
+}
+
+TEST(LineReader, CharactersOfALine) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"carriage return dropped", "a\r\nb\r\n", {"a\n", "b\n"}},
+        {"tab kept, controls dropped", std::string("\ta\x01\x08\x0b\x1b\x1f" "b\x7f\xe9\n"), {"\tab\x7f\xe9\n"}},
+        {"0x1A ends the file", "a\n\x1a" "b\n", {"a\n"}},
+        {"0x00 is dropped", std::string("a\0b\n", 4), {"ab\n"}},
+        {"empty file", "", {}},
+        {"empty lines", "\n\n", {"\n", "\n"}},
+        {"unterminated last line", "a\nlast", {"a\n", "last\n"}},
+        {"only a carriage return after the last line end", "a\n\r", {"a\n"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
+}
+
+TEST(LineReader, LongLineIsCutAt251Characters) {
+    MemoryRun run;
+    run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
+    Assembly& as = run.assembly();
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), std::string(251, 'x') + "\n");
+    EXPECT_EQ(as.input.top().lineNumber, 0);
+    EXPECT_EQ(as.linesRead, 0);
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), std::string(49, 'x') + "\n");
+    EXPECT_EQ(as.input.top().lineNumber, 1);
+    EXPECT_EQ(as.linesRead, 1);
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(as.input.top().lineNumber, 2);
+}
+
+TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
+    MemoryRun run;
+    run.platform.add_file("main.a48", "a\nb");
+    Assembly& as = run.assembly();
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "b\n");
+    EXPECT_EQ(as.input.top().lineNumber, 2);
+    EXPECT_EQ(as.linesRead, 2);
+    EXPECT_FALSE(read_line(as));
+    EXPECT_TRUE(as.input.empty());
+}
+
+TEST(LineReader, BlocksAreRefilled) {
+    // 128 lines of 64 bytes fill exactly one block; the refill reads nothing.
+    std::string line = std::string(63, 'a') + "\n";
+    std::string exact;
+    for (int i = 0; i < 128; ++i) exact += line;
+    ASSERT_EQ(exact.size(), 8192u);
+    EXPECT_EQ(read_source(exact), std::vector<std::string>(128, line));
+
+    // Lines that cross the block boundary arrive whole.
+    std::string crossing;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 600; ++i) {
+        std::string text = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '-') + "\n";
+        crossing += text;
+        expected.push_back(text);
+    }
+    ASSERT_GT(crossing.size(), 8192u);
+    EXPECT_EQ(read_source(crossing), expected);
+}
+
+TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
+    for (bool withLineEnd : {true, false}) {
+        MemoryRun run;
+        Assembly& as = run.assembly();
+        // The main file is longer than a block, so returning to it re-reads its block.
+        std::string main = "first\n";
+        for (int i = 0; i < 1000; ++i) main += "filler line " + std::to_string(i) + "\n";
+        run.platform.add_file("main.a48", main);
+        run.platform.add_file("inc.a48", withLineEnd ? "inner\n" : "inner");
+        ASSERT_TRUE(open_source_file(as, "main.a48"));
+        for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(run.line(), "filler line 598\n");
+        ASSERT_TRUE(open_source_file(as, "inc.a48"));
+        EXPECT_EQ(as.input.top().fileNumber, 1);
+        ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(run.line(), withLineEnd ? "inner\n" : "inner\n");
+        if (withLineEnd) {
+            ASSERT_TRUE(read_line(as));
+            EXPECT_EQ(run.line(), "\n") << "the extra empty line";
+        }
+        EXPECT_EQ(as.input.levels.size(), 1u) << "the nested level is gone";
+        EXPECT_EQ(current_file_line(as), 600);
+        ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(run.line(), "filler line 599\n");
+        int remaining = 0;
+        while (read_line(as)) ++remaining;
+        EXPECT_EQ(remaining, 400);
+        EXPECT_EQ(as.linesRead, withLineEnd ? 1002 : 1001);
+        EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
+    }
+}
+
+TEST(LineReader, ReadErrorIsReportedNotTakenAsTheEnd) {
+    MemoryRun run;
+    run.platform.add_file("main.a48", "one\ntwo\nthree\n");
+    run.platform.fail_reads_of("main.a48", 4);
+    Assembly& as = run.assembly();
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "one\n");
+    EXPECT_FALSE(read_line(as));
+    EXPECT_EQ(as.errorCount, 1);
+    EXPECT_EQ(run.platform.standard_output_text(), "Error reading input file main.a48.\n");
+}
+
+TEST(LineReader, MissingFileAndNestingLimit) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("main.a48", "x\n");
+    EXPECT_FALSE(open_source_file(as, "absent.a48"));
+    EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    for (int i = 1; i < 21; ++i) push_macro(as, "body\n", "");
+    EXPECT_EQ(as.input.levels.size(), 21u);
+    EXPECT_FALSE(open_source_file(as, "main.a48"));
+    EXPECT_EQ(as.input.levels.size(), 21u);
+    ASSERT_EQ(as.reportedErrors.size(), 2u);
+    EXPECT_EQ(as.reportedErrors[1].code, ErrorCode::nestingLimit);
+}
+
+TEST(LineReader, MacroSubstitutions) {
+    struct Case {
+        const char* body;
+        std::string arguments;
+        uint32_t number;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"\\0\n", "a\x1f" "b\x1f" "c", 1, "3\n"},
+        {"\\2\n", "a\x1f" "b\x1f" "c", 1, "b\n"},
+        {"[\\4]\n", "a\x1f" "b\x1f" "c", 1, "[]\n"},
+        {"\\0\n", "", 1, "0\n"},
+        {"\\0\n", "\x1f", 1, "1\n"},                // a trailing separator starts no field
+        {"\\0\n", "a\x1f\x1f" "b", 1, "3\n"},
+        {"[\\2]\n", "a\x1f\x1f" "b", 1, "[]\n"},
+        {"\\0\n", std::string(11, '\x1f') + "x", 1, "<\n"},  // 12 fields: '0' + 12, past '9'
+        {"lp\\?\n", "", 7, "lp0007\n"},
+        {"lp\\?\n", "", 10000, "lp1000\n"},
+        {"\\\\1\n", "arg", 1, "\\arg\n"},
+        {"\\x\\\n", "", 1, "\\x\\\n"},
+        {"a\\", "", 1, "a\\\n"},
+    };
+    for (const Case& c : cases) {
+        MemoryRun run;
+        Assembly& as = run.assembly();
+        run.platform.add_file("main.a48", "call\n");
+        ASSERT_TRUE(open_source_file(as, "main.a48"));
+        ASSERT_TRUE(read_line(as));
+        push_macro(as, c.body, c.arguments, c.number);
+        ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(run.line(), c.line) << c.body;
+    }
+}
+
+TEST(LineReader, MacroLevelLinesAndEnd) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("main.a48", "call\nafter\n");
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    push_macro(as, "one \\1\ntwo\n", "x");
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "one x\n");
+    EXPECT_EQ(as.input.top().lineNumber, 1);
+    EXPECT_EQ(current_file_line(as), 1) << "macro levels are passed over";
+    EXPECT_EQ(current_file_number(as), 0);
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "two\n");
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "\n") << "the end of the body is an empty line";
+    EXPECT_EQ(as.input.levels.size(), 1u);
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "after\n");
+    EXPECT_EQ(as.linesRead, 2) << "macro lines are not counted";
+}
+
+TEST(LineReader, SubstitutionThatDoesNotFitEndsTheLine) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("main.a48", "call\n");
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(read_line(as));
+    push_macro(as, std::string(249, 'a') + "\\1z\n" + std::string(248, 'b') + "\\?\n", "xyz");
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), std::string(249, 'a') + "xy\n");
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "1z\n") << "the rest resumes after the backslash, as plain text";
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), std::string(248, 'b') + "\n") << "no room for five characters";
+    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(run.line(), "?\n");
+}
+
+TEST(LineReader, PopMacroLevel) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("main.a48", "x\n");
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    EXPECT_EQ(pop_macro_level(as), ErrorCode::outsideMacro);
+    EXPECT_EQ(as.input.levels.size(), 1u);
+    as.conditionals.condDepth = 1;
+    push_macro(as, "body\n", "");
+    as.conditionals.condDepth = 3;
+    EXPECT_EQ(pop_macro_level(as), ErrorCode::ok);
+    EXPECT_EQ(as.conditionals.condDepth, 1) << "conditions opened inside the expansion are abandoned";
+    EXPECT_EQ(as.input.levels.size(), 1u);
+}
+
+TEST(LineReader, ProgressMessages) {
+    std::string source;
+    for (int i = 0; i < 100; ++i) source += "x\n";
+    struct Case {
+        bool verbose;
+        bool quiet;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {false, false, "Reading line   100\r"},
+        {true, false,
+         "\rReading from file \"main.a48\"\nReading line    25\rReading line    50\r"
+         "Reading line    75\rReading line   100\r"},
+        {true, true, ""},
+    };
+    for (const Case& c : cases) {
+        MemoryRun run;
+        run.assembly().options.verbose = c.verbose;
+        run.assembly().options.quiet = c.quiet;
+        run.platform.add_file("main.a48", source);
+        read_all(run, "main.a48");
+        EXPECT_EQ(run.platform.standard_error_text(), c.expected);
+    }
+}
+
+TEST(LineReader, ListingMarkFollowsTheListingLevel) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("main.a48", "a\nb\n");
+    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    as.listingLevel = 0;
+    ASSERT_TRUE(read_line(as));
+    EXPECT_FALSE(as.listing.listThisLine);
+    as.listingLevel = 1;
+    ASSERT_TRUE(read_line(as));
+    EXPECT_TRUE(as.listing.listThisLine);
+}
+
+}  // namespace
+}  // namespace tolva
