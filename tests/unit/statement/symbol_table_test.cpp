@@ -1,0 +1,370 @@
+// Tests of the symbol table: collation, search outcomes, definitions in both
+// passes, the lexer's lookup, node stability and balance.
+
+#include "statement/symbol_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tolva {
+namespace {
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+std::vector<std::string> walked_names(const SymbolTable& table) {
+    std::vector<std::string> names;
+    table.walk_in_order([&](const Symbol& symbol) { names.push_back(symbol.name); });
+    return names;
+}
+
+// One-character names in ascending collation order; equal ranks weigh the same.
+// Weights by hand: 0 -> 0, 1 and 31 -> 1, space 32, "/" 47, A 48, a 49, B 50,
+// M 72, m 73, Z 98, z 99, 0 100, 9 109, : 110, ? 115, @ 116, [ 117, _ 121,
+// ` 122, { 123, ~ 126, 127 -> 127, 128 and 255 their value.
+TEST(CollateNames, WeightTableOrdersSingleBytes) {
+    struct Entry {
+        unsigned char byte;
+        int rank;
+    };
+    const Entry entries[] = {
+        {0, 0},    {1, 1},    {16, 1},   {31, 1},   {' ', 2},  {'/', 3},  {'A', 4},
+        {'a', 5},  {'B', 6},  {'M', 7},  {'m', 8},  {'Z', 9},  {'z', 10}, {'0', 11},
+        {'9', 12}, {':', 13}, {'?', 14}, {'@', 15}, {'[', 16}, {'_', 17}, {'`', 18},
+        {'{', 19}, {'~', 20}, {127, 21}, {128, 22}, {255, 23},
+    };
+    for (const Entry& x : entries) {
+        for (const Entry& y : entries) {
+            const std::string a(1, static_cast<char>(x.byte));
+            const std::string b(1, static_cast<char>(y.byte));
+            EXPECT_EQ(sign(collate_names(a, b)), sign(x.rank - y.rank))
+                << "bytes " << int(x.byte) << " and " << int(y.byte);
+        }
+    }
+}
+
+TEST(CollateNames, PrefixesAndLaterPositions) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;  // sign
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"", "a", -1},          // the empty name is a prefix of every name
+        {"ab", "abc", -1},      // prefix sorts first
+        {"abc", "ab", 1},
+        {"a", "a\x01", -1},     // terminator weighs 0, a control character 1
+        {"Loop", "Loop", 0},
+        {"Loop", "loop", -1},   // L before l at the first position
+        {"AB", "Ab", -1},       // the second position decides
+        {"ab", "aB", 1},
+        {"ab", "a1", -1},       // letters before digits
+        {"a.", "aA", -1},       // "." before letters
+        {"a9", "a_", -1},       // "_" after digits
+        {"x\x01", "x\x1f", 0},  // all control characters weigh the same
+        {"zz", "0", -1},        // the first position decides regardless of length
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sign(collate_names(c.a, c.b)), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
+    }
+}
+
+TEST(SymbolTable, WalkVisitsNamesInCollationOrder) {
+    SymbolTable table;
+    for (const char* name : {"Abc", "abc", "ABC", "b1", "_x", ".y"}) {
+        ASSERT_EQ(table.define_symbol(name, 1, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+    }
+    EXPECT_EQ(table.size(), 6u);
+    EXPECT_EQ(walked_names(table), (std::vector<std::string>{".y", "ABC", "Abc", "abc", "b1", "_x"}));
+}
+
+TEST(SymbolTable, WalkOfEmptyTableVisitsNothing) {
+    SymbolTable table;
+    EXPECT_TRUE(walked_names(table).empty());
+    EXPECT_EQ(table.height(), 0);
+}
+
+TEST(SymbolTable, FindOutcomesOnSmallTree) {
+    SymbolTable table;
+    const FindResult none = table.find_symbol("A");
+    EXPECT_EQ(none.outcome, FindOutcome::empty);
+    EXPECT_EQ(none.node, nullptr);
+
+    // Entered in order A, B, C, the balanced tree has B at the root with
+    // children A and C.
+    for (const char* name : {"A", "B", "C"}) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
+    EXPECT_EQ(table.height(), 2);
+
+    struct Case {
+        const char* name;
+        FindOutcome outcome;
+        const char* node;
+    };
+    const Case cases[] = {
+        {"B", FindOutcome::found, "B"},
+        {"C", FindOutcome::found, "C"},
+        {".", FindOutcome::insertLeft, "A"},   // "." < A < B
+        {"AA", FindOutcome::insertRight, "A"}, // A < AA < B
+        {"a", FindOutcome::insertRight, "A"},  // A < a < B
+        {"Bb", FindOutcome::insertLeft, "C"},  // B < Bb < C
+        {"0", FindOutcome::insertRight, "C"},  // digits after letters
+        {"b", FindOutcome::insertLeft, "C"},   // B < b < C
+    };
+    for (const Case& c : cases) {
+        const FindResult result = table.find_symbol(c.name);
+        EXPECT_EQ(result.outcome, c.outcome) << c.name;
+        ASSERT_NE(result.node, nullptr) << c.name;
+        EXPECT_EQ(result.node->name, c.node) << c.name;
+    }
+    EXPECT_EQ(table.size(), 3u);  // searching enters nothing
+}
+
+// Every order of entering three names must end with the middle one at the
+// root: each order needs a different rotation (none, single or double).
+TEST(SymbolTable, EveryInsertionOrderOfThreeNamesIsRebalanced) {
+    std::string order = "ABC";
+    do {
+        SymbolTable table;
+        for (char name : order) table.define_symbol(std::string(1, name), 0, SymbolType::constant, 0, 0);
+        EXPECT_EQ(table.height(), 2) << order;
+        const FindResult left = table.find_symbol("AA");  // between A and B: under A only when B is the root
+        EXPECT_EQ(left.outcome, FindOutcome::insertRight) << order;
+        EXPECT_EQ(left.node->name, "A") << order;
+        const FindResult right = table.find_symbol("Bb");  // between B and C
+        EXPECT_EQ(right.outcome, FindOutcome::insertLeft) << order;
+        EXPECT_EQ(right.node->name, "C") << order;
+        EXPECT_EQ(walked_names(table), (std::vector<std::string>{"A", "B", "C"})) << order;
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(SymbolTable, NewSymbolKeepsWhatTheDefinerPassed) {
+    SymbolTable table;
+    EXPECT_EQ(table.define_symbol("start", -5, SymbolType::constant, 0x05, 0), ErrorCode::ok);
+    const FindResult result = table.find_symbol("start");
+    ASSERT_EQ(result.outcome, FindOutcome::found);
+    EXPECT_EQ(result.node->name, "start");
+    EXPECT_EQ(result.node->value, -5);
+    EXPECT_EQ(result.node->type, SymbolType::constant);
+    EXPECT_EQ(result.node->flags, 0x05);
+    EXPECT_EQ(result.node->macroBody, nullptr);
+}
+
+TEST(SymbolTable, ConstantRedefinedInPassOneKeepsFirstDefinition) {
+    SymbolTable table;
+    ASSERT_EQ(table.define_symbol("x", 1, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+    EXPECT_EQ(table.define_symbol("x", 2, SymbolType::constant, 0x05, 0), ErrorCode::redefinition);
+    // Neither a variable assignment nor the same value is accepted for a constant.
+    EXPECT_EQ(table.define_symbol("x", 3, SymbolType::variable, 0x50, 0), ErrorCode::redefinition);
+    EXPECT_EQ(table.define_symbol("x", 1, SymbolType::constant, 0x50, 0), ErrorCode::redefinition);
+    const Symbol& x = *table.find_symbol("x").node;
+    EXPECT_EQ(x.value, 1);
+    EXPECT_EQ(x.type, SymbolType::constant);
+    EXPECT_EQ(x.flags, 0x50);
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(SymbolTable, ConstantInPassTwoIsOnlyConfirmed) {
+    SymbolTable table;
+    ASSERT_EQ(table.define_symbol("label", 0x123, SymbolType::constant, 0x05, 0), ErrorCode::ok);
+    EXPECT_EQ(table.define_symbol("label", 0x123, SymbolType::constant, 0x05, 1), ErrorCode::ok);
+    EXPECT_EQ(table.define_symbol("label", 0x124, SymbolType::constant, 0x15, 1), ErrorCode::phaseError);
+    const Symbol& label = *table.find_symbol("label").node;
+    EXPECT_EQ(label.value, 0x123);
+    EXPECT_EQ(label.flags, 0x05);
+    EXPECT_EQ(label.type, SymbolType::constant);
+    // A different type with the same value still only confirms.
+    EXPECT_EQ(table.define_symbol("label", 0x123, SymbolType::variable, 0x50, 1), ErrorCode::ok);
+    EXPECT_EQ(label.type, SymbolType::constant);
+    EXPECT_EQ(label.flags, 0x05);
+}
+
+TEST(SymbolTable, VariableIsReassignedInBothPasses) {
+    SymbolTable table;
+    const int32_t values[] = {1, 2, -7, INT32_MIN};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t value : values) {
+            EXPECT_EQ(table.define_symbol("x", value, SymbolType::variable, 0x50, pass), ErrorCode::ok);
+            EXPECT_EQ(table.find_symbol("x").node->value, value);
+        }
+    }
+    EXPECT_EQ(table.size(), 1u);
+    // A variable may also be replaced by a constant, which is then fixed.
+    EXPECT_EQ(table.define_symbol("x", 9, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+    EXPECT_EQ(table.find_symbol("x").node->type, SymbolType::constant);
+    EXPECT_EQ(table.define_symbol("x", 10, SymbolType::variable, 0x50, 0), ErrorCode::redefinition);
+    EXPECT_EQ(table.find_symbol("x").node->value, 9);
+}
+
+TEST(SymbolTable, UndefinedSymbolBecomesConstantWithoutError) {
+    SymbolTable table;
+    table.lookup_symbol_value("later", false, 12, 0);
+    ASSERT_EQ(table.find_symbol("later").node->type, SymbolType::undefined);
+    EXPECT_EQ(table.define_symbol("later", 0x40, SymbolType::constant, 0x05, 0), ErrorCode::ok);
+    const Symbol& later = *table.find_symbol("later").node;
+    EXPECT_EQ(later.type, SymbolType::constant);
+    EXPECT_EQ(later.value, 0x40);
+    EXPECT_EQ(later.flags, 0x05);
+    EXPECT_EQ(table.define_symbol("later", 0x40, SymbolType::constant, 0x05, 0), ErrorCode::redefinition);
+}
+
+TEST(SymbolTable, DefinitionReplacesMacroButKeepsNameAndBody) {
+    SymbolTable table;
+    ASSERT_EQ(table.define_symbol("m\x01", 0, SymbolType::macro, 0, 0), ErrorCode::ok);
+    Symbol& macro = *table.find_symbol("m\x01").node;
+    macro.macroBody = std::make_shared<const std::string>(" nop\n");
+    // "m\x02" collates equal to "m\x01", so it names the same symbol.
+    EXPECT_EQ(table.define_symbol("m\x02", 7, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(macro.name, "m\x01");
+    EXPECT_EQ(macro.type, SymbolType::constant);
+    EXPECT_EQ(macro.value, 7);
+    EXPECT_EQ(macro.flags, 0x50);
+    ASSERT_NE(macro.macroBody, nullptr);
+    EXPECT_EQ(*macro.macroBody, " nop\n");
+}
+
+TEST(SymbolTable, CaseMakesDifferentNames) {
+    SymbolTable table;
+    EXPECT_EQ(table.define_symbol("Loop", 1, SymbolType::constant, 0x05, 0), ErrorCode::ok);
+    EXPECT_EQ(table.define_symbol("loop", 2, SymbolType::constant, 0x05, 0), ErrorCode::ok);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.find_symbol("Loop").node->value, 1);
+    EXPECT_EQ(table.find_symbol("loop").node->value, 2);
+}
+
+TEST(LookupSymbolValue, UnknownNameInConditionalCountsAsZeroAndIsNotEntered) {
+    SymbolTable table;
+    table.define_symbol("known", 3, SymbolType::constant, 0x50, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const SymbolTable::Lookup lookup = table.lookup_symbol_value("DEBUG", true, 5, pass);
+        EXPECT_EQ(lookup.type, SymbolType::constant);
+        EXPECT_EQ(lookup.value, 0);
+    }
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_NE(table.find_symbol("DEBUG").outcome, FindOutcome::found);
+    // A known name in a condition gives its real value.
+    const SymbolTable::Lookup known = table.lookup_symbol_value("known", true, 5, 0);
+    EXPECT_EQ(known.type, SymbolType::constant);
+    EXPECT_EQ(known.value, 3);
+    // A later definition of the absent name is a normal first definition.
+    EXPECT_EQ(table.define_symbol("DEBUG", 1, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+}
+
+TEST(LookupSymbolValue, UnknownNameIsEnteredAsUndefinedWithItsLine) {
+    struct Case {
+        uint16_t line;
+        int32_t value;  // the line read as a signed 16-bit number
+    };
+    const Case cases[] = {{1, 1}, {32767, 32767}, {32768, -32768}, {40000, 40000 - 65536}, {65535, -1}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            SymbolTable table;
+            const SymbolTable::Lookup lookup = table.lookup_symbol_value("fwd", false, c.line, pass);
+            EXPECT_EQ(lookup.type, SymbolType::undefined);
+            EXPECT_EQ(lookup.value, c.value);
+            const FindResult entered = table.find_symbol("fwd");
+            ASSERT_EQ(entered.outcome, FindOutcome::found);
+            EXPECT_EQ(entered.node->type, SymbolType::undefined);
+            EXPECT_EQ(entered.node->value, c.value) << c.line;
+            EXPECT_EQ(entered.node->flags, 0);
+            EXPECT_EQ(entered.node->macroBody, nullptr);
+        }
+    }
+}
+
+TEST(LookupSymbolValue, KnownNamesGiveTypeAndValueAndChangeNothing) {
+    SymbolTable table;
+    table.lookup_symbol_value("fwd", false, 12, 0);
+    // A second use keeps the line of the first.
+    const SymbolTable::Lookup again = table.lookup_symbol_value("fwd", false, 30, 0);
+    EXPECT_EQ(again.type, SymbolType::undefined);
+    EXPECT_EQ(again.value, 12);
+    EXPECT_EQ(table.find_symbol("fwd").node->value, 12);
+
+    table.define_symbol("v", -2, SymbolType::variable, 0x50, 0);
+    table.define_symbol("mac", 0, SymbolType::macro, 0, 0);
+    const SymbolTable::Lookup variable = table.lookup_symbol_value("v", false, 1, 1);
+    EXPECT_EQ(variable.type, SymbolType::variable);
+    EXPECT_EQ(variable.value, -2);
+    const SymbolTable::Lookup macro = table.lookup_symbol_value("mac", false, 1, 0);
+    EXPECT_EQ(macro.type, SymbolType::macro);
+    EXPECT_EQ(macro.value, 0);
+    EXPECT_EQ(table.size(), 3u);
+}
+
+std::string numbered_name(unsigned number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "L%07u", number);
+    return text;
+}
+
+TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
+    SymbolTable table;
+    table.define_symbol("first", 11, SymbolType::constant, 0x05, 0);
+    table.define_symbol("zlast", 22, SymbolType::variable, 0x50, 0);
+    Symbol* first = table.find_symbol("first").node;
+    const Symbol* last = table.find_symbol("zlast").node;
+    const std::string* firstName = &first->name;
+    for (unsigned i = 0; i < 100000; ++i) {
+        ASSERT_EQ(table.define_symbol(numbered_name(i), static_cast<int32_t>(i), SymbolType::constant, 0, 0),
+                  ErrorCode::ok);
+    }
+    EXPECT_EQ(table.size(), 100002u);
+    EXPECT_EQ(table.find_symbol("first").node, first);
+    EXPECT_EQ(table.find_symbol("zlast").node, last);
+    EXPECT_EQ(&first->name, firstName);
+    EXPECT_EQ(first->name, "first");
+    EXPECT_EQ(first->value, 11);
+    EXPECT_EQ(last->value, 22);
+    // A symbol changed through the reference is what a later search sees.
+    first->value = 99;
+    EXPECT_EQ(table.lookup_symbol_value("first", false, 1, 0).value, 99);
+}
+
+// Inserts 200,000 names in ascending, descending and scrambled collation
+// order: every one must be found, the walk must be sorted and the height
+// must stay within the AVL bound 1.44 * log2(n + 2).
+TEST(SymbolTable, HeightStaysLogarithmicForAnyInsertionOrder) {
+    constexpr unsigned count = 200000;
+    std::vector<unsigned> ascending(count);
+    for (unsigned i = 0; i < count; ++i) ascending[i] = i;
+    std::vector<unsigned> descending(ascending.rbegin(), ascending.rend());
+    std::vector<unsigned> scrambled = ascending;
+    std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(48));
+    const double bound = 1.4405 * std::log2(count + 2.0);
+
+    for (const std::vector<unsigned>* order : {&ascending, &descending, &scrambled}) {
+        SymbolTable table;
+        for (unsigned number : *order) {
+            ASSERT_EQ(table.define_symbol(numbered_name(number), static_cast<int32_t>(number),
+                                          SymbolType::constant, 0, 0),
+                      ErrorCode::ok);
+        }
+        EXPECT_EQ(table.size(), count);
+        EXPECT_LE(table.height(), static_cast<int>(bound));
+        EXPECT_GE(table.height(), 18);  // a binary tree of 200,000 nodes needs ceil(log2(200001))
+
+        unsigned expected = 0;
+        bool sorted = true;
+        table.walk_in_order([&](const Symbol& symbol) {
+            sorted = sorted && symbol.value == static_cast<int32_t>(expected);
+            ++expected;
+        });
+        EXPECT_TRUE(sorted);
+        EXPECT_EQ(expected, count);
+        for (unsigned number = 0; number < count; number += 997) {
+            const FindResult result = table.find_symbol(numbered_name(number));
+            ASSERT_EQ(result.outcome, FindOutcome::found);
+            EXPECT_EQ(result.node->value, static_cast<int32_t>(number));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tolva
