@@ -2,18 +2,30 @@
 // The context of one assembly run. Everything the run changes lives here, so
 // that runs are independent of one another and need no process-wide state.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "codegen/memory_image.h"
 #include "driver/options.h"
 #include "error_code.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "operand/lexer_state.h"
+#include "operand/value_stack.h"
 #include "platform/platform.h"
+#include "statement/statement_state.h"
+#include "statement/symbol_table.h"
 
 namespace tolva {
+
+/// The segments a location counter can belong to.
+namespace segment {
+inline constexpr uint8_t code = 0;
+inline constexpr uint8_t data = 1;
+inline constexpr uint8_t bss = 2;
+}  // namespace segment
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
@@ -30,9 +42,10 @@ struct Assembly {
     Platform& platform;
     AssemblerOptions options;
 
-    // Run-wide values. Of these, only `optimizationState` (when 0 or 1) and
-    // the listing's page position and title survive into pass 2; the driver
-    // resets the rest at the start of each pass.
+    // Run-wide values. Of these, `optimizationState` (when 0 or 1),
+    // `memoryLimit` and `startAddress` survive into pass 2, with the symbol
+    // table, the memory image and the listing's page position and title; the
+    // driver resets the rest at the start of each pass.
     int16_t passIndex = 0;
     uint16_t errorCount = 0;
     uint16_t linesRead = 0;
@@ -42,10 +55,24 @@ struct Assembly {
     int16_t optimizationState = 0;
     uint32_t processorCode = 0;
     uint16_t locationCounter = 0;
-    uint8_t currentSegment = 0;
+    uint8_t currentSegment = 0;   // 0 code, 1 data, 2 bss
+    /// The location counters of the code, data and bss segments while they are not current.
+    std::array<uint16_t, 3> segmentCounters{};
+    /// Target memory size in bytes; 0 means the full 64 KiB.
+    uint16_t memoryLimit = 4096;
+    /// The program start address from `end`; 0xFFFF means none was given.
+    uint16_t startAddress = 0xFFFF;
+    /// Translation of the bytes of strings in `db`.
+    std::array<uint8_t, 256> charMap{};
+    /// The operand alternative the last parse matched.
+    int16_t operandForm = 0;
 
     InputStack input;
     LexerState lexer;
+    ValueStack values;
+    StatementState statement;
+    SymbolTable symbols;
+    MemoryImage image;
     ConditionalState conditionals;
     ListingState listing;
 

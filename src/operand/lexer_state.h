@@ -1,8 +1,12 @@
 #pragma once
-// The lexer's position in the current line, shared with the parts that give
-// up a line (diagnostics) or read its raw rest (macro calls).
+// The lexer's state: its position in the current line, shared with the parts
+// that give up a line (diagnostics) or read its raw rest (macro calls), and
+// what it knows of the tokens it returned last.
 
 #include <cstdint>
+#include <string>
+
+#include "operand/tokens.h"
 
 namespace tolva {
 
@@ -14,6 +18,14 @@ struct LexerState {
     const char* scanPosition = emptyText;
     /// 0 while a line is read; 1 after its first end-of-line token; -1 after the input has ended.
     int8_t lineState = 0;
+    /// The token returned last; it decides whether "%" is an operator or a binary number.
+    Token previousToken = 0;
+    /// The text of the last name (at most 31 characters) or string (at most 250).
+    std::string tokenText;
+    /// The last name began at the first character of the line.
+    bool tokenAtLineStart = false;
+    /// On while the body of a struct definition is parsed.
+    bool structBodyMode = false;
 
     /// Throws away the rest of the line, including both of its end-of-line tokens.
     void give_up_line() {

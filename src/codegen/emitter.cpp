@@ -1,0 +1,31 @@
+#include "codegen/emitter.h"
+
+#include "assembly.h"
+
+namespace tolva {
+
+ErrorCode emit_byte(Assembly& as, uint32_t value) {
+    StatementState& statement = as.statement;
+    auto address = static_cast<uint16_t>(as.locationCounter + statement.bytesEmitted);
+    if (as.currentSegment != segment::bss) {
+        if (as.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
+        as.image.store_byte(address, value);
+    }
+    ++statement.bytesEmitted;
+    if (as.memoryLimit != 0 && as.locationCounter >= as.memoryLimit) {
+        statement.deferredError = ErrorCode::outsideMemory;
+    }
+    return statement.deferredError;
+}
+
+ErrorCode emit_word(Assembly& as, uint32_t value) {
+    emit_byte(as, value >> 8);
+    return emit_byte(as, value);
+}
+
+ErrorCode emit_long(Assembly& as, uint32_t value) {
+    emit_word(as, value >> 16);
+    return emit_word(as, value);
+}
+
+}  // namespace tolva

@@ -1,0 +1,24 @@
+#pragma once
+// Placing the bytes of a statement at the location counter.
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+/// Places the low 8 bits of `value` at the statement's next address and
+/// returns the statement's deferred error (0, 24 overwriting in pass 1, or
+/// 25 location counter outside memory). In the bss segment only the count
+/// advances.
+ErrorCode emit_byte(Assembly& as, uint32_t value);
+
+/// Emits the low 16 bits, high byte first.
+ErrorCode emit_word(Assembly& as, uint32_t value);
+
+/// Emits all 32 bits as two words, the high word first.
+ErrorCode emit_long(Assembly& as, uint32_t value);
+
+}  // namespace tolva

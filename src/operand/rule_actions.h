@@ -1,0 +1,21 @@
+#pragma once
+// The actions the operand parser runs at reductions, and pushing values with
+// the stack's overflow report.
+
+#include <cstdint>
+
+#include "error_code.h"
+#include "operand/grammar.h"
+#include "operand/value_stack.h"
+
+namespace tolva {
+
+struct Assembly;
+
+/// Pushes one entry; on a full stack reports ErrorCode 5 and drops the entry.
+void push_value(Assembly& as, ValueEntry entry);
+
+/// Runs rule action `action` with the production's argument.
+ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument);
+
+}  // namespace tolva

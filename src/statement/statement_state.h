@@ -1,0 +1,45 @@
+#pragma once
+// The values of the statement being assembled, reset before every statement.
+
+#include <cstdint>
+#include <string>
+
+#include "error_code.h"
+#include "operand/tokens.h"
+
+namespace tolva {
+
+struct StatementState {
+    std::string labelName;
+    /// Segment in bits 4 and up; the kind of the labelled item in the low bits
+    /// (1 byte, 2 word, 4 long data, 5 machine code).
+    uint16_t labelAttribute = 0;
+    /// The value a value line shows; kept from statement to statement.
+    int32_t labelValue = 0;
+    /// The handler dealt with the label itself; the statement is a value line.
+    bool labelTaken = false;
+    uint16_t bytesEmitted = 0;
+    uint16_t cycles = 0;
+    /// An error the emitter noticed (24 or 25), reported once after the handler.
+    ErrorCode deferredError = ErrorCode::ok;
+    /// The first token the operand parser reads: the statement class.
+    Token pendingToken = 0;
+    /// The statement is a conditional directive: unknown names count as 0.
+    bool conditionalStatement = false;
+    /// The line came from a macro expansion.
+    bool fromMacro = false;
+
+    void reset(uint8_t currentSegment) {
+        labelName.clear();
+        labelAttribute = static_cast<uint16_t>(currentSegment << 4);
+        labelTaken = false;
+        bytesEmitted = 0;
+        cycles = 0;
+        deferredError = ErrorCode::ok;
+        pendingToken = 0;
+        conditionalStatement = false;
+        fromMacro = false;
+    }
+};
+
+}  // namespace tolva
