@@ -1,0 +1,501 @@
+#include "operand/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../test_support.h"
+#include "driver/exit_status.h"
+#include "error_code.h"
+#include "input/input_stack.h"
+#include "operand/tokens.h"
+#include "statement/symbol_table.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+
+/// One token as the tests see it: the token, what it pushed ("" nothing, "31" a number, "?" an
+/// undefined value, "'text'" a string) and, for identifiers and strings, the token text.
+struct Item {
+    Token token;
+    std::string pushed;
+    std::string text;
+    bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* out) {
+    *out << "{" << item.token;
+    if (item.token >= 0 && static_cast<size_t>(item.token) < tokenNames.size()) {
+        *out << " " << tokenNames[static_cast<size_t>(item.token)];
+    }
+    *out << " pushed=[" << item.pushed << "] text=[" << item.text << "]}";
+}
+
+std::string describe(const ValueEntry& entry) {
+    switch (entry.type) {
+        case ValueType::number: return std::to_string(entry.value);
+        case ValueType::undefined: return entry.value == 0 ? "?" : "?" + std::to_string(entry.value);
+        case ValueType::string: return "'" + entry.text + "'";
+        case ValueType::registerCode: return "reg" + std::to_string(entry.value);
+    }
+    return "bad";
+}
+
+// Shorthands for expected items.
+Item N(int32_t value) { return {token::number, std::to_string(value), ""}; }
+Item U() { return {token::number, "?", ""}; }  // a name whose value is not known in pass 1
+Item S(const std::string& text) { return {token::string, "'" + text + "'", text}; }
+Item Id(const std::string& name) { return {token::identifier, "", name}; }
+Item IdS(const std::string& name) { return {token::identifier, "'" + name + "'", name}; }  // struct body
+Item T(Token token) { return {token, "", ""}; }
+const Item NL = T(token::newline);
+const Item NL2 = T(token::newline2);
+const Item E1 = T(-1);
+const Item E2 = T(-2);
+const Item EOI = T(token::endOfInput);
+
+/// Reads one token and what it pushed.
+Item next(Assembly& as, bool statementLevel = false) {
+    const size_t before = as.values.size();
+    Item item{next_token(as, statementLevel), "", ""};
+    if (as.values.size() > before) item.pushed = describe(as.values.top());
+    if (item.token == token::identifier || item.token == token::string) item.text = as.lexer.tokenText;
+    EXPECT_EQ(as.lexer.previousToken, item.token) << "every result is stored";
+    return item;
+}
+
+/// Reads tokens up to and including the first end-of-line (or end-of-input) token.
+std::vector<Item> rest_of_line(Assembly& as, bool statementLevel = false) {
+    std::vector<Item> items;
+    for (int i = 0; i < 400; ++i) {
+        items.push_back(next(as, statementLevel));
+        const Token t = items.back().token;
+        if (t == token::newline || t == token::newline2 || t == token::endOfInput) break;
+    }
+    return items;
+}
+
+struct Setup {
+    bool statementLevel = false;
+    bool ignoreCase = false;
+    bool structBody = false;
+};
+
+struct LineCase {
+    std::string line;
+    std::vector<Item> expected;
+    Setup setup = {};
+};
+
+/// Lexes `line` as the only line of a fresh pass-1 run.
+std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.options.ignoreCase = setup.ignoreCase;
+    as.lexer.structBodyMode = setup.structBody;
+    run.platform.add_file("t.a48", line + "\n");
+    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    return rest_of_line(as, setup.statementLevel);
+}
+
+void check_lines(const std::vector<LineCase>& cases) {
+    for (const LineCase& c : cases) EXPECT_EQ(lex_line(c.line, c.setup), c.expected) << "line: " << c.line;
+}
+
+constexpr Setup statementLevel{true, false, false};
+
+TEST(Lexer, Numbers) {
+    check_lines({
+        // Every radix form of 31.
+        {"31", {N(31), NL}},
+        {"0x1F", {N(31), NL}},
+        {"0x1f", {N(31), NL}},
+        {"$1f", {N(31), NL}},
+        {"$1F", {N(31), NL}},
+        {"16#1F", {N(31), NL}},
+        {"%11111", {N(31), NL}},
+        {"0b11111", {N(31), NL}},
+        {"31#10", {N(31), NL}},
+        // Only lower-case x and b, and only after a zero value.
+        {"0X1F", {N(0), Id("X1F"), NL}, statementLevel},
+        {"0B1", {N(0), Id("B1"), NL}, statementLevel},
+        {"00x10", {N(16), NL}},
+        {"12x", {E1, Id("x"), NL}, statementLevel},
+        {"1b", {E1, Id("b"), NL}, statementLevel},
+        {"0x", {N(0), NL}},
+        {"0b", {N(0), NL}},
+        {"0xg", {N(0), Id("g"), NL}, statementLevel},
+        {"0b102", {N(2), N(2), NL}},
+        // Radix#digits: 2 to 36, digits below the radix, none at all giving 0.
+        {"16#ff", {N(255), NL}},
+        {"2#1010", {N(10), NL}},
+        {"36#z", {N(35), NL}},
+        {"36#Z", {N(35), NL}},
+        {"8#19", {N(1), N(9), NL}},
+        {"16#", {N(0), NL}},
+        {"1#0", {E1, N(0), NL}},
+        {"0#1", {E1, N(1), NL}},
+        {"37#1", {E1, N(1), NL}},
+        // No octal; digits stop at the first character without a digit value below the radix.
+        {"0777", {N(777), NL}},
+        {"08", {N(8), NL}},
+        {"12ab", {N(12), Id("ab"), NL}, statementLevel},
+        // 32-bit wrap-around.
+        {"4294967295", {N(-1), NL}},
+        {"4294967296", {N(0), NL}},
+        {"4294967298", {N(2), NL}},
+        {"0x123456789", {N(0x23456789), NL}},
+        {"$80000000", {N(INT32_MIN), NL}},
+        // "$": hex number when a hex digit follows, else the location counter.
+        {"$", {T(token::dollar), NL}},
+        {"$g", {T(token::dollar), Id("g"), NL}, statementLevel},
+        {"$a", {N(10), NL}},
+        {"$A", {N(10), NL}},
+        {"$+1", {T(token::dollar), T(token::plus), N(1), NL}},
+    });
+}
+
+TEST(Lexer, PercentIsRemainderOnlyAfterAnOperand) {
+    check_lines({
+        // After an operator (or at the start) a binary number.
+        {"%", {N(0), NL}},
+        {"%2", {N(0), N(2), NL}},
+        {"(%11)", {T(token::leftParen), N(3), T(token::rightParen), NL}},
+        {",%11", {T(token::comma), N(3), NL}},
+        {"#%11", {T(token::hash), N(3), NL}},
+        {"-%101", {T(token::minus), N(5), NL}},
+        // After ")", a number, "$", a string or an identifier the remainder operator.
+        {"7 %11", {N(7), T(token::percent), N(11), NL}},
+        {"(7)%11", {T(token::leftParen), N(7), T(token::rightParen), T(token::percent), N(11), NL}},
+        {"$%10", {T(token::dollar), T(token::percent), N(10), NL}},
+        {"'a'%1", {S("a"), T(token::percent), N(1), NL}},
+        {"x %1", {Id("x"), T(token::percent), N(1), NL}},
+        // The operator "%" itself is a token after which "%" is binary again.
+        {"1%%1", {N(1), T(token::percent), N(1), NL}},
+    });
+}
+
+TEST(Lexer, Operators) {
+    using namespace token;
+    check_lines({
+        {"! != # & && ( ) * + , - / : < << <= = > >= >> @ [ ] ^ | || ~",
+         {T(bang), T(notEqual), T(hash), T(ampersand), T(logicalAnd), T(leftParen), T(rightParen), T(star),
+          T(plus), T(comma), T(minus), T(slash), T(colon), T(less), T(shiftLeft), T(lessEqual), T(equal),
+          T(greater), T(greaterEqual), T(shiftRight), T(at), T(leftBracket), T(rightBracket), T(caret), T(bar),
+          T(logicalOr), T(tilde), NL}},
+        // Two-character operators are taken greedily; there is no "==" and no "<>".
+        {"<<=>>=!==", {T(shiftLeft), T(equal), T(shiftRight), T(equal), T(notEqual), T(equal), NL}},
+        {"==<>", {T(equal), T(equal), T(less), T(greater), NL}},
+        {"&&&|||", {T(logicalAnd), T(ampersand), T(logicalOr), T(bar), NL}},
+        {"1*2", {N(1), T(star), N(2), NL}},
+    });
+}
+
+TEST(Lexer, Comments) {
+    check_lines({
+        {"* a comment line 'x", {NL}},
+        {"*", {NL}},
+        {" * 2", {T(token::star), N(2), NL}},
+        {"1 ; comment 'unclosed", {N(1), NL}},
+        {"1;2", {N(1), NL}},
+        {";", {NL}},
+        {"'a;b' ; c", {S("a;b"), NL}},
+        {"\"*;\"", {S("*;"), NL}},
+    });
+}
+
+TEST(Lexer, Strings) {
+    check_lines({
+        {"'ab\\\"c'", {S("ab\\\"c"), NL}},
+        {"\"it's\"", {S("it's"), NL}},
+        {"''", {S(""), NL}},
+        {"\"\"", {S(""), NL}},
+        {"'ab' \"cd\",'e'", {S("ab"), S("cd"), T(token::comma), S("e"), NL}},
+        {"'  spaced  '", {S("  spaced  "), NL}},
+        {"\"ab", {E2, NL}},
+        {"'ab\"", {E2, NL}},
+        {"'", {E2, NL}},
+    });
+    const std::vector<Item> text = lex_line("'ab\\\"c'");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0].text.size(), 5u) << "a, b, backslash, double quote, c";
+}
+
+/// Puts `text` and a line end directly into the line buffer, which holds more than a source line may.
+std::vector<Item> lex_buffer(const std::string& text) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    const std::string line = text + "\n";
+    EXPECT_LT(line.size(), as.input.lineBuffer.size());
+    line.copy(as.input.lineBuffer.data(), line.size());
+    as.input.lineBuffer[line.size()] = '\0';
+    as.lexer.scanPosition = as.input.lineBuffer.data();
+    return rest_of_line(as);
+}
+
+TEST(Lexer, StringLengthLimit) {
+    const std::string x249(249, 'x'), x250(250, 'x'), x251(251, 'x');
+    EXPECT_EQ(lex_buffer("'" + x249 + "'"), (std::vector<Item>{S(x249), NL}));
+    EXPECT_EQ(lex_buffer("'" + x250 + "'"), (std::vector<Item>{S(x250), NL}));
+    ASSERT_FALSE(lex_buffer("'" + x251 + "'").empty());
+    EXPECT_EQ(lex_buffer("'" + x251 + "'")[0], E2);
+    EXPECT_EQ(lex_buffer("\"" + x250)[0], E2) << "250 characters and then the line end";
+}
+
+TEST(Lexer, NamesAreCutAfter31Characters) {
+    const std::string name35 = "abcdefghijklmnopqrstuvwxyzABCDEFGHI";
+    ASSERT_EQ(name35.size(), 35u);
+    const std::string first31 = name35.substr(0, 31);
+    check_lines({
+        {name35, {Id(first31), Id("FGHI"), NL}, statementLevel},
+        {first31, {Id(first31), NL}, statementLevel},
+        {first31 + "42", {Id(first31), N(42), NL}, statementLevel},
+        {first31 + "db", {Id(first31), Id("db"), NL}, statementLevel},
+        {first31 + "a", {Id(first31), T(token::keywordA), NL}, statementLevel},
+        {"_x.y?9 .5", {Id("_x.y?9"), Id(".5"), NL}, statementLevel},
+    });
+}
+
+TEST(Lexer, Keywords) {
+    using namespace token;
+    check_lines({
+        {" a,r0", {T(keywordA), T(comma), T(keywordR0), NL}},
+        {" A,R0", {T(keywordA), T(comma), T(keywordR0), NL}, {false, true, false}},
+        {" Psw tcnt TCNTI timer", {T(keywordPsw), T(keywordTcnt), T(keywordTcnti), T(keywordTimer), NL},
+         {false, true, false}},
+        // Names next to keywords in the sorted table.
+        {" r8 p0 tcn timers ab", {U(), U(), U(), U(), U(), NL}},
+        // The struct words are identifiers outside a struct body, never looked up.
+        {"#end", {T(hash), Id("end"), NL}},
+        {" label+1", {Id("label"), T(plus), N(1), NL}},
+        {" align db dd ds dw struct", {Id("align"), Id("db"), Id("dd"), Id("ds"), Id("dw"), Id("struct"), NL}},
+        // Inside one they are their own tokens.
+        {" align db dd ds dw end label struct",
+         {T(keywordAlign), T(keywordDb), T(keywordDd), T(keywordDs), T(keywordDw), T(keywordEnd),
+          T(keywordLabel), T(keywordStruct), NL2},
+         {false, false, true}},
+        {" LABEL Db", {T(keywordLabel), T(keywordDb), NL2}, {false, true, true}},
+    });
+
+    // Every keyword of the table is found, exactly and, with -i, in upper case.
+    for (Token k = firstKeyword; k <= lastKeyword; ++k) {
+        const std::string word(tokenNames[static_cast<size_t>(k)]);
+        std::string upper = word;
+        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        const bool structWord = word == "align" || word == "db" || word == "dd" || word == "ds" ||
+                                word == "dw" || word == "end" || word == "label" || word == "struct";
+        const Item expected = structWord ? Id(word) : T(k);
+        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{expected, NL})) << word;
+        const Item expectedUpper = structWord ? Id(upper) : T(k);
+        EXPECT_EQ(lex_line(" " + upper, {false, true, false}), (std::vector<Item>{expectedUpper, NL})) << upper;
+    }
+}
+
+TEST(Lexer, UpperCaseRegistersAreSymbolsWithoutIgnoreCase) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " A,R0\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), T(token::comma), U(), NL}));
+    for (const char* name : {"A", "R0"}) {
+        FindResult found = as.symbols.find_symbol(name);
+        ASSERT_EQ(found.outcome, FindOutcome::found) << name;
+        EXPECT_EQ(found.node->type, SymbolType::undefined) << name;
+    }
+    EXPECT_NE(as.symbols.find_symbol("a").outcome, FindOutcome::found);
+}
+
+TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " db a, 1\n 2\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    as.lexer.structBodyMode = true;
+    EXPECT_EQ(next(as), T(token::keywordDb));
+    EXPECT_EQ(next(as), NL) << "ErrorCode 7 ends the statement with <newline>";
+    EXPECT_FALSE(as.lexer.structBodyMode);
+    ASSERT_EQ(as.reportedErrors.size(), 1u);
+    EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::invalidMnemonic);
+    // The rest of the line and both of its end-of-line tokens are gone.
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(2), NL}));
+}
+
+TEST(Lexer, StructBodyNamesPushTheirText) {
+    check_lines({
+        {" x,y", {IdS("x"), T(token::comma), IdS("y"), NL2}, {false, false, true}},
+        {"x", {Id("x"), NL2}, {false, false, true}},  // at the line start: a label, nothing pushed
+        {" x", {Id("x"), NL2}, {true, false, true}},  // at statement level: nothing pushed
+    });
+}
+
+TEST(Lexer, LabelAndMnemonicAtStatementLevel) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", "name: db 1\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_EQ(next(as, true), Id("name"));
+    EXPECT_TRUE(as.lexer.tokenAtLineStart);
+    EXPECT_EQ(next(as, true), T(token::colon));
+    EXPECT_EQ(next(as, true), Id("db"));
+    EXPECT_FALSE(as.lexer.tokenAtLineStart);
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(1), NL}));
+    EXPECT_EQ(as.symbols.size(), 0u) << "nothing was looked up";
+}
+
+TEST(Lexer, EveryLineEndsTwiceAndTheInputOnce) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", "name\n\n  \t \nnext 1 ; done\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    std::vector<Item> items;
+    for (int i = 0; i < 14; ++i) items.push_back(next(as, true));
+    EXPECT_EQ(items, (std::vector<Item>{Id("name"), NL, NL, NL, NL, NL, NL, Id("next"), N(1), NL, NL, NL, EOI,
+                                        EOI}));
+    EXPECT_EQ(as.lexer.lineState, -1);
+}
+
+TEST(Lexer, EmptyInputGivesOneLineEndAndThenEndOfInput) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", "");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_EQ(next(as), NL);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(next(as), EOI);
+}
+
+TEST(Lexer, StructBodyLineEndsAreNewline2) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " db\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    as.statement.pendingToken = token::structClass;
+    EXPECT_EQ(next(as), T(token::structClass));
+    EXPECT_TRUE(as.lexer.structBodyMode) << "returning <struct> opens the struct body";
+    EXPECT_EQ(as.statement.pendingToken, 0);
+    EXPECT_EQ(next(as), T(token::keywordDb));
+    EXPECT_EQ(next(as), NL2);
+    EXPECT_EQ(next(as), NL2);
+    EXPECT_EQ(next(as), NL2) << "end of input, still in the struct body";
+    EXPECT_EQ(next(as), EOI);
+}
+
+TEST(Lexer, PendingTokenComesFirst) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " a,r1\n");
+    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    as.statement.pendingToken = token::move;
+    EXPECT_EQ(next(as), T(token::move));
+    EXPECT_EQ(as.statement.pendingToken, 0);
+    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{T(token::keywordA), T(token::comma), T(token::keywordR1), NL}));
+}
+
+TEST(Lexer, IllegalCharacterRuns) {
+    check_lines({
+        {" 1 \\`{}\x7f\x80\xff 2", {N(1), E1, N(2), NL}},
+        {"\\", {E1, NL}},
+        {"1\\\\2", {N(1), E1, N(2), NL}},
+        {"x\\y", {Id("x"), E1, Id("y"), NL}, statementLevel},
+        {"'\\`{}\xe9'", {S("\\`{}\xe9"), NL}},  // inside a string they are ordinary
+    });
+}
+
+class LexerSymbols : public ::testing::Test {
+protected:
+    MemoryRun run;
+    Assembly& as = run.assembly();
+
+    void open(const std::string& text) {
+        run.platform.add_file("t.a48", text);
+        ASSERT_TRUE(open_source_file(as, "t.a48"));
+    }
+    void define(const char* name, int32_t value, SymbolType type) {
+        ASSERT_EQ(as.symbols.define_symbol(name, value, type, 0, 0), ErrorCode::ok);
+    }
+    /// Skips the first `count` lines.
+    void skip_lines(int count) {
+        for (int i = 0; i < 2 * count; ++i) ASSERT_EQ(next(as), NL);
+    }
+};
+
+TEST_F(LexerSymbols, DefinedSymbolsGiveTheirValues) {
+    define("k", 5, SymbolType::constant);
+    define("v", -3, SymbolType::variable);
+    open(" k+v\n k+v\n");
+    for (int16_t pass : {0, 1}) {
+        as.passIndex = pass;
+        EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(5), T(token::plus), N(-3), NL})) << pass;
+        EXPECT_EQ(next(as), NL);
+    }
+}
+
+TEST_F(LexerSymbols, UndefinedInPass1IsEnteredWithTheMainFileLine) {
+    open("\n\n fwd,fwd\n");
+    skip_lines(2);
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), T(token::comma), U(), NL}));
+    FindResult found = as.symbols.find_symbol("fwd");
+    ASSERT_EQ(found.outcome, FindOutcome::found);
+    EXPECT_EQ(found.node->type, SymbolType::undefined);
+    EXPECT_EQ(found.node->value, 3) << "the line of the first use";
+    EXPECT_TRUE(run.platform.standard_output_text().empty());
+}
+
+TEST_F(LexerSymbols, UnknownNameInAConditionalIsZeroAndNotEntered) {
+    open(" unknown\n unknown\n");
+    as.statement.conditionalStatement = true;
+    for (int16_t pass : {0, 1}) {
+        as.passIndex = pass;
+        EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(0), NL})) << pass;
+        EXPECT_EQ(next(as), NL);
+        EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::empty);
+    }
+}
+
+TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
+    for (bool enteredInPass1 : {false, true}) {
+        MemoryRun fresh;
+        Assembly& a = fresh.assembly();
+        if (enteredInPass1) {
+            ASSERT_EQ(a.symbols.define_symbol("late", 1, SymbolType::undefined, 0, 0), ErrorCode::ok);
+        }
+        a.passIndex = 1;
+        fresh.platform.add_file("t.a48", " 1+late\n");
+        ASSERT_TRUE(open_source_file(a, "t.a48"));
+        EXPECT_EQ(next(a), N(1));
+        EXPECT_EQ(next(a), T(token::plus));
+        int status = -1;
+        try {
+            next_token(a, false);
+        } catch (const ExitRequest& request) {
+            status = request.status;
+        }
+        EXPECT_EQ(status, 127) << enteredInPass1;
+        EXPECT_EQ(fresh.platform.standard_output_text(), "Internal error: undefined label in 2nd pass\n");
+    }
+}
+
+TEST_F(LexerSymbols, MacroNameAsOperand) {
+    define("m", 0, SymbolType::macro);
+    open(" m\n m\n");
+    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), NL})) << "pass 1: an undefined value";
+    EXPECT_EQ(next(as), NL);
+    as.passIndex = 1;
+    EXPECT_EQ(next(as), (Item{-1, "?", ""})) << "pass 2: an undefined value and -1";
+    EXPECT_TRUE(as.reportedErrors.empty());
+}
+
+TEST_F(LexerSymbols, NamesAtStatementLevelOrLineStartAreNotLookedUp) {
+    open("first second\n");
+    EXPECT_EQ(next(as), Id("first")) << "a name at the line start is a label";
+    EXPECT_EQ(next(as, true), Id("second"));
+    EXPECT_EQ(as.symbols.size(), 0u);
+}
+
+}  // namespace
+}  // namespace tolva
