@@ -1,0 +1,70 @@
+// Handlers whose subsystems are not built yet, and the one handler that needs
+// no subsystem.
+//
+// Each placeholder accepts its statement and emits nothing, so that sources
+// using the statement assemble through the statement loop meanwhile. Each
+// definition moves to its subsystem when that subsystem is built.
+
+#include "statement/handlers.h"
+
+namespace tolva {
+
+// ---------------------------------------------------------------------------
+// Handlers in force: complete definitions that stay here.
+// ---------------------------------------------------------------------------
+
+/// `endm` and `local` reach the statement loop only outside a macro definition (inside one, the
+/// definition reader takes them), where they are refused: the argument is the error to report,
+/// "Endm, exitm or local used outside macro".
+ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<ErrorCode>(argument); }
+
+// ---------------------------------------------------------------------------
+// Placeholders: accept the statement, emit nothing.
+// ---------------------------------------------------------------------------
+
+// Instructions.
+ErrorCode encode_implied(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_nop(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_alu(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_short_jump(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_call(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_jmp(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_clr_cpl(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_en_dis(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_xchd(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_in_out(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_inc_dec(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_mov(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_sel(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode encode_strt(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Data and location.
+ErrorCode dir_db(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_dw_dd(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_space(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_org(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_segment(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_equ(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_memsize(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_cmap(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_end(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_opt(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Conditionals.
+ErrorCode dir_if(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_else(Assembly&, uint16_t) { return ErrorCode::ok; }
+ErrorCode dir_endif(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Macros.
+ErrorCode dir_macro(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Include.
+ErrorCode dir_include(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Listing.
+ErrorCode dir_listing(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+// Structs.
+ErrorCode dir_struct(Assembly&, uint16_t) { return ErrorCode::ok; }
+
+}  // namespace tolva

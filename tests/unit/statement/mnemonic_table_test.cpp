@@ -1,0 +1,230 @@
+// Tests of the mnemonic table: the search (exact and case-insensitive), the
+// rows' contents, the synonyms, the label rules and the clock counts.
+
+#include "statement/mnemonic_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "../test_support.h"
+
+namespace tolva {
+namespace {
+
+std::string upper_case(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+// The row named `name`, found by a plain scan so that the search is not used to test itself.
+const MnemonicEntry& row(std::string_view name) {
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        if (entry.name == name) {
+            return entry;
+        }
+    }
+    ADD_FAILURE() << "no row named " << name;
+    return assignmentEntry;
+}
+
+bool same_fields(const MnemonicEntry& a, const MnemonicEntry& b) {
+    return a.operandClass == b.operandClass && a.labelRule == b.labelRule && a.conditional == b.conditional &&
+           a.clocks == b.clocks && a.handler == b.handler && a.argument == b.argument;
+}
+
+TEST(MnemonicLookup, FindsEveryRowByItsNameInEitherMode) {
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        EXPECT_EQ(mnemonic_lookup(entry.name, false), &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(entry.name, true), &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true), &entry) << entry.name;
+    }
+}
+
+TEST(MnemonicLookup, UpperCaseNeedsIgnoreCase) {
+    EXPECT_EQ(mnemonic_lookup("MOV", false), nullptr);
+    EXPECT_EQ(mnemonic_lookup("Mov", false), nullptr);
+    EXPECT_EQ(mnemonic_lookup("MOV", true), &row("mov"));
+    EXPECT_EQ(mnemonic_lookup("mOvP3", true), &row("movp3"));
+    EXPECT_EQ(mnemonic_lookup("XrL", true), &row("xrl"));
+}
+
+TEST(MnemonicLookup, DigitsSortBeforeLetters) {
+    const MnemonicEntry* movp = mnemonic_lookup("movp", false);
+    const MnemonicEntry* movp3 = mnemonic_lookup("movp3", false);
+    ASSERT_NE(movp3, nullptr);
+    EXPECT_EQ(movp3->name, "movp3");
+    EXPECT_EQ(movp3->argument, 0x00E3);
+    ASSERT_NE(movp, nullptr);
+    EXPECT_EQ(movp->argument, 0x00A3);
+    EXPECT_LT(movp, movp3);
+    EXPECT_LT(movp3, mnemonic_lookup("movx", false));
+
+    const MnemonicEntry* ent0 = mnemonic_lookup("ent0", false);
+    const MnemonicEntry* equ = mnemonic_lookup("equ", false);
+    ASSERT_NE(ent0, nullptr);
+    ASSERT_NE(equ, nullptr);
+    EXPECT_EQ(ent0->name, "ent0");
+    EXPECT_EQ(equ->name, "equ");
+    EXPECT_LT(ent0, equ);
+}
+
+TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
+    // Prefixes and extensions of rows, words around both ends of the table, operand
+    // keywords, and texts that differ from a row only in a byte that is not a letter.
+    const std::string_view words[] = {
+        "mo", "movpx", "jb8", "movp4", "m", "", "aaa", "ab", "adcx", "xrlz", "z", "zzz",
+        "a", "r0", "bus", "mov ", " mov", "mov.", std::string_view("mov\0", 4), "=", "jb", "j",
+    };
+    for (const std::string_view word : words) {
+        EXPECT_EQ(mnemonic_lookup(word, false), nullptr) << '"' << word << '"';
+        EXPECT_EQ(mnemonic_lookup(word, true), nullptr) << '"' << word << '"';
+    }
+    // Only "A" to "Z" fold: bytes that a bitwise fold (setting 0x20) would turn into the
+    // digits of "jb0", "movp3" and "ent0" do not match them.
+    for (const std::string_view word : {"jb\x10", "movp\x13", "ENT\x10"}) {
+        EXPECT_EQ(mnemonic_lookup(word, true), nullptr) << word;
+    }
+}
+
+struct ExpectedRow {
+    std::string_view name;
+    int operandClass;
+    LabelRule labelRule;
+    int conditional;
+    int clocks;
+    Handler handler;
+    uint16_t argument;
+};
+
+TEST(MnemonicTable, RowsHoldTheirFields) {
+    const ExpectedRow expected[] = {
+        {"adc", 15, LabelRule::optional, 0, 15, encode_alu, 0x70},
+        {"align", 11, LabelRule::forbidden, 0, 0, dir_space, 1},
+        {"djnz", 19, LabelRule::optional, 0, 30, encode_short_jump, 0xFFFF},
+        {"equ", 8, LabelRule::required, 0, 0, dir_equ, 0},
+        {"exitm", 13, LabelRule::forbidden, 0, 0, pop_macro_level, 0},
+        {"if", 8, LabelRule::forbidden, 1, 0, dir_if, 0},
+        {"in", 22, LabelRule::optional, 0, 30, encode_in_out, 0},
+        {"include", 12, LabelRule::forbidden, 0, 0, dir_include, 0},
+        {"jz", 8, LabelRule::optional, 0, 30, encode_short_jump, 0xC6},
+        {"macro", 0, LabelRule::required, 0, 0, dir_macro, 0},
+        {"movd", 25, LabelRule::optional, 0, 30, encode_mov, 2},
+        {"movp3", 26, LabelRule::optional, 0, 30, encode_implied, 0xE3},
+        {"nop", 11, LabelRule::optional, 0, 15, encode_nop, 0},
+        {"noopt", 13, LabelRule::forbidden, 0, 0, dir_opt, 0xFFFF},
+        {"set", 8, LabelRule::required, 0, 0, dir_equ, 1},
+        {"stop", 29, LabelRule::optional, 0, 15, encode_implied, 0x65},
+        {"struct", 6, LabelRule::forbidden, 0, 0, dir_struct, 0},
+        {"title", 12, LabelRule::forbidden, 0, 0, dir_listing, 3},
+        {"xrl", 15, LabelRule::optional, 0, 15, encode_alu, 0xD0},
+        {"", 8, LabelRule::required, 0, 0, dir_equ, 1},  // assignmentEntry
+    };
+    for (const ExpectedRow& e : expected) {
+        const MnemonicEntry& entry = e.name.empty() ? assignmentEntry : row(e.name);
+        SCOPED_TRACE(e.name.empty() ? std::string("assignmentEntry") : std::string(e.name));
+        EXPECT_EQ(entry.name, e.name);
+        EXPECT_EQ(entry.operandClass, e.operandClass);
+        EXPECT_EQ(entry.labelRule, e.labelRule);
+        EXPECT_EQ(entry.conditional, e.conditional);
+        EXPECT_EQ(entry.clocks, e.clocks);
+        EXPECT_EQ(entry.handler, e.handler);
+        EXPECT_EQ(entry.argument, e.argument);
+    }
+}
+
+TEST(MnemonicTable, AssignmentRowIsSetWithoutAName) {
+    EXPECT_TRUE(same_fields(assignmentEntry, row("set")));
+    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, false), nullptr);
+    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, true), nullptr);
+}
+
+TEST(MnemonicTable, SynonymsMatchTheirPartnersInEveryFieldButTheName) {
+    const std::pair<std::string_view, std::string_view> pairs[] = {
+        {"adc", "addc"}, {"and", "anl"},     {"or", "orl"},   {"xor", "xrl"},    {"ex", "xch"},
+        {"exd", "xchd"}, {"disable", "dis"}, {"enable", "en"}, {"start", "strt"}, {"ld", "mov"},
+    };
+    for (const auto& [synonym, partner] : pairs) {
+        EXPECT_TRUE(same_fields(row(synonym), row(partner))) << synonym << " / " << partner;
+    }
+    // Neighbours that are not synonyms differ: the comparison above is not vacuous.
+    EXPECT_FALSE(same_fields(row("add"), row("addc")));
+    EXPECT_FALSE(same_fields(row("en"), row("dis")));
+    EXPECT_FALSE(same_fields(row("mov"), row("movx")));
+}
+
+TEST(MnemonicTable, LabelRules) {
+    for (const std::string_view name : {"nop", "ret", "retr", "mov", "db", "ds", "org", "jmp"}) {
+        EXPECT_EQ(row(name).labelRule, LabelRule::optional) << name;
+    }
+    for (const std::string_view name : {"align", "end", "memsize", "struct", "if", "else", "endif", "include"}) {
+        EXPECT_EQ(row(name).labelRule, LabelRule::forbidden) << name;
+    }
+    for (const std::string_view name : {"equ", "set", "macro"}) {
+        EXPECT_EQ(row(name).labelRule, LabelRule::required) << name;
+    }
+    EXPECT_EQ(assignmentEntry.labelRule, LabelRule::required);
+}
+
+TEST(MnemonicTable, ClockCounts) {
+    for (const std::string_view name : {"djnz", "call", "ret", "retr", "movd", "movx", "in", "outl", "jmpp"}) {
+        EXPECT_EQ(row(name).clocks, 30) << name;
+    }
+    for (const std::string_view name : {"mov", "ld", "nop", "add", "sel", "stop"}) {
+        EXPECT_EQ(row(name).clocks, 15) << name;
+    }
+    // Instructions, and only they, have a clock count; their handlers are the encoders.
+    const Handler encoders[] = {encode_implied, encode_nop,    encode_alu,     encode_short_jump, encode_call,
+                                encode_jmp,     encode_clr_cpl, encode_en_dis, encode_xchd,       encode_in_out,
+                                encode_inc_dec, encode_mov,    encode_sel,     encode_strt};
+    int instructions = 0;
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        bool encoded = false;
+        for (const Handler encoder : encoders) {
+            encoded = encoded || entry.handler == encoder;
+        }
+        EXPECT_EQ(entry.clocks != 0, encoded) << entry.name;
+        EXPECT_TRUE(entry.clocks == 0 || entry.clocks == 15 || entry.clocks == 30) << entry.name;
+        instructions += encoded ? 1 : 0;
+    }
+    // 100 rows less 29 directives and data statements.
+    EXPECT_EQ(instructions, 71);
+}
+
+TEST(MnemonicTable, OnlyTheConditionalDirectivesRunWhileSkipping) {
+    std::string conditional;
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        if (entry.conditional != 0) {
+            conditional += std::string(entry.name) + " ";
+        }
+    }
+    EXPECT_EQ(conditional, "else endif if ");
+}
+
+TEST(MnemonicTable, OnlyMacroLeavesItsOperandsUnparsed) {
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        if (entry.name == "macro") {
+            EXPECT_EQ(entry.operandClass, 0);
+        } else {
+            EXPECT_GE(entry.operandClass, token::structClass) << entry.name;
+            EXPECT_LE(entry.operandClass, token::xchd) << entry.name;
+        }
+    }
+}
+
+TEST(MnemonicTable, EndmAndLocalAsStatementsAreRefused) {
+    testing::MemoryRun run;
+    for (const std::string_view name : {"endm", "local"}) {
+        const MnemonicEntry* entry = mnemonic_lookup(name, false);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->handler(run.assembly(), entry->argument), ErrorCode::outsideMacro) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tolva
