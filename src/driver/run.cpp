@@ -67,6 +67,21 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.expansionCounter = 1;
     as.linesRead = 0;
     as.listingStarted = false;
+    as.operandForm = 0;
+    for (size_t i = 0; i < as.charMap.size(); ++i) as.charMap[i] = static_cast<uint8_t>(i);
+}
+
+/// Constants get the attribute byte of `equ`.
+constexpr uint8_t constantAttribute = 0x50;
+
+/// Enters the "-D" symbols and then the processor symbol; a name defined
+/// first keeps its value, so "-D__8048__=5" stays 5.
+void define_predefined_symbols(Assembly& as) {
+    for (const SymbolDefinition& definition : as.options.definitions) {
+        as.symbols.define_symbol(definition.name, definition.value, SymbolType::constant, constantAttribute, 0);
+    }
+    as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
+    as.processorCode = 0x6901F700;
 }
 
 void open_main_source(Assembly& as) {
@@ -138,7 +153,7 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     open_listing(as);
     print_banner(as);
     if (as.options.verbose) print(as, as.optimizationState != 0 ? "Optimization disabled.\n" : "Optimization enabled.\n");
-    as.processorCode = 0x6901F700;
+    define_predefined_symbols(as);
     run_pass_1(as);
     bool listedInPass1 = finish_pass_1(as);
     run_pass_2(as, listedInPass1);

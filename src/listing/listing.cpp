@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "assembly.h"
 
@@ -39,7 +40,83 @@ void start_new_page(Assembly& as) {
     write_listing(as, "\n");
 }
 
+/// Cuts the line in the line buffer to the room the listing has for text.
+std::string_view listed_text(Assembly& as) {
+    char* text = as.input.lineBuffer.data();
+    size_t length = std::char_traits<char>::length(text);
+    int room = std::max(as.options.pageWidth - as.options.textColumn, 0);
+    if (length > static_cast<size_t>(room)) {
+        text[room] = '\n';
+        text[room + 1] = '\0';
+        length = static_cast<size_t>(room) + 1;
+    }
+    return {text, length};
+}
+
+char marker(const Assembly& as) { return as.statement.fromMacro ? '>' : ' '; }
+
+void write_value_line(Assembly& as) {
+    int32_t value = as.statement.labelValue;
+    char head[32];
+    if (value >= -32768 && value <= 65535) {
+        std::snprintf(head, sizeof head, "%04x =                 ", static_cast<unsigned>(value) & 0xFFFFu);
+    } else {
+        std::snprintf(head, sizeof head, "%08x =             ", static_cast<unsigned>(value));
+    }
+    std::string line = head;
+    if (as.options.showCycles) line += "     ";
+    line += marker(as);
+    line += listed_text(as);
+    write_listing(as, line);
+}
+
+void write_ordinary_line(Assembly& as) {
+    const StatementState& statement = as.statement;
+    const bool bss = as.currentSegment == segment::bss;
+    char field[32];
+    std::string line;
+    if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
+        std::snprintf(field, sizeof field, "%04x %c ", as.locationCounter, bss ? '=' : ':');
+        line = field;
+    } else {
+        line = "       ";
+    }
+    size_t shown = bss ? 0 : statement.bytesEmitted;
+    bool dots = shown > 8;
+    if (dots) shown = 7;
+    for (size_t i = 0; i < shown; ++i) {
+        std::snprintf(field, sizeof field, "%02x", as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i)));
+        line += field;
+    }
+    if (dots) line += "..";
+    else line.append(2 * (8 - shown), ' ');
+    if (as.options.showCycles) {
+        if (statement.cycles == 0) line += "     ";
+        else if (statement.cycles == 99) line += " [  ]";
+        else {
+            std::snprintf(field, sizeof field, " [%2d]", statement.cycles);
+            line += field;
+        }
+    }
+    line += marker(as);
+    line += listed_text(as);
+    write_listing(as, line);
+}
+
 }  // namespace
+
+void list_source_line(Assembly& as) {
+    ListingState& listing = as.listing;
+    if (as.statement.fromMacro && !as.options.listMacros) {
+        listing.listThisLine = false;
+        return;
+    }
+    if (!listing.listThisLine) return;
+    listing.listThisLine = false;
+    if (as.statement.labelTaken) write_value_line(as);
+    else write_ordinary_line(as);
+    listing_line_done(as);
+}
 
 void write_listing(Assembly& as, std::string_view text) {
     if (as.listing.listingStream != nullptr) as.listing.listingStream->write(text);

@@ -1,12 +1,203 @@
 #include "statement/statement_loop.h"
 
 #include "assembly.h"
+#include "listing/diagnostics.h"
+#include "listing/listing.h"
+#include "macro/macros.h"
+#include "operand/lexer.h"
+#include "operand/operand_parser.h"
+#include "statement/mnemonic_table.h"
 
 namespace tolva {
 
-void run_statement_loop(Assembly& as) {
-    while (read_line(as)) {
+namespace {
+
+/// Kind bits of a label on a machine instruction.
+constexpr uint16_t machineCodeKind = 5;
+
+bool is_end_of_line(Token token) { return token == token::newline || token == token::newline2; }
+
+Token next_statement_token(Assembly& as) {
+    Token token = next_token(as, true);
+    as.statement.fromMacro = !as.input.empty() && as.input.top().is_macro();
+    return token;
+}
+
+/// The raw rest of the line after a macro's name: the arguments, separated
+/// by 0x1F at commas outside parentheses and quotes.
+std::string collect_arguments(const char* rest) {
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    std::string arguments;
+    int depth = 0;
+    char quote = 0;
+    for (; *rest != '\0' && *rest != '\n'; ++rest) {
+        char c = *rest;
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth == 0) {
+            c = InputStack::argumentSeparator;
+        }
+        // A separator byte in the source would split an argument: it is dropped.
+        if (*rest == InputStack::argumentSeparator) continue;
+        arguments.push_back(c);
     }
+    return arguments;
+}
+
+/// Reads the rest of a skipped line; false when the input ended instead.
+bool skip_line(Assembly& as, Token token) {
+    while (!is_end_of_line(token)) {
+        if (token == token::endOfInput) return false;
+        token = next_token(as, true);
+    }
+    return true;
+}
+
+void define_label(Assembly& as) {
+    StatementState& statement = as.statement;
+    if (statement.labelTaken || statement.labelName.empty()) return;
+    statement.labelValue = as.locationCounter;
+    ErrorCode result = as.symbols.define_symbol(statement.labelName, as.locationCounter, SymbolType::constant,
+                                                static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+    if (result != ErrorCode::ok) report_error(as, result);
+}
+
+void run_handler(Assembly& as, const MnemonicEntry& row) {
+    StatementState& statement = as.statement;
+    if (row.operandClass != 0 && !parse_operands(as)) return;
+    ErrorCode result = row.handler(as, row.argument);
+    if (result != ErrorCode::ok) {
+        if (statement.bytesEmitted == 0) statement.cycles = 0;
+        if (result != statement.deferredError) report_error(as, result);
+    }
+    if (statement.deferredError != ErrorCode::ok) report_error(as, statement.deferredError);
+}
+
+/// What follows the label of a statement: the row to assemble, or nothing
+/// when the statement ends here (the label is still defined).
+const MnemonicEntry* read_after_label(Assembly& as) {
+    Token token = next_token(as, true);
+    if (token == token::colon) token = next_token(as, true);
+    if (is_end_of_line(token)) return nullptr;
+    if (token < 0) {
+        report_error(as, ErrorCode::invalidFormat);
+        return nullptr;
+    }
+    if (token == token::equal) return &assignmentEntry;
+    if (token == token::identifier) {
+        const MnemonicEntry* row = mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase);
+        if (row == nullptr) report_error(as, ErrorCode::invalidMnemonic);
+        return row;
+    }
+    report_error(as, ErrorCode::invalidMnemonic);
+    return nullptr;
+}
+
+/// Starts the expansion when the word names a macro; true when it did.
+bool call_macro(Assembly& as) {
+    FindResult found = as.symbols.find_symbol(as.lexer.tokenText);
+    if (found.outcome != FindOutcome::found || found.node->type != SymbolType::macro) return false;
+    std::string arguments = collect_arguments(as.lexer.scanPosition);
+    as.lexer.scanPosition = LexerState::emptyText;
+    push_macro_level(as, found.node->name, found.node->macroBody, std::move(arguments));
+    return true;
+}
+
+/// Checks the label rule and the segment, then parses and assembles.
+void assemble_row(Assembly& as, const MnemonicEntry& row) {
+    StatementState& statement = as.statement;
+    bool hasLabel = !statement.labelName.empty();
+    if (row.labelRule == LabelRule::forbidden && hasLabel) {
+        report_error(as, ErrorCode::noLabelAllowed);
+        return;
+    }
+    if (row.labelRule == LabelRule::required && !hasLabel) {
+        report_error(as, ErrorCode::labelMustBePresent);
+        return;
+    }
+    statement.pendingToken = row.operandClass;
+    if (row.operandClass == token::structClass) as.lexer.structBodyMode = true;
+    statement.conditionalStatement = row.conditional != 0;
+    if (row.clocks != 0) {
+        statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
+        if (as.currentSegment == segment::bss) {
+            report_error(as, ErrorCode::onlyDataInBss);
+            define_label(as);
+            return;
+        }
+        statement.cycles = row.clocks;
+    }
+    run_handler(as, row);
+    define_label(as);
+}
+
+enum class Flow { next, endOfInput };
+
+/// Steps 1 to 13 of one statement, with its first token in hand.
+Flow assemble_statement(Assembly& as, Token first) {
+    if (is_end_of_line(first)) return Flow::next;
+    const bool isName = first == token::identifier;
+    const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
+    const MnemonicEntry* row = isName ? mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase) : nullptr;
+    const bool active = as.conditionals.active();
+    // A conditional directive in the first column is refused in skipped
+    // blocks too: taken as a label it would leave the block open.
+    if (inColumnOne && row != nullptr && (active || row->conditional != 0)) {
+        report_error(as, ErrorCode::opcodeAsLabel);
+        return Flow::next;
+    }
+    if (!active && (row == nullptr || row->conditional == 0)) {
+        return skip_line(as, first) ? Flow::next : Flow::endOfInput;
+    }
+    if (!isName) {
+        report_error(as, ErrorCode::expectingLabelOrOpcode);
+        return Flow::next;
+    }
+    if (inColumnOne) {
+        as.statement.labelName = as.lexer.tokenText;
+        row = read_after_label(as);
+        if (row == nullptr) {
+            define_label(as);
+            return Flow::next;
+        }
+    } else if (call_macro(as)) {
+        return Flow::next;
+    } else if (row == nullptr) {
+        report_error(as, ErrorCode::invalidMnemonic);
+        return Flow::next;
+    }
+    assemble_row(as, *row);
+    return Flow::next;
+}
+
+/// Step 14: list the statement, advance the location counter, reset.
+void finish_statement(Assembly& as) {
+    list_source_line(as);
+    as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
+    as.statement.reset(as.currentSegment);
+    as.values.clear();
+}
+
+}  // namespace
+
+void run_statement_loop(Assembly& as) {
+    as.statement.reset(as.currentSegment);
+    as.values.clear();
+    as.lexer.lineState = 0;
+    as.lexer.structBodyMode = false;
+    as.listing.listThisLine = false;
+    for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
+        Flow flow = assemble_statement(as, token);
+        finish_statement(as);
+        if (flow == Flow::endOfInput) break;
+    }
+    if (as.conditionals.condDepth != 0) report_error(as, ErrorCode::ifWithoutEndif);
 }
 
 }  // namespace tolva

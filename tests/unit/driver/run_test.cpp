@@ -56,7 +56,7 @@ TEST(Run, SourceThatIsADirectoryIsNotFound) {
 
 TEST(Run, PassesResetTheirState) {
     MemoryRun run;
-    run.platform.add_file("prog.a48", "a\nb\n");
+    run.platform.add_file("prog.a48", "; a\n; b\n");
     EXPECT_EQ(tolva::run(run.assembly(), {"-v", "prog.a48"}), 0);
     const Assembly& as = run.assembly();
     EXPECT_EQ(as.passIndex, 1);

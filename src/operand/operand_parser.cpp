@@ -1,0 +1,34 @@
+#include "operand/operand_parser.h"
+
+#include "assembly.h"
+#include "listing/diagnostics.h"
+#include "operand/lexer.h"
+#include "operand/lr_parser.h"
+#include "operand/rule_actions.h"
+
+namespace tolva {
+
+namespace {
+
+/// Connects the parser to the lexer, the rule actions and the diagnostics of a run.
+class AssemblyParserHost final : public ParserHost {
+  public:
+    explicit AssemblyParserHost(Assembly& as) : as(as) {}
+    Token next_token() override { return tolva::next_token(as, false); }
+    ErrorCode run_action(RuleAction action, int8_t argument) override {
+        return run_rule_action(as, action, argument);
+    }
+    void report(ErrorCode code) override { report_error(as, code); }
+
+  private:
+    Assembly& as;
+};
+
+}  // namespace
+
+bool parse_operands(Assembly& as) {
+    AssemblyParserHost host(as);
+    return parse_statement(host) == 0;
+}
+
+}  // namespace tolva

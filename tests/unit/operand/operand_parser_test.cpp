@@ -1,0 +1,209 @@
+// What a parse of an operand field leaves behind: the values on the stack
+// and the operand form, class by class, and the values of expressions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_support.h"
+#include "operand/operand_parser.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+
+/// One stack entry written compactly: "n5" number, "u" undefined, "r9" register code, "s'ab'" string.
+std::string describe(const ValueEntry& entry) {
+    switch (entry.type) {
+        case ValueType::number: return "n" + std::to_string(entry.value);
+        case ValueType::undefined: return "u";
+        case ValueType::registerCode: return "r" + std::to_string(entry.value);
+        case ValueType::string: return "s'" + entry.text + "'";
+    }
+    return "?";
+}
+
+struct Parsed {
+    bool accepted;
+    int16_t form;
+    std::vector<std::string> values;
+    std::vector<ErrorCode> errors;
+};
+
+/// Parses `operands` as the operand field of a statement of `statementClass`.
+Parsed parse(Token statementClass, const std::string& operands, int16_t formBefore = -7) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
+    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    as.operandForm = formBefore;
+    EXPECT_TRUE(read_line(as));
+    as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
+    as.statement.pendingToken = statementClass;
+    if (statementClass == token::structClass) as.lexer.structBodyMode = true;
+    Parsed parsed{parse_operands(as), as.operandForm, {}, {}};
+    for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
+    for (const ReportedError& error : as.reportedErrors) parsed.errors.push_back(error.code);
+    return parsed;
+}
+
+struct FormCase {
+    Token statementClass;
+    const char* operands;
+    int16_t form;  // -7: left unchanged
+    std::vector<std::string> values;
+};
+
+TEST(OperandParser, WhatEachClassLeaves) {
+    const std::vector<FormCase> cases = {
+        // the move class, form by form
+        {token::move, "a,#5", 0, {"n5"}},
+        {token::move, "a,psw", 1, {}},
+        {token::move, "a,r3", 2, {"r3"}},
+        {token::move, "a,@r1", 3, {"r9"}},
+        {token::move, "a,[r1]", 3, {"r9"}},
+        {token::move, "psw,a", 4, {}},
+        {token::move, "r7,a", 5, {"r7"}},
+        {token::move, "@r0,a", 6, {"r8"}},
+        {token::move, "@r1,#2", 7, {"r9", "n2"}},
+        {token::move, "a,t", 8, {"r10"}},
+        {token::move, "a,timer", 8, {"r10"}},
+        {token::move, "a,cnt", 8, {"r10"}},
+        {token::move, "a,p2", 8, {"r12"}},
+        {token::move, "p7,a", 9, {"r17"}},
+        {token::move, "a,@a", 10, {}},
+        {token::move, "a,[a]", 10, {}},
+        {token::move, "r2,#-1", 11, {"r2", "n-1"}},
+        // alu and logic operations
+        {token::aluop, "r3", 0, {"r3"}},
+        {token::aluop, "a,r3", 0, {"r3"}},
+        {token::aluop, "@r0", 1, {"r8"}},
+        {token::aluop, "a,#1", 2, {"n1"}},
+        {token::andor, "a,#1", 2, {"n1"}},
+        {token::andor, "bus,#3", 3, {"r13", "n3"}},
+        {token::andor, "p4,a", 4, {"r14"}},
+        {token::output, "p5,a", 4, {"r15"}},
+        // ports and timer names
+        {token::input, "a,bus", -7, {"r13"}},
+        {token::input, "a,p3", -7, {"r13"}},
+        {token::input, "a,p1", -7, {"r11"}},
+        {token::input, "a,tcnt", 2, {"r10"}},
+        {token::start, "t", 0, {}},
+        {token::start, "counter", 1, {}},
+        {token::start, "tcnti", 2, {}},
+        {token::enable, "i", -7, {"r0"}},
+        {token::enable, "i,tcnti", 2, {"r0", "r32"}},
+        {token::enable, "ext,c", 1, {"r0", "r32"}},
+        {token::select, "rb0", 0, {}},
+        {token::select, "rb1", 16, {}},
+        {token::select, "mb0", 32, {}},
+        {token::select, "mb1", 48, {}},
+        {token::clrcpl, "f1", 3, {}},
+        {token::clrcpl, "c", 1, {}},
+        {token::incdec, "a", -7, {"r-1"}},
+        {token::incdec, "@r1", -7, {"r9"}},
+        {token::djnz, "r4,9", -7, {"r4", "n9"}},
+        {token::xchd, "a,@r1", -7, {"r9"}},
+        {token::jump, "12", 0, {"n12"}},
+        {token::jump, "@a", 1, {}},
+        {token::jump, "[a]", 1, {}},
+        {token::jmpp, "@a", -7, {}},
+        {token::movp, "a,@a", -7, {}},
+        {token::accu, "a", -7, {}},
+        {token::clk, "clk", -7, {}},
+        {token::blank, "", -7, {}},
+        {token::optexpr, "", 0, {}},
+        {token::optexpr, "3", 1, {"n3"}},
+        {token::text, "\"a.inc\"", -7, {"s'a.inc'"}},
+        {token::cmap, "", 0, {}},
+        {token::cmap, "7", 1, {"n7"}},
+        {token::cmap, "'a','XY',1", 2, {"n97", "s'XY'", "n1"}},
+        // byte lists: a string standing alone stays a string
+        {token::bytelist, "'AB',1", -7, {"s'AB'", "n1"}},
+        {token::bytelist, "'AB'+1", -7, {"n16707"}},
+        {token::bytelist, "1,'x'", -7, {"n1", "s'x'"}},
+        {token::wordlist, "1,2+3", -7, {"n1", "n5"}},
+    };
+    for (const FormCase& c : cases) {
+        Parsed parsed = parse(c.statementClass, c.operands);
+        EXPECT_TRUE(parsed.accepted) << tokenNames[static_cast<size_t>(c.statementClass)] << " " << c.operands;
+        EXPECT_EQ(parsed.form, c.form) << c.operands;
+        EXPECT_EQ(parsed.values, c.values) << c.operands;
+    }
+}
+
+struct ExpressionCase {
+    const char* text;
+    std::string value;  // as `describe` writes the one entry left
+};
+
+TEST(OperandParser, Expressions) {
+    const std::vector<ExpressionCase> cases = {
+        {"7/2", "n3"}, {"-7/2", "n-3"}, {"-7%2", "n-1"}, {"7%-2", "n1"},
+        {"1<<31", "n-2147483648"}, {"1<<32", "n0"}, {"-8>>1", "n-4"}, {"-1>>40", "n-1"}, {"1<<-1", "n0"},
+        {"hi $1234", "n18"}, {"lo $1234", "n52"}, {"hi -1", "n255"}, {"hi $123456", "n52"},
+        {"!0", "n1"}, {"!7", "n0"}, {"~0", "n-1"}, {"-(-2147483647-1)", "n-2147483648"},
+        {"''", "n0"}, {"'A'", "n65"}, {"'AB'", "n16706"}, {"'ABCD'", "n1094861636"},
+        {"'\\x41'", "n65"}, {"'\\65'", "n65"}, {"'\\101'", "n101"}, {"'\\q'", "n113"}, {"'\\x'", "n0"},
+        {"'\\999'", "n-25"}, {"'\\xff'", "n-1"},
+        {"1<<2+1", "n8"}, {"1 | 2 = 2", "n1"}, {"2 & 3 = 3", "n0"}, {"-5", "n-5"}, {"-(-5)", "n5"},
+        {"!!5", "n1"}, {"~-5", "n4"}, {"hi $1234+$100", "n19"}, {"(hi $1234)+1", "n19"},
+        {"7 %11", "n7"}, {"%11", "n3"}, {"1 || 0 && 0", "n1"}, {"3 >= 3", "n1"}, {"-1 < 0", "n1"},
+        {"$", "n0"}, {"*", "n0"}, {"**2", "n0"}, {"0x1F+$1f+16#1F+%11111+0b11111+31", "n186"},
+        {"u+1", "u"}, {"hi u", "u"}, {"-u", "u"}, {"u/0", "u"}, {"1/u", "u"},
+    };
+    for (const ExpressionCase& c : cases) {
+        Parsed parsed = parse(token::expression, c.text);
+        EXPECT_TRUE(parsed.accepted) << c.text;
+        EXPECT_EQ(parsed.values, std::vector<std::string>{c.value}) << c.text;
+        EXPECT_TRUE(parsed.errors.empty()) << c.text;
+    }
+}
+
+struct ErrorCase {
+    Token statementClass;
+    std::string operands;
+    ErrorCode error;
+};
+
+TEST(OperandParser, Errors) {
+    std::string bytes100, bytes101;
+    for (int i = 0; i < 100; ++i) bytes100 += (i ? ",1" : "1");
+    bytes101 = bytes100 + ",1";
+    std::string open47(47, '('), close47(47, ')'), open48(48, '('), close48(48, ')');
+    const std::vector<ErrorCase> cases = {
+        {token::expression, "x+hi y", ErrorCode::syntaxError},
+        {token::expression, "hi lo 1", ErrorCode::syntaxError},
+        {token::expression, "--5", ErrorCode::syntaxError},
+        {token::expression, "-!5", ErrorCode::syntaxError},
+        {token::expression, "1/0", ErrorCode::divisionByZero},
+        {token::expression, "1%0", ErrorCode::divisionByZero},
+        {token::expression, "'ABC'", ErrorCode::valueOutOfRange},
+        {token::expression, "'ABCDE'", ErrorCode::valueOutOfRange},
+        {token::move, "a,#end", ErrorCode::syntaxError},
+        {token::expression, "label+1", ErrorCode::syntaxError},
+        {token::blank, "1", ErrorCode::syntaxError},
+        {token::move, "a,#`", ErrorCode::invalidFormat},
+        {token::move, "a,#1/0]", ErrorCode::divisionByZero},
+        {token::move, "a,#1]", ErrorCode::syntaxError},
+        {token::expression, open48 + "1" + close48, ErrorCode::stackOverflow},
+        {token::bytelist, bytes101, ErrorCode::stackOverflow},
+    };
+    for (const ErrorCase& c : cases) {
+        Parsed parsed = parse(c.statementClass, c.operands);
+        ASSERT_FALSE(parsed.errors.empty()) << c.operands;
+        EXPECT_EQ(parsed.errors.front(), c.error) << c.operands;
+        if (c.error != ErrorCode::stackOverflow || c.statementClass != token::bytelist) {
+            EXPECT_FALSE(parsed.accepted) << c.operands;
+        }
+    }
+    EXPECT_TRUE(parse(token::expression, open47 + "1" + close47).accepted);
+    Parsed full = parse(token::bytelist, bytes100);
+    EXPECT_TRUE(full.accepted);
+    EXPECT_EQ(full.values.size(), 100u);
+}
+
+}  // namespace
+}  // namespace tolva
