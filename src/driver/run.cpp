@@ -9,6 +9,7 @@
 #include "driver/file_names.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
+#include "output/object_writer.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {
@@ -139,16 +140,22 @@ void finish_pass_2(Assembly& as) {
     listing_line_done(as);
 }
 
+/// The number of addresses the object file and the usage map look at.
+uint32_t memory_size(const Assembly& as) { return as.memoryLimit == 0 ? 65536u : as.memoryLimit; }
+
 void write_object(Assembly& as) {
     if (equals_ignoring_case(as.options.objectName, "nul")) {
         write_listing(as, "\f");
         return;
     }
+    auto format = static_cast<ObjectFormat>(as.options.objectFormat);
+    write_object_file(as, as.options.objectName, format, memory_size(as));
 }
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
     if (as.options.disableOptimizations) as.optimizationState = 1;
+    as.image.init_image(as.options.fillByte);
     locate_source_and_names(as.options, as.platform);
     open_listing(as);
     print_banner(as);
