@@ -22,22 +22,6 @@ ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<E
 // Placeholders: accept the statement, emit nothing.
 // ---------------------------------------------------------------------------
 
-// Instructions.
-ErrorCode encode_implied(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_nop(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_alu(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_short_jump(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_call(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_jmp(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_clr_cpl(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_en_dis(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_xchd(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_in_out(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_inc_dec(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_mov(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_sel(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode encode_strt(Assembly&, uint16_t) { return ErrorCode::ok; }
-
 // Data and location.
 ErrorCode dir_db(Assembly&, uint16_t) { return ErrorCode::ok; }
 ErrorCode dir_dw_dd(Assembly&, uint16_t) { return ErrorCode::ok; }
