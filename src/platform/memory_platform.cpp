@@ -83,6 +83,11 @@ void MemoryPlatform::add_directory(const std::string& name) { directories.insert
 
 void MemoryPlatform::fail_writes_to(const std::string& name) { failingOutputs.insert(name); }
 
+void MemoryPlatform::add_full_device(const std::string& name) {
+    devices.insert(name);
+    failingOutputs.insert(name);
+}
+
 void MemoryPlatform::fail_reads_of(const std::string& name, size_t bytes) {
     failingReads[name] = bytes;
 }
@@ -119,7 +124,7 @@ std::unique_ptr<OutputStream> MemoryPlatform::create_output(const std::string& n
 }
 
 bool MemoryPlatform::is_regular_file(const std::string& name) {
-    return files.count(name) != 0 && failingOutputs.count(name) == 0;
+    return files.count(name) != 0 && devices.count(name) == 0;
 }
 
 void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }

@@ -20,8 +20,10 @@ class MemoryPlatform final : public Platform {
     void add_file(const std::string& name, std::string contents);
     /// Adds a name that exists but cannot be opened as a file.
     void add_directory(const std::string& name);
-    /// Makes every write to the named output fail, like a full device.
+    /// Makes every write to the named output fail, like a full disk.
     void fail_writes_to(const std::string& name);
+    /// Adds a device whose writes fail, like /dev/full: not a regular file.
+    void add_full_device(const std::string& name);
     /// Makes reading the named file fail after `bytes` bytes.
     void fail_reads_of(const std::string& name, size_t bytes);
     void set_environment(const std::string& name, const std::string& value);
@@ -48,6 +50,7 @@ class MemoryPlatform final : public Platform {
     std::map<std::string, std::string> files;
     std::set<std::string> directories;
     std::set<std::string> failingOutputs;
+    std::set<std::string> devices;
     std::map<std::string, size_t> failingReads;
     std::map<std::string, std::string> variables;
     std::vector<std::string> openedNames;
