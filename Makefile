@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize install clean
+.PHONY: all build example test test-release test-sanitize bench fuzz install clean
 
 all: build
 
@@ -27,6 +27,19 @@ test-sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# Runs the fuzzer for FUZZ_SECONDS (default 120) from the seed corpus; new
+# inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+FUZZ_SECONDS ?= 120
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/findings
+	./build/fuzz/tolva_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -dict=fuzz/tolva.dict -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus fuzz/corpus
+
+bench: build
+	python3 bench/run.py build/release/tolva
 
 install: build
 	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)

@@ -60,6 +60,7 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.passIndex = pass;
     as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
     as.currentSegment = 0;
+    as.segmentCounters.fill(0);
     as.locationCounter = 0;
     as.conditionals.condDepth = 0;
     as.conditionals.condSkipNesting = 0;

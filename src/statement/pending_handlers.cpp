@@ -22,17 +22,6 @@ ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<E
 // Placeholders: accept the statement, emit nothing.
 // ---------------------------------------------------------------------------
 
-// Data and location.
-ErrorCode dir_db(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_dw_dd(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_space(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_org(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_segment(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_equ(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_memsize(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_cmap(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_end(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_opt(Assembly&, uint16_t) { return ErrorCode::ok; }
 
 // Conditionals.
 ErrorCode dir_if(Assembly&, uint16_t) { return ErrorCode::ok; }

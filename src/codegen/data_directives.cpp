@@ -1,0 +1,276 @@
+// The data and location directives: data bytes, words and longs, reserved
+// space and alignment, the origin, the three segments, named values, the size
+// of target memory, the character map of strings, the start address and the
+// optimisation switch.
+
+#include "codegen/data_directives.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "assembly.h"
+#include "codegen/emitter.h"
+#include "operand/expression.h"
+#include "statement/handlers.h"
+
+namespace tolva {
+namespace {
+
+// Kind bits a data directive adds to the attribute of its label.
+constexpr uint16_t byteDataKind = 1;
+constexpr uint16_t wordDataKind = 2;
+constexpr uint16_t longDataKind = 4;
+
+/// The attribute byte of a name given a value by equ, set or "=".
+constexpr uint8_t constantAttribute = 0x50;
+
+// Handler arguments of the mnemonic rows.
+constexpr uint16_t ddArgument = 1;
+constexpr uint16_t alignArgument = 1;
+constexpr uint16_t equArgument = 0;
+constexpr uint16_t optArgument = 0;
+
+// Operand forms of the <optexpr> and <cmap> classes; cmap's third form is a start index and a list.
+constexpr int16_t noOperand = 0;
+constexpr int16_t oneExpression = 1;
+
+/// The alignment of an align without operand.
+constexpr uint32_t defaultAlignment = 2;
+
+// optimizationState: the command line switched optimisations off for good;
+// noopt switched them off; they are on.
+constexpr int16_t disabledByCommandLine = 1;
+constexpr int16_t disabledByDirective = -1;
+constexpr int16_t enabled = 0;
+
+bool in_byte_range(int32_t value) { return value >= -128 && value <= 255; }
+bool in_word_range(int32_t value) { return value >= -32768 && value <= 65535; }
+
+uint8_t low8(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu); }
+uint16_t low16(int32_t value) { return static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu); }
+
+void add_kind(Assembly& as, uint16_t kind) {
+    as.statement.labelAttribute = static_cast<uint16_t>(as.statement.labelAttribute + kind);
+}
+
+/// Emits `count` bytes 0x00, stopping after the first byte that leaves the
+/// statement's deferred error set; returns that error.
+ErrorCode emit_zeros(Assembly& as, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (emit_byte(as, 0) != ErrorCode::ok) break;
+    }
+    return as.statement.deferredError;
+}
+
+/// A size or alignment operand: known in pass 1 and within `minimum`..65535.
+ErrorCode check_count(const ValueEntry& entry, int32_t minimum) {
+    if (entry.type == ValueType::undefined) return ErrorCode::undefinedLabel;
+    if (entry.value < minimum || entry.value > 65535) return ErrorCode::valueOutOfRange;
+    return ErrorCode::ok;
+}
+
+/// The start address rule of the jump targets: below a non-zero memory limit
+/// and within -32767..65535.
+bool is_program_address(const Assembly& as, int32_t value) {
+    if (as.memoryLimit != 0 && (value < 0 || value >= static_cast<int32_t>(as.memoryLimit))) return false;
+    return value >= -32767 && value <= 65535;
+}
+
+/// A location counter the segment or origin directives set must lie below a
+/// non-zero memory limit.
+ErrorCode check_location(const Assembly& as, uint16_t location) {
+    if (as.memoryLimit != 0 && location >= as.memoryLimit) return ErrorCode::outsideMemory;
+    return ErrorCode::ok;
+}
+
+/// Fills the map from index `start` with the items of a cmap list (stack
+/// entries 1 and up). Entries stored before an error keep their new value.
+ErrorCode store_map_items(Assembly& as, uint32_t start) {
+    uint32_t index = start;
+    auto store = [&](uint8_t byte) {
+        if (index > 255) return false;
+        as.charMap[index++] = byte;
+        return true;
+    };
+    for (size_t item = 1; item < as.values.size(); ++item) {
+        const ValueEntry& entry = as.values.at(item);
+        if (entry.type == ValueType::string) {
+            // The characters exactly as written between the quotes: no escape sequences here.
+            for (char c : entry.text) {
+                if (!store(static_cast<uint8_t>(c))) return ErrorCode::valueOutOfRange;
+            }
+        } else if (entry.type == ValueType::undefined) {
+            return ErrorCode::undefinedLabel;
+        } else {
+            if (!in_byte_range(entry.value)) return ErrorCode::valueOutOfRange;
+            if (!store(low8(entry.value))) return ErrorCode::valueOutOfRange;
+        }
+    }
+    return ErrorCode::ok;
+}
+
+}  // namespace
+
+void reset_char_map(Assembly& as) {
+    for (size_t i = 0; i < as.charMap.size(); ++i) as.charMap[i] = static_cast<uint8_t>(i);
+}
+
+/// db: strings standing alone as items become their bytes through the
+/// character map; numbers become one byte each, untranslated.
+ErrorCode dir_db(Assembly& as, uint16_t) {
+    add_kind(as, byteDataKind);
+    // The items are taken off the stack so that string texts can be unescaped
+    // in place; moving them allocates nothing.
+    std::array<ValueEntry, ValueStack::capacity> items;
+    const size_t count = as.values.size();
+    for (size_t i = count; i > 0; --i) items[i - 1] = as.values.pop();
+    for (size_t i = 0; i < count; ++i) {
+        ValueEntry& item = items[i];
+        if (item.type == ValueType::string) {
+            unescape(item.text);
+            for (char c : item.text) emit_byte(as, as.charMap[static_cast<uint8_t>(c)]);
+        } else if (item.type == ValueType::undefined) {
+            emit_byte(as, 0);
+        } else {
+            if (!in_byte_range(item.value)) return ErrorCode::valueOutOfRange;
+            emit_byte(as, low8(item.value));
+        }
+    }
+    return as.statement.deferredError;
+}
+
+/// dw: words in -32768..65535, high byte first; dd: whole 32-bit values.
+ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
+    const bool longs = argument == ddArgument;
+    add_kind(as, longs ? longDataKind : wordDataKind);
+    for (size_t i = 0; i < as.values.size(); ++i) {
+        const ValueEntry& entry = as.values.at(i);
+        const bool known = entry.type != ValueType::undefined;
+        const auto bits = known ? static_cast<uint32_t>(entry.value) : 0u;
+        if (longs) {
+            emit_long(as, bits);
+        } else {
+            if (known && !in_word_range(entry.value)) return ErrorCode::valueOutOfRange;
+            emit_word(as, bits & 0xFFFFu);
+        }
+    }
+    as.values.clear();
+    return as.statement.deferredError;
+}
+
+/// ds reserves 1..65535 bytes; align pads to a multiple of 2..65535 (2 by default).
+ErrorCode dir_space(Assembly& as, uint16_t argument) {
+    if (argument != alignArgument) {
+        add_kind(as, byteDataKind);
+        const ValueEntry& size = as.values.top();
+        if (ErrorCode result = check_count(size, 1); result != ErrorCode::ok) return result;
+        return emit_zeros(as, static_cast<uint32_t>(size.value));
+    }
+    uint32_t alignment = defaultAlignment;
+    if (as.operandForm != noOperand) {
+        const ValueEntry& operand = as.values.top();
+        if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
+        alignment = static_cast<uint32_t>(operand.value);
+    }
+    const uint32_t padding = (alignment - as.locationCounter % alignment) % alignment;
+    return emit_zeros(as, padding);
+}
+
+/// org: moves the location counter; the line shows the new location.
+ErrorCode dir_org(Assembly& as, uint16_t) {
+    const ValueEntry& operand = as.values.top();
+    if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
+    if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
+    const uint16_t address = low16(operand.value);
+    if (as.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
+    as.statement.labelTaken = true;
+    as.locationCounter = address;
+    as.statement.labelValue = static_cast<int16_t>(address);
+    return check_location(as, address);
+}
+
+/// code, data, bss: each segment resumes at its own location counter.
+ErrorCode dir_segment(Assembly& as, uint16_t argument) {
+    as.segmentCounters[as.currentSegment] = as.locationCounter;
+    as.currentSegment = static_cast<uint8_t>(argument);
+    as.locationCounter = as.segmentCounters[as.currentSegment];
+    return check_location(as, as.locationCounter);
+}
+
+/// equ defines a constant, set and "=" a variable that may be set again.
+ErrorCode dir_equ(Assembly& as, uint16_t argument) {
+    StatementState& statement = as.statement;
+    statement.labelTaken = true;
+    const ValueEntry& operand = as.values.top();
+    const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
+    statement.labelValue = value;
+    const SymbolType type = argument == equArgument ? SymbolType::constant : SymbolType::variable;
+    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.passIndex);
+}
+
+/// memsize: 1..15 is a power of two, 0 and 16 the full 64 KiB, 256..32767 a
+/// size in bytes.
+ErrorCode dir_memsize(Assembly& as, uint16_t) {
+    const ValueEntry& operand = as.values.top();
+    if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
+    const auto size = static_cast<int16_t>(low16(operand.value));
+    if (size >= 1 && size <= 15) {
+        as.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
+    } else if (size == 0 || size == 16) {
+        as.memoryLimit = 0;
+    } else if (size >= 256) {
+        as.memoryLimit = static_cast<uint16_t>(size);
+    } else {
+        return ErrorCode::valueOutOfRange;
+    }
+    return ErrorCode::ok;
+}
+
+/// cmap: alone restores the identity; with one byte maps every character to
+/// it; with a start index and a list maps successive characters from there.
+ErrorCode dir_cmap(Assembly& as, uint16_t) {
+    if (as.operandForm == noOperand) {
+        reset_char_map(as);
+        return ErrorCode::ok;
+    }
+    const ValueEntry& first = as.values.at(0);
+    if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
+    if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
+    if (as.operandForm == oneExpression) {
+        as.charMap.fill(low8(first.value));
+        return ErrorCode::ok;
+    }
+    // A negative start index would name no entry of the map.
+    if (first.value < 0) return ErrorCode::valueOutOfRange;
+    ErrorCode result = store_map_items(as, static_cast<uint32_t>(first.value));
+    as.values.clear();
+    return result;
+}
+
+/// end: names the program's start address; the lines after it are still assembled.
+ErrorCode dir_end(Assembly& as, uint16_t) {
+    StatementState& statement = as.statement;
+    if (as.operandForm == noOperand) {
+        statement.labelTaken = false;
+        return ErrorCode::ok;
+    }
+    statement.labelTaken = true;
+    const ValueEntry& operand = as.values.top();
+    const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
+    if (operand.type == ValueType::number && !is_program_address(as, value)) return ErrorCode::valueOutOfRange;
+    as.startAddress = low16(value);
+    statement.labelValue = as.startAddress;
+    return ErrorCode::ok;
+}
+
+/// opt and noopt switch optimisations on and off, unless the command line
+/// switched them off.
+ErrorCode dir_opt(Assembly& as, uint16_t argument) {
+    if (as.optimizationState != disabledByCommandLine) {
+        as.optimizationState = argument == optArgument ? enabled : disabledByDirective;
+    }
+    return ErrorCode::ok;
+}
+
+}  // namespace tolva
