@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "codegen/memory_image.h"
@@ -14,6 +15,7 @@
 #include "macro/conditional_state.h"
 #include "operand/lexer_state.h"
 #include "operand/value_stack.h"
+#include "output/debug_info.h"
 #include "platform/platform.h"
 #include "statement/statement_state.h"
 #include "statement/symbol_table.h"
@@ -75,6 +77,10 @@ struct Assembly {
     MemoryImage image;
     ConditionalState conditionals;
     ListingState listing;
+    /// The debug-information file, open only with "-g".
+    std::unique_ptr<OutputStream> debugStream;
+    /// The address-to-line records of pass 2, written after it.
+    LineRecordTable lineRecords;
 
     std::vector<ReportedError> reportedErrors;
 };

@@ -9,6 +9,8 @@
 #include "driver/file_names.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
+#include "listing/reports.h"
+#include "output/debug_info.h"
 #include "output/object_writer.h"
 #include "statement/statement_loop.h"
 
@@ -49,6 +51,16 @@ void open_listing(Assembly& as) {
     listing.listingStream = listing.file.get();
 }
 
+void open_debug(Assembly& as) {
+    if (!as.options.debugInfo) return;
+    as.debugStream = open_debug_file(as.platform, as.options.debugName, debugIdentification, debugFormatVersion,
+                                     debugFileType, copyrightLine);
+    if (!as.debugStream) {
+        print(as, "Can't create output file " + as.options.debugName + ".\n");
+        throw ExitRequest{exit_status::fileError};
+    }
+}
+
 void print_banner(Assembly& as) {
     if (as.options.quiet || as.listing.toStandardOutput) return;
     print(as, as.options.banner + "  " + std::string(copyrightLine) + "\n");
@@ -84,6 +96,7 @@ void define_predefined_symbols(Assembly& as) {
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
     as.processorCode = 0x6901F700;
+    if (as.debugStream) put_be32(*as.debugStream, as.processorCode);
 }
 
 void open_main_source(Assembly& as) {
@@ -98,6 +111,7 @@ void run_pass_1(Assembly& as) {
     listing_line_done(as);
     begin_pass(as, 0);
     run_statement_loop(as);
+    list_symbols(as);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
@@ -158,6 +172,7 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     if (as.options.disableOptimizations) as.optimizationState = 1;
     as.image.init_image(as.options.fillByte);
     locate_source_and_names(as.options, as.platform);
+    open_debug(as);
     open_listing(as);
     print_banner(as);
     if (as.options.verbose) print(as, as.optimizationState != 0 ? "Optimization disabled.\n" : "Optimization enabled.\n");
@@ -165,22 +180,32 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     run_pass_1(as);
     bool listedInPass1 = finish_pass_1(as);
     run_pass_2(as, listedInPass1);
+    write_line_records(as);
+    if (as.options.usageMap) list_memory_map(as, memory_size(as));
     finish_pass_2(as);
     write_object(as);
 }
 
-/// Closes the listing; a write that failed on the way makes the run fail.
+/// Closes a file the run kept open; a write that failed on the way makes the run fail.
+int close_output(Assembly& as, std::unique_ptr<OutputStream>& file, const std::string& name, int status) {
+    if (!file) return status;
+    bool written = file->close();
+    file.reset();
+    if (!written) {
+        print(as, "Error writing output file " + name + ".\n");
+        if (status == exit_status::success || status == exit_status::assemblyErrors) status = exit_status::fileError;
+    }
+    return status;
+}
+
+/// Closes the listing and the debug file.
 int close_outputs(Assembly& as, int status) {
     ListingState& listing = as.listing;
     if (listing.file) {
-        bool written = listing.file->close();
-        listing.file.reset();
+        status = close_output(as, listing.file, as.options.listingName, status);
         listing.listingStream = nullptr;
-        if (!written) {
-            print(as, "Error writing output file " + as.options.listingName + ".\n");
-            if (status == exit_status::success || status == exit_status::assemblyErrors) status = exit_status::fileError;
-        }
     }
+    status = close_output(as, as.debugStream, as.options.debugName, status);
     as.platform.standard_output().flush();
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
+#include "output/debug_info.h"
 
 namespace tolva {
 
@@ -258,6 +259,8 @@ bool open_source_file(Assembly& as, const std::string& fileName, std::string_vie
     level.fileNumber = static_cast<int16_t>(in.nextFileNumber++);
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
+    // Pass 1 names the files in the debug file in the order of their numbers.
+    if (as.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
     load_block(as, in.levels.size() - 1);
     return true;
 }

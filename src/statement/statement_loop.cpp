@@ -6,6 +6,7 @@
 #include "macro/macros.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
+#include "output/debug_info.h"
 #include "statement/mnemonic_table.h"
 
 namespace tolva {
@@ -176,8 +177,13 @@ Flow assemble_statement(Assembly& as, Token first) {
     return Flow::next;
 }
 
-/// Step 14: list the statement, advance the location counter, reset.
+/// Step 14: record the code line for the debug file, list the statement,
+/// advance the location counter, reset.
 void finish_statement(Assembly& as) {
+    if (as.passIndex == 1 && as.debugStream && as.statement.bytesEmitted != 0 &&
+        as.currentSegment == segment::code && !as.input.empty()) {
+        record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
+    }
     list_source_line(as);
     as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.currentSegment);

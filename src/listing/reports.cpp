@@ -1,0 +1,139 @@
+#include "listing/reports.h"
+
+#include <cstdio>
+#include <string>
+
+#include "assembly.h"
+#include "listing/listing.h"
+#include "output/debug_info.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr uint32_t blockSize = 64;
+
+/// A name used in an operand but never defined; its value is the main-file
+/// line of the first use.
+void report_undefined(Assembly& as, const Symbol& symbol) {
+    std::string line = "File ";
+    line.append(as.options.sourceName)
+        .append(", Line ")
+        .append(std::to_string(symbol.value))
+        .append(" : Undefined label ")
+        .append(symbol.name)
+        .append("\n");
+    as.platform.standard_output().write(line);
+    if (as.listing.is_file()) as.listing.listingStream->write(line);
+    ++as.errorCount;
+    listing_line_done(as);
+}
+
+/// Undefined names are reported, constants and variables go to the debug file.
+void report_symbols(Assembly& as) {
+    OutputStream* debug = as.debugStream.get();
+    as.symbols.walk_in_order([&](Symbol& symbol) {
+        switch (symbol.type) {
+        case SymbolType::undefined:
+            report_undefined(as, symbol);
+            break;
+        case SymbolType::constant:
+        case SymbolType::variable:
+            if (debug != nullptr) write_symbol_record(*debug, symbol);
+            break;
+        case SymbolType::macro:
+            break;
+        }
+    });
+}
+
+void write_counted(Assembly& as, const char* text) {
+    write_listing(as, text);
+    listing_line_done(as);
+}
+
+/// A value that fits 16 bits (signed or unsigned) shows 4 hex digits, any other 8.
+void write_symbol_line(Assembly& as, const Symbol& symbol) {
+    const char* suffix = symbol.type == SymbolType::variable ? "   *" : "";
+    const long decimal = symbol.value;
+    const uint32_t bits = static_cast<uint32_t>(symbol.value);
+    // Names are at most 31 characters, so the line always fits.
+    char line[96];
+    if (symbol.value >= -32768 && symbol.value <= 65535) {
+        std::snprintf(line, sizeof line, "%20s : $%04lx     %10ld%s\n", symbol.name.c_str(),
+                      static_cast<unsigned long>(bits & 0xFFFFu), decimal, suffix);
+    } else {
+        std::snprintf(line, sizeof line, "%20s : $%08lx %10ld%s\n", symbol.name.c_str(),
+                      static_cast<unsigned long>(bits), decimal, suffix);
+    }
+    write_counted(as, line);
+}
+
+void write_symbol_table(Assembly& as) {
+    int16_t labelsUsed = 0;
+    if (as.listingStarted) {
+        write_listing(as, "\n");
+        as.listing.lineOnPage = -1;
+        listing_line_done(as);
+    }
+    print_title_line(as, "Symbol Table");
+    listing_line_done(as);
+    write_counted(as, "\n");
+    write_counted(as, "              Symbol   Value        Decimal\n");
+    write_counted(as, "\n");
+    as.symbols.walk_in_order([&](const Symbol& symbol) {
+        char line[96];
+        switch (symbol.type) {
+        case SymbolType::macro:
+            std::snprintf(line, sizeof line, "%20s : <macro>\n", symbol.name.c_str());
+            write_counted(as, line);
+            break;
+        case SymbolType::constant:
+        case SymbolType::variable:
+            ++labelsUsed;
+            write_symbol_line(as, symbol);
+            break;
+        case SymbolType::undefined:
+            break;
+        }
+    });
+    char line[48];
+    std::snprintf(line, sizeof line, "\n%d labels used\n\n", labelsUsed);
+    write_counted(as, line);
+}
+
+}  // namespace
+
+void list_symbols(Assembly& as) {
+    if (as.debugStream) as.debugStream->put('\0');
+    report_symbols(as);
+    if (as.debugStream) as.debugStream->put('\0');
+    if (as.options.symbolTable) write_symbol_table(as);
+}
+
+void list_memory_map(Assembly& as, uint32_t limit) {
+    print_title_line(as, "Memory Usage Map ('x'=used, '-'=unused)");
+    listing_line_done(as);
+    write_counted(as, "\n");
+    // "%04x : " and 4 groups of 16 marks, each followed by a space, then the line end.
+    char line[7 + 4 * 17 + 2];
+    for (uint32_t block = 0; block < limit; block += blockSize) {
+        bool anyUsed = false;
+        for (uint32_t i = 0; i < blockSize && !anyUsed; ++i) {
+            anyUsed = as.image.probe_byte(static_cast<uint16_t>(block + i)).used;
+        }
+        if (!anyUsed) continue;
+        std::snprintf(line, sizeof line, "%04x : ", static_cast<unsigned>(block));
+        char* mark = line + 7;
+        for (uint32_t i = 0; i < blockSize; ++i) {
+            *mark++ = as.image.probe_byte(static_cast<uint16_t>(block + i)).used ? 'x' : '-';
+            if (i % 16 == 15) *mark++ = ' ';
+        }
+        *mark++ = '\n';
+        *mark = '\0';
+        write_counted(as, line);
+    }
+    write_counted(as, "\n");
+}
+
+}  // namespace tolva
