@@ -278,6 +278,9 @@ ErrorCode pop_macro_level(Assembly& as, uint16_t) {
     if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
     int16_t depth = in.top().conditionalDepth;
     if (as.conditionals.condDepth > depth) as.conditionals.condDepth = depth;
+    // A macro is only called where statements are assembled, so every `if`
+    // still counted in a skipped block was opened inside this expansion.
+    as.conditionals.condSkipNesting = 0;
     pop_level(in);
     restore_top_block(as);
     return ErrorCode::ok;

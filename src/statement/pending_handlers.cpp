@@ -23,19 +23,11 @@ ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<E
 // ---------------------------------------------------------------------------
 
 
-// Conditionals.
-ErrorCode dir_if(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_else(Assembly&, uint16_t) { return ErrorCode::ok; }
-ErrorCode dir_endif(Assembly&, uint16_t) { return ErrorCode::ok; }
-
 // Macros.
 ErrorCode dir_macro(Assembly&, uint16_t) { return ErrorCode::ok; }
 
 // Include.
 ErrorCode dir_include(Assembly&, uint16_t) { return ErrorCode::ok; }
-
-// Listing.
-ErrorCode dir_listing(Assembly&, uint16_t) { return ErrorCode::ok; }
 
 // Structs.
 ErrorCode dir_struct(Assembly&, uint16_t) { return ErrorCode::ok; }

@@ -1,0 +1,67 @@
+// The listing directives: `nolist`, `list`, `page` and `title`.
+//
+// They act in both passes, whether or not a listing is written. The line of a
+// directive has been marked for listing when it was read, so the `nolist`
+// line itself is still listed and the `list` line is not (unless the level
+// stays above 0).
+
+#include <cstdint>
+
+#include "assembly.h"
+#include "statement/handlers.h"
+
+namespace tolva {
+
+namespace {
+
+// Arguments of the mnemonic rows.
+constexpr uint16_t nolistArgument = 0;
+constexpr uint16_t listArgument = 1;
+constexpr uint16_t pageArgument = 2;
+constexpr uint16_t titleArgument = 3;
+
+/// The line count of a `page` without an operand, and the largest one allowed.
+constexpr int32_t maxPageCount = 99;
+
+/// Moves the listing level by one step; the level wraps as a 16-bit number.
+void step_listing_level(Assembly& as, uint16_t step) {
+    as.listingLevel = static_cast<int16_t>(static_cast<uint16_t>(as.listingLevel) + step);
+}
+
+/// `page` with an optional count n: starts a new page after the directive's
+/// own line unless n more lines still fit on the current one.
+ErrorCode page(Assembly& as) {
+    int32_t count = maxPageCount;
+    if (as.operandForm == 1) {
+        const ValueEntry& operand = as.values.top();
+        // A count not known in this pass is used with the 0 it carries, unchecked.
+        if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {
+            return ErrorCode::valueOutOfRange;
+        }
+        count = operand.value;
+    }
+    ListingState& listing = as.listing;
+    const int32_t height = as.options.pageHeight;
+    if (as.listingStarted && as.listingLevel > 0 && height != 0 && listing.lineOnPage + count > height) {
+        // The directive's line, listed next, becomes the last line of its page.
+        listing.lineOnPage = -1;
+    }
+    return ErrorCode::ok;
+}
+
+}  // namespace
+
+ErrorCode dir_listing(Assembly& as, uint16_t argument) {
+    switch (argument) {
+        case nolistArgument: step_listing_level(as, 0xFFFFu); return ErrorCode::ok;
+        case listArgument: step_listing_level(as, 1); return ErrorCode::ok;
+        case pageArgument: return page(as);
+        case titleArgument:
+            // Shown from the next page header on.
+            as.listing.title = as.values.pop().text;
+            return ErrorCode::ok;
+        default: return ErrorCode::ok;
+    }
+}
+
+}  // namespace tolva

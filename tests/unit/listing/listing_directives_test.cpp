@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_support.h"
+#include "driver/run.h"
+#include "statement/handlers.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+
+constexpr uint16_t nolist = 0;
+constexpr uint16_t list = 1;
+constexpr uint16_t page = 2;
+constexpr uint16_t title = 3;
+
+TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.listingLevel = 1;
+    EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
+    EXPECT_EQ(as.listingLevel, 0);
+    EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
+    EXPECT_EQ(as.listingLevel, -1);
+    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
+    EXPECT_EQ(as.listingLevel, 2);
+
+    as.listingLevel = -12345;  // no listing requested
+    dir_listing(as, list);
+    EXPECT_EQ(as.listingLevel, -12344);
+
+    as.listingLevel = -32768;  // the level wraps as a 16-bit number
+    dir_listing(as, nolist);
+    EXPECT_EQ(as.listingLevel, 32767);
+}
+
+struct PageCase {
+    const char* what;
+    int16_t operandForm;  // 0: no count, 1: a count on the value stack
+    ValueEntry count;
+    uint16_t pageHeight;
+    int16_t lineOnPage;
+    bool listingStarted;
+    int16_t listingLevel;
+    ErrorCode result;
+    int16_t lineOnPageAfter;
+};
+
+ValueEntry number(int32_t value) { return ValueEntry{ValueType::number, value, {}}; }
+const ValueEntry undefined{ValueType::undefined, 0, {}};
+
+TEST(ListingDirectives, PageEndsThePageWhenTheCountDoesNotFit) {
+    const std::vector<PageCase> cases = {
+        {"5 more lines do not fit after 61", 1, number(5), 65, 61, true, 1, ErrorCode::ok, -1},
+        {"5 more lines fit after 60", 1, number(5), 65, 60, true, 1, ErrorCode::ok, 60},
+        {"without a count 99 lines never fit on 65", 0, {}, 65, 0, true, 1, ErrorCode::ok, -1},
+        {"99 lines fit on a page of 200 after 101", 0, {}, 200, 101, true, 1, ErrorCode::ok, 101},
+        {"but not after 102", 0, {}, 200, 102, true, 1, ErrorCode::ok, -1},
+        {"1 is the smallest count", 1, number(1), 65, 64, true, 1, ErrorCode::ok, 64},
+        {"99 is the largest count", 1, number(99), 200, 102, true, 1, ErrorCode::ok, -1},
+        {"nothing counted in this pass yet", 1, number(5), 65, 61, false, 1, ErrorCode::ok, 61},
+        {"the listing is switched off", 1, number(5), 65, 61, true, 0, ErrorCode::ok, 61},
+        {"no listing requested", 0, {}, 65, 61, true, -12345, ErrorCode::ok, 61},
+        {"no paging", 0, {}, 0, 61, true, 1, ErrorCode::ok, 61},
+        {"a page is already requested", 0, {}, 65, -1, true, 1, ErrorCode::ok, -1},
+        {"an undefined count is 0 and not checked", 1, undefined, 65, 61, true, 1, ErrorCode::ok, 61},
+        {"a count of 0", 1, number(0), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+        {"a count of 100", 1, number(100), 65, 0, true, 1, ErrorCode::valueOutOfRange, 0},
+        {"a negative count", 1, number(-5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+        {"a count beyond 16 bits", 1, number(65536 + 5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+    };
+    for (const PageCase& c : cases) {
+        MemoryRun run;
+        Assembly& as = run.assembly();
+        as.operandForm = c.operandForm;
+        if (c.operandForm == 1) as.values.push(c.count);
+        as.options.pageHeight = c.pageHeight;
+        as.listing.lineOnPage = c.lineOnPage;
+        as.listingStarted = c.listingStarted;
+        as.listingLevel = c.listingLevel;
+        EXPECT_EQ(dir_listing(as, page), c.result) << c.what;
+        EXPECT_EQ(as.listing.lineOnPage, c.lineOnPageAfter) << c.what;
+        EXPECT_EQ(as.listingLevel, c.listingLevel) << c.what;
+    }
+}
+
+TEST(ListingDirectives, TitleTakesTheStringAsWritten) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.listing.title = "PROG.A48";
+    as.values.push_string("Main\\tloop");
+    EXPECT_EQ(dir_listing(as, title), ErrorCode::ok);
+    EXPECT_EQ(as.listing.title, "Main\\tloop");
+    EXPECT_TRUE(as.values.empty());
+    as.values.push_string("");
+    dir_listing(as, title);
+    EXPECT_EQ(as.listing.title, "");
+}
+
+TEST(ListingDirectives, PageCountsAreCheckedInASource) {
+    MemoryRun run;
+    run.platform.add_file("prog.a48", "  page 0\n  page 1\n  page 99\n  page 100\n  page 1+1\n  page\n");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-onul", "prog.a48"}), 3);
+    std::vector<std::pair<ErrorCode, uint16_t>> errors;
+    for (const ReportedError& error : run.assembly().reportedErrors) errors.emplace_back(error.code, error.line);
+    const std::vector<std::pair<ErrorCode, uint16_t>> expected = {{ErrorCode::valueOutOfRange, 1},
+                                                                  {ErrorCode::valueOutOfRange, 4}};
+    EXPECT_EQ(errors, expected);
+}
+
+}  // namespace
+}  // namespace tolva
