@@ -192,12 +192,7 @@ TEST(Conditionals, AnExpansionClosesTheConditionsItLeavesOpen) {
 
     // An if counted inside a skipped block of the expansion ends with it: the
     // false block after the call is skipped, not taken as counted.
-    Assembled nested = assemble("  opennested
-  if 0
-  nop
-  endif
-  ret
-", enter_open_if_macros);
+    Assembled nested = assemble("  opennested\n  if 0\n  nop\n  endif\n  ret\n", enter_open_if_macros);
     EXPECT_EQ(nested.errors, Errors{});
     EXPECT_EQ(nested.bytes(), Bytes{0x83});
 }
