@@ -23,9 +23,6 @@ ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<E
 // ---------------------------------------------------------------------------
 
 
-// Macros.
-ErrorCode dir_macro(Assembly&, uint16_t) { return ErrorCode::ok; }
-
 // Structs.
 ErrorCode dir_struct(Assembly&, uint16_t) { return ErrorCode::ok; }
 

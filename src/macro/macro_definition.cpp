@@ -1,0 +1,232 @@
+// The `macro` directive: reads a macro's parameter list and its body lines up
+// to `endm`, turns parameter names and local label names into the placeholders
+// that the line reader replaces during an expansion, lists every line of the
+// definition and, in pass 1, stores the body with the macro's name.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "assembly.h"
+#include "input/input_stack.h"
+#include "listing/listing.h"
+#include "operand/lexer.h"
+#include "statement/handlers.h"
+#include "statement/name_compare.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr size_t maxParameters = 9;
+constexpr size_t maxLocals = 20;
+/// The body buffer of one definition.
+constexpr size_t bodyCapacity = 5000;
+/// A line is only taken while the buffer has at least this much room left.
+constexpr size_t lineReserve = 256;
+/// Spaces after a local label name that make room for the expansion number's digits.
+constexpr size_t localSpacesDropped = 4;
+
+/// The names of a parameter list or of the `local` lines, in order.
+template <size_t Capacity>
+struct NameList {
+    std::array<std::string, Capacity> names;
+    size_t count = 0;
+
+    /// The index of the first name equal to `name`, or Capacity when none is.
+    size_t find(std::string_view name, bool ignoreCase) const {
+        for (size_t i = 0; i < count; ++i) {
+            if (name_compare(name, names[i], ignoreCase) == 0) return i;
+        }
+        return Capacity;
+    }
+};
+
+/// Reads a comma-separated list of names from the lexer's position to the end
+/// of the line; a list may end with a comma. A name beyond the capacity gives
+/// "No memory", anything but names and commas "Syntax error".
+template <size_t Capacity>
+ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
+    bool nameExpected = true;
+    for (;;) {
+        Token token = next_token(as, true);
+        if (token == token::newline || token == token::newline2 || token == token::endOfInput) break;
+        if (nameExpected && token == token::identifier) {
+            if (list.count == Capacity) return ErrorCode::noMemory;
+            list.names[list.count++] = as.lexer.tokenText;
+            nameExpected = false;
+        } else if (!nameExpected && token == token::comma) {
+            nameExpected = true;
+        } else {
+            return ErrorCode::syntaxError;
+        }
+    }
+    return ErrorCode::ok;
+}
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+/// One definition in progress: the workspace of the `macro` directive.
+struct Definition {
+    NameList<maxParameters> parameters;
+    NameList<maxLocals> locals;
+    std::string body;
+};
+
+enum class LineResult { next, endFound };
+
+/// The number of spaces to drop after a local label name at `p`. Up to four
+/// are dropped, so the listing of the expanded line keeps its columns when the
+/// four digits of the expansion number take their place. When more text
+/// follows on the line one space always stays, so that the two words do not
+/// run together in the body.
+size_t spaces_to_drop(const char* p) {
+    size_t spaces = 0;
+    while (p[spaces] == ' ') ++spaces;
+    if (spaces == 0) return 0;
+    const char after = p[spaces];
+    const bool textFollows = after != '\n' && after != '\0';
+    return std::min(localSpacesDropped, textFollows ? spaces - 1 : spaces);
+}
+
+/// Scans the line in the line buffer into the body: white space as it is,
+/// parameter names as placeholders, local label names followed by the
+/// expansion-number placeholder. `result` tells whether the line was the
+/// closing `endm`; a `local` line adds its names and stores nothing. Returns
+/// ok or the error of a `local` list.
+ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
+    const bool ignoreCase = as.options.ignoreCase;
+    std::string& body = definition.body;
+    const char* p = as.input.lineBuffer.data();
+    // The body's length without the white space copied since the last other character.
+    size_t beforeWhite = body.size();
+    bool firstWordSeen = false;
+    result = LineResult::next;
+    while (*p != '\0') {
+        const char c = *p;
+        if (is_white(c)) {
+            body.push_back(c);
+            ++p;
+            continue;
+        }
+        // Only a word that starts with a letter is looked at as a name. A word
+        // starting with "_", "." or "?" is copied one character at a time, so
+        // a name that follows such a character inside it is still matched.
+        if (is_ascii_letter(c)) {
+            as.lexer.scanPosition = p;
+            const Token token = next_token(as, true);
+            const char* const end = as.lexer.scanPosition;
+            if (token == token::identifier) {
+                const std::string_view name = as.lexer.tokenText;
+                if (!firstWordSeen && name_compare(name, "endm", ignoreCase) == 0) {
+                    body.resize(beforeWhite);
+                    result = LineResult::endFound;
+                    return ErrorCode::ok;
+                }
+                if (!firstWordSeen && name_compare(name, "local", ignoreCase) == 0) {
+                    body.resize(beforeWhite);
+                    // The rest of the line, its newline included, is not part of the body.
+                    return read_name_list(as, definition.locals);
+                }
+                p = end;
+                const size_t parameter = definition.parameters.find(name, ignoreCase);
+                if (parameter != maxParameters) {
+                    body.push_back('\\');
+                    body.push_back(static_cast<char>('1' + parameter));
+                } else {
+                    body.append(name);
+                    if (definition.locals.find(name, ignoreCase) != maxLocals) {
+                        body.append("\\?");
+                        p += spaces_to_drop(p);
+                    }
+                }
+                firstWordSeen = true;
+                beforeWhite = body.size();
+                continue;
+            }
+            if (token >= token::firstKeyword && token <= token::lastKeyword) {
+                // A keyword is copied whole: a parameter named like its tail
+                // (sw in psw) must not replace part of it.
+                body.append(p, end);
+                p = end;
+                continue;
+            }
+        }
+        if (c == '"') {
+            // Names inside a double-quoted text are left alone; the text ends
+            // at its closing quote or, without one, at the end of the line.
+            body.push_back(c);
+            ++p;
+            while (*p != '\0' && *p != '\n') {
+                body.push_back(*p);
+                if (*p++ == '"') break;
+            }
+        } else {
+            body.push_back(c);
+            ++p;
+        }
+        beforeWhite = body.size();
+    }
+    return ErrorCode::ok;
+}
+
+/// Marks the definition line just read as coming from an expansion or not, for its listing marker.
+void note_line_source(Assembly& as) {
+    if (!as.input.empty()) as.statement.fromMacro = as.input.top().is_macro();
+}
+
+}  // namespace
+
+ErrorCode dir_macro(Assembly& as, uint16_t) {
+    const std::string name = as.statement.labelName;
+    as.statement.labelName.clear();
+
+    Definition definition;
+    ErrorCode listed = read_name_list(as, definition.parameters);
+    if (listed != ErrorCode::ok) return listed;
+    as.values.clear();
+
+    list_source_line(as);
+    try {
+        definition.body.reserve(bodyCapacity);
+    } catch (const std::bad_alloc&) {
+        return ErrorCode::noMemory;
+    }
+    const int definitionLevel = as.input.top_index();
+
+    if (read_line(as)) {
+        for (;;) {
+            note_line_source(as);
+            if (definition.body.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
+            LineResult result = LineResult::next;
+            const ErrorCode scanned = scan_line(as, definition, result);
+            as.values.clear();
+            if (scanned != ErrorCode::ok) return scanned;
+            if (result == LineResult::endFound) break;
+            list_source_line(as);
+            if (as.input.top_index() != definitionLevel || !read_line(as)) break;
+        }
+    }
+
+    // The closing line is listed; nothing after `endm` is assembled.
+    list_source_line(as);
+    as.lexer.give_up_line();
+
+    if (as.passIndex == 0) {
+        if (as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.passIndex) != ErrorCode::ok) {
+            return ErrorCode::redefinition;
+        }
+        FindResult found = as.symbols.find_symbol(name);
+        if (found.outcome != FindOutcome::found || found.node->type != SymbolType::macro) {
+            return ErrorCode::macroDefinitionError;
+        }
+        found.node->macroBody = std::make_shared<const std::string>(definition.body);
+    }
+    return as.input.top_index() != definitionLevel ? ErrorCode::macroDefinitionError : ErrorCode::ok;
+}
+
+}  // namespace tolva
