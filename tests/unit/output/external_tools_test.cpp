@@ -167,5 +167,19 @@ TEST(ExternalTools, SrecCatReadsTheRecordFiles) {
     fs::remove_all(dir);
 }
 
+TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
+    if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
+    const fs::path cases = TOLVA_CASES_DIR;
+    const fs::path binary = cases / "program" / "binary" / "out" / "timer.bin";
+    fs::path dir = scratch_dir("program");
+    for (const char* input : {"program/srecords/out/timer.s19 ", "program/intel-hex/out/timer.hex -intel "}) {
+        std::string command = "cd " + cases.string() + " && srec_cat " + input + "-fill 0xFF 0 0x383 -o " +
+                              (dir / "converted.bin").string() + " -binary 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << input;
+        EXPECT_EQ(read_file(dir / "converted.bin"), read_file(binary)) << input;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tolva
