@@ -74,7 +74,7 @@ def macro(lines):
     macro with a local label is called fewer times than the others."""
     out = ["; macro workload", "        memsize 16", "        bss", "total   set     0",
            "fill    macro   n,v", "total   set     total+n*v", "        ds      n", "        endm",
-           "twice   macro   a,b", "        fill    a,b", "        fill    b,a", "        endm",
+           "twice   macro   p,q", "        fill    p,q", "        fill    q,p", "        endm",
            "mark    macro   n", "        local   here", "here:   ds      n", "        endm"]
     calls = 0
     while len(out) < lines:

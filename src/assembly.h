@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/memory_image.h"
+#include "codegen/structs.h"
 #include "driver/options.h"
 #include "error_code.h"
 #include "input/input_stack.h"
@@ -77,6 +78,7 @@ struct Assembly {
     MemoryImage image;
     ConditionalState conditionals;
     ListingState listing;
+    StructState structDefinition;
     /// The debug-information file, open only with "-g".
     std::unique_ptr<OutputStream> debugStream;
     /// The address-to-line records of pass 2, written after it.

@@ -118,6 +118,16 @@ void list_source_line(Assembly& as) {
     listing_line_done(as);
 }
 
+void list_struct_line(Assembly& as, std::optional<uint16_t> offset) {
+    if (as.listingLevel <= 0) return;
+    char head[32] = "                        ";
+    if (offset) std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(*offset));
+    write_listing(as, head);
+    if (as.options.showCycles) write_listing(as, "     ");
+    write_listing(as, listed_text(as));
+    listing_line_done(as);
+}
+
 void write_listing(Assembly& as, std::string_view text) {
     if (as.listing.listingStream != nullptr) as.listing.listingStream->write(text);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Writing into the listing and keeping its pages.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tolva {
@@ -13,6 +15,11 @@ void write_listing(Assembly& as, std::string_view text);
 /// Writes the listing line of the statement just assembled, when its line is
 /// to be listed: the location, the bytes, the clocks with "-c", and the text.
 void list_source_line(Assembly& as);
+
+/// Writes the current line in the struct form, when the listing level is
+/// above 0: the offset as "%04x =" and 18 spaces, or 24 spaces without one,
+/// 5 more spaces with "-c", then the text, cut to the room for it.
+void list_struct_line(Assembly& as, std::optional<uint16_t> offset);
 
 /// Counts one listing line and starts a new page, with its header, when the
 /// page is full or a new page was requested (`lineOnPage` is -1).

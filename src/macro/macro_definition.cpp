@@ -230,3 +230,12 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
 }
 
 }  // namespace tolva
+
+namespace tolva {
+
+/// `endm` and `local` reach the statement loop only outside a definition
+/// (inside one, `dir_macro` reads them): the argument is the error to report,
+/// "Endm, exitm or local used outside macro".
+ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<ErrorCode>(argument); }
+
+}  // namespace tolva

@@ -71,7 +71,12 @@ void define_label(Assembly& as) {
 
 void run_handler(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
-    if (row.operandClass != 0 && !parse_operands(as)) return;
+    if (row.operandClass != 0 && !parse_operands(as)) {
+        // A failed struct definition ends with its statement: the lines
+        // after the error are ordinary statements.
+        as.lexer.structBodyMode = false;
+        return;
+    }
     ErrorCode result = row.handler(as, row.argument);
     if (result != ErrorCode::ok) {
         if (statement.bytesEmitted == 0) statement.cycles = 0;

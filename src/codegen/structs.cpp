@@ -1,0 +1,147 @@
+#include "codegen/structs.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "assembly.h"
+#include "listing/listing.h"
+#include "statement/handlers.h"
+
+namespace tolva {
+
+namespace {
+
+/// Attribute byte of the struct's name; a member adds its size code to it.
+constexpr uint8_t structAttribute = 0x40;
+
+/// Arguments of struct_begin.
+constexpr int8_t withBase = 1;
+
+/// Arguments of struct_field: the size codes of the member kinds.
+enum : int8_t { fieldLabel = 0, fieldDb = 1, fieldDw = 2, fieldDs = 3, fieldDd = 4 };
+/// Sizes of the members by size code; a `ds` member's size comes from its operand.
+constexpr std::array<uint16_t, 5> fieldSizes = {0, 1, 2, 0, 4};
+
+/// Arguments of struct_space.
+enum : int8_t { alignEven = 0, alignTo = 1, gap = 2 };
+
+/// The smallest alignment and the smallest gap or `ds` size.
+constexpr int16_t smallestAlignment = 2;
+constexpr int16_t smallestSize = 1;
+
+/// An offset as a symbol value: its 16 bits read as a signed number and widened.
+int32_t offset_value(uint16_t offset) { return static_cast<int16_t>(offset); }
+
+/// Ends the definition after an error, so that the lines up to "end struct"
+/// are read as ordinary statements.
+ErrorCode give_up(Assembly& as, ErrorCode code) {
+    as.lexer.structBodyMode = false;
+    return code;
+}
+
+/// Takes the low 16 bits of the top entry, a base, size or alignment.
+/// Undefined gives 15; an entry of another kind (only input that is not a
+/// struct definition brings one here) gives 1 and is left in place.
+ErrorCode pop_number(ValueStack& values, uint16_t& low16) {
+    if (values.empty()) return ErrorCode::syntaxError;
+    const ValueEntry& top = values.top();
+    if (top.type == ValueType::undefined) return ErrorCode::undefinedLabel;
+    if (top.type != ValueType::number) return ErrorCode::syntaxError;
+    low16 = static_cast<uint16_t>(static_cast<uint32_t>(top.value) & 0xFFFFu);
+    values.pop();
+    return ErrorCode::ok;
+}
+
+/// Takes the top entry as a name. An entry that is not a string is not
+/// touched: the input was not a struct definition line, a syntax error.
+ErrorCode pop_name(ValueStack& values, std::string& name) {
+    if (values.empty() || values.top().type != ValueType::string) return ErrorCode::syntaxError;
+    name = std::move(values.top().text);
+    values.pop();
+    return ErrorCode::ok;
+}
+
+/// Defines a member or the struct's name; 17 or 18 when it is already a
+/// constant (with another value, in pass 2).
+ErrorCode define_offset(Assembly& as, const std::string& name, uint16_t offset, uint8_t attribute) {
+    return as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.passIndex);
+}
+
+}  // namespace
+
+ErrorCode struct_begin(Assembly& as, int8_t argument) {
+    StructState& definition = as.structDefinition;
+    uint16_t base = 0;
+    if (argument == withBase) {
+        ErrorCode result = pop_number(as.values, base);
+        if (result != ErrorCode::ok) return give_up(as, result);
+    }
+    definition.structOffset = base;
+    ErrorCode result = pop_name(as.values, definition.structName);
+    if (result != ErrorCode::ok) return give_up(as, result);
+    list_struct_line(as, definition.structOffset);
+    return ErrorCode::ok;
+}
+
+ErrorCode struct_field(Assembly& as, int8_t argument) {
+    if (argument < fieldLabel || argument > fieldDd) return give_up(as, ErrorCode::syntaxError);
+    StructState& definition = as.structDefinition;
+    uint16_t size = fieldSizes[static_cast<size_t>(argument)];
+    if (argument == fieldDs) {
+        ErrorCode result = pop_number(as.values, size);
+        if (result != ErrorCode::ok) return give_up(as, result);
+        if (static_cast<int16_t>(size) < smallestSize) return give_up(as, ErrorCode::valueOutOfRange);
+    }
+    std::string name;
+    ErrorCode result = pop_name(as.values, name);
+    if (result != ErrorCode::ok) return give_up(as, result);
+    const auto attribute = static_cast<uint8_t>(structAttribute + argument);
+    result = define_offset(as, name, definition.structOffset, attribute);
+    if (result != ErrorCode::ok) return give_up(as, result);
+    list_struct_line(as, definition.structOffset);
+    definition.structOffset = static_cast<uint16_t>(definition.structOffset + size);
+    return ErrorCode::ok;
+}
+
+ErrorCode struct_space(Assembly& as, int8_t argument) {
+    StructState& definition = as.structDefinition;
+    uint16_t& offset = definition.structOffset;
+    switch (argument) {
+        case alignEven:
+            offset = static_cast<uint16_t>(offset + (offset & 1u));
+            break;
+        case alignTo: {
+            uint16_t value = 0;
+            ErrorCode result = pop_number(as.values, value);
+            if (result != ErrorCode::ok) return give_up(as, result);
+            const auto alignment = static_cast<int16_t>(value);
+            if (alignment < smallestAlignment) return give_up(as, ErrorCode::valueOutOfRange);
+            const auto n = static_cast<uint32_t>(alignment);
+            offset = static_cast<uint16_t>(offset + (n - offset % n) % n);
+            break;
+        }
+        case gap: {
+            uint16_t value = 0;
+            ErrorCode result = pop_number(as.values, value);
+            if (result != ErrorCode::ok) return give_up(as, result);
+            if (static_cast<int16_t>(value) < smallestSize) return give_up(as, ErrorCode::valueOutOfRange);
+            offset = static_cast<uint16_t>(offset + value);
+            break;
+        }
+        default:
+            return give_up(as, ErrorCode::syntaxError);
+    }
+    list_struct_line(as, std::nullopt);
+    return ErrorCode::ok;
+}
+
+ErrorCode dir_struct(Assembly& as, uint16_t) {
+    StructState& definition = as.structDefinition;
+    ErrorCode result = define_offset(as, definition.structName, definition.structOffset, structAttribute);
+    definition.structName.clear();
+    as.lexer.structBodyMode = false;
+    return result;
+}
+
+}  // namespace tolva

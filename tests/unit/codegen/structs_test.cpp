@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../test_support.h"
+#include "codegen/structs.h"
+#include "driver/run.h"
+#include "statement/handlers.h"
+
+namespace tolva {
+namespace {
+
+using testing::MemoryRun;
+using Errors = std::vector<std::pair<ErrorCode, uint16_t>>;
+
+struct Assembled {
+    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    int status = 0;
+    Errors errors;  // code and line, both passes
+
+    const Symbol* symbol(const std::string& name) {
+        FindResult found = run->assembly().symbols.find_symbol(name);
+        return found.outcome == FindOutcome::found ? found.node : nullptr;
+    }
+    std::string listing() const {
+        const std::string* text = run->platform.file("prog.lst");
+        return text == nullptr ? std::string() : *text;
+    }
+};
+
+Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
+    Assembled result;
+    result.run->platform.add_file("prog.a48", source);
+    options.push_back("-onul");
+    options.push_back("prog.a48");
+    result.status = run(result.run->assembly(), options);
+    for (const ReportedError& error : result.run->assembly().reportedErrors) {
+        result.errors.emplace_back(error.code, error.line);
+    }
+    return result;
+}
+
+struct Expected {
+    const char* name;
+    int32_t value;
+    uint8_t flags;
+};
+
+// Every symbol a definition enters, with its offset and attribute; the run
+// also has __8048__, and nothing else may be entered (a gap defines nothing).
+TEST(StructDefinition, MembersAndNameTakeTheirOffsets) {
+    struct Case {
+        const char* source;
+        std::vector<Expected> symbols;
+    };
+    const std::vector<Case> cases = {
+        {" struct point\n db x\n db y\n dw next\n end struct\n",
+         {{"x", 0, 0x41}, {"y", 1, 0x41}, {"next", 2, 0x42}, {"point", 4, 0x40}}},
+        {" struct hdr,0x20\n dw len\n ds buf,8\n end struct\n",
+         {{"len", 0x20, 0x42}, {"buf", 0x22, 0x43}, {"hdr", 0x2A, 0x40}}},
+        {" struct s\n dd d\n label l\n end struct\n", {{"d", 0, 0x44}, {"l", 4, 0x40}, {"s", 4, 0x40}}},
+        // align alone: 3 moves to 4, 4 stays.
+        {" struct s\n db a1\n db a2\n db a3\n align\n label l\n end struct\n",
+         {{"a1", 0, 0x41}, {"a2", 1, 0x41}, {"a3", 2, 0x41}, {"l", 4, 0x40}, {"s", 4, 0x40}}},
+        {" struct s\n dd d\n align\n label l\n end struct\n", {{"d", 0, 0x44}, {"l", 4, 0x40}, {"s", 4, 0x40}}},
+        // align 4: 5 moves to 8, 8 stays.
+        {" struct s\n dd d\n db b\n align 4\n label l\n end struct\n",
+         {{"d", 0, 0x44}, {"b", 4, 0x41}, {"l", 8, 0x40}, {"s", 8, 0x40}}},
+        {" struct s\n dd d\n dd e\n align 4\n label l\n end struct\n",
+         {{"d", 0, 0x44}, {"e", 4, 0x44}, {"l", 8, 0x40}, {"s", 8, 0x40}}},
+        // The alignment is taken by its low 16 bits: 0x10003 aligns to 3.
+        {" struct s\n db b\n align 0x10003\n label l\n end struct\n", {{"b", 0, 0x41}, {"l", 3, 0x40}, {"s", 3, 0x40}}},
+        {" struct s\n db first\n label here\n db second\n end struct\n",
+         {{"first", 0, 0x41}, {"here", 1, 0x40}, {"second", 1, 0x41}, {"s", 2, 0x40}}},
+        {" struct s\n db f\n ds 3\n db g\n end struct\n", {{"f", 0, 0x41}, {"g", 4, 0x41}, {"s", 5, 0x40}}},
+        // Sizes are expressions of numbers, strings and operators.
+        {" struct s\n ds buf,(1<<3)-1\n ds 'A'\n label l\n end struct\n",
+         {{"buf", 0, 0x43}, {"l", 72, 0x40}, {"s", 72, 0x40}}},
+        // The base is cut to 16 bits; offsets wrap at 16 bits and read as signed.
+        {" struct w,0xFFFF\n dw m1\n db m2\n end struct\n", {{"m1", -1, 0x42}, {"m2", 1, 0x41}, {"w", 2, 0x40}}},
+        {" struct w,0x12345\n ds big,0x17FFF\n label l\n end struct\n",
+         {{"big", 0x2345, 0x43}, {"l", 0xA344 - 0x10000, 0x40}, {"w", 0xA344 - 0x10000, 0x40}}},
+        {" struct w,$8000\n db m\n end struct\n", {{"m", -32768, 0x41}, {"w", -32767, 0x40}}},
+        // Empty lines, comments and a body without members.
+        {" struct s ; the header\n\n db x ; first\n; a comment line\n\n db y\n\n end struct\n",
+         {{"x", 0, 0x41}, {"y", 1, 0x41}, {"s", 2, 0x40}}},
+        {" struct e\n end struct\n", {{"e", 0, 0x40}}},
+        {" struct e,7\n\n end struct\n", {{"e", 7, 0x40}}},
+    };
+    for (const Case& c : cases) {
+        Assembled result = assemble(c.source);
+        EXPECT_EQ(result.status, 0) << c.source;  // both passes ran: pass 2 confirmed every value
+        EXPECT_EQ(result.errors, Errors{}) << c.source;
+        for (const Expected& expected : c.symbols) {
+            const Symbol* symbol = result.symbol(expected.name);
+            ASSERT_NE(symbol, nullptr) << c.source << expected.name;
+            EXPECT_EQ(symbol->type, SymbolType::constant) << c.source << expected.name;
+            EXPECT_EQ(symbol->value, expected.value) << c.source << expected.name;
+            EXPECT_EQ(symbol->flags, expected.flags) << c.source << expected.name;
+        }
+        EXPECT_EQ(result.run->assembly().symbols.size(), c.symbols.size() + 1) << c.source;
+    }
+}
+
+TEST(StructDefinition, EmitsNothingAndKeepsTheLocation) {
+    Assembled result = assemble("before: nop\n struct s,0x40\n db x\n ds buf,20\n end struct\nafter: nop\n");
+    ASSERT_EQ(result.status, 0);
+    const Symbol* after = result.symbol("after");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->value, 1);
+    const MemoryImage& image = result.run->assembly().image;
+    EXPECT_TRUE(image.used(0));
+    EXPECT_TRUE(image.used(1));
+    for (uint32_t address = 2; address < 0x100; ++address) {
+        EXPECT_FALSE(image.used(static_cast<uint16_t>(address))) << address;
+    }
+}
+
+// A failing member line ends the definition: the members before it stay,
+// the struct's name is not defined, and the lines up to "end struct" are
+// ordinary statements. "mov a,r0" tells the two apart: inside a body its
+// "a" is an invalid keyword, outside it is one byte of code, so "after"
+// lands at 2 only when the definition was given up.
+TEST(StructDefinition, FailingMemberEndsTheDefinition) {
+    struct Case {
+        const char* line;
+        Errors errors;
+    };
+    const std::vector<Case> cases = {
+        {" ds gap,0", {{ErrorCode::valueOutOfRange, 4}}},
+        {" ds gap,-1", {{ErrorCode::valueOutOfRange, 4}}},
+        {" ds gap,0xFFFF", {{ErrorCode::valueOutOfRange, 4}}},  // the low 16 bits are -1
+        {" ds 0", {{ErrorCode::valueOutOfRange, 4}}},
+        {" ds -5", {{ErrorCode::valueOutOfRange, 4}}},
+        {" align 1", {{ErrorCode::valueOutOfRange, 4}}},
+        {" align 0", {{ErrorCode::valueOutOfRange, 4}}},
+        {" align -4", {{ErrorCode::valueOutOfRange, 4}}},
+        {" db taken", {{ErrorCode::redefinition, 4}}},
+        {" label taken", {{ErrorCode::redefinition, 4}}},
+        {" ds taken,2", {{ErrorCode::redefinition, 4}}},
+        {" db first", {{ErrorCode::redefinition, 4}}},
+        // Names inside the body are not looked up: a symbol as a size is a syntax error.
+        {" ds buf,size", {{ErrorCode::syntaxError, 4}}},
+        {" ds buf,taken", {{ErrorCode::syntaxError, 4}}},
+        {" db x 5", {{ErrorCode::syntaxError, 4}}},
+        {" mov x", {{ErrorCode::syntaxError, 4}}},
+        {" struct inner", {{ErrorCode::syntaxError, 4}}},
+        // A register word is an invalid keyword in a body; the parser then fails on the line end.
+        {" db a", {{ErrorCode::invalidMnemonic, 4}, {ErrorCode::syntaxError, 4}}},
+        {" dw r0", {{ErrorCode::invalidMnemonic, 4}, {ErrorCode::syntaxError, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::string source = "taken:  nop\n        struct s\n        db first\n" + std::string(c.line) +
+                             "\n        mov a,r0\nafter:\n        end struct\n";
+        Assembled result = assemble(source);
+        Errors expected = c.errors;
+        expected.emplace_back(ErrorCode::syntaxError, 7);  // "end" with the operand "struct"
+        EXPECT_EQ(result.errors, expected) << c.line;
+        EXPECT_EQ(result.status, 3) << c.line;
+        const Symbol* first = result.symbol("first");
+        ASSERT_NE(first, nullptr) << c.line;
+        EXPECT_EQ(first->value, 0) << c.line;
+        EXPECT_EQ(first->flags, 0x41) << c.line;
+        EXPECT_EQ(result.symbol("s"), nullptr) << c.line;
+        EXPECT_EQ(result.symbol("gap"), nullptr) << c.line;
+        EXPECT_EQ(result.symbol("buf"), nullptr) << c.line;
+        const Symbol* taken = result.symbol("taken");
+        ASSERT_NE(taken, nullptr) << c.line;
+        EXPECT_EQ(taken->value, 0) << c.line << ": a refused member leaves the label as it was";
+        EXPECT_EQ(taken->flags, 0x05) << c.line;
+        const Symbol* after = result.symbol("after");
+        ASSERT_NE(after, nullptr) << c.line;
+        EXPECT_EQ(after->value, 2) << c.line << ": the line after the error was assembled as an instruction";
+    }
+}
+
+TEST(StructDefinition, FailingHeaderEndsTheDefinition) {
+    struct Case {
+        const char* header;
+        ErrorCode error;
+    };
+    const std::vector<Case> cases = {
+        {" struct", ErrorCode::syntaxError},
+        {" struct 5", ErrorCode::syntaxError},
+        {" struct s,", ErrorCode::syntaxError},
+        {" struct s,base", ErrorCode::syntaxError},
+        {" struct s x", ErrorCode::syntaxError},
+        {" struct s,1/0", ErrorCode::divisionByZero},
+    };
+    for (const Case& c : cases) {
+        Assembled result = assemble(std::string(c.header) + "\n mov a,r0\nafter:\n");
+        EXPECT_EQ(result.errors, (Errors{{c.error, 1}})) << c.header;
+        const Symbol* after = result.symbol("after");
+        ASSERT_NE(after, nullptr) << c.header;
+        EXPECT_EQ(after->value, 1) << c.header;
+        EXPECT_EQ(result.symbol("s"), nullptr) << c.header;
+    }
+    Assembled unterminated = assemble(" struct s\n db x\n");
+    ASSERT_EQ(unterminated.errors.size(), 1u);
+    EXPECT_EQ(unterminated.errors[0].first, ErrorCode::syntaxError) << "the input ended before \"end struct\"";
+    EXPECT_NE(unterminated.symbol("x"), nullptr);
+}
+
+TEST(StructDefinition, NameAlreadyDefined) {
+    Assembled result = assemble("s:      nop\n        struct s\n        db m\n        end struct\n"
+                                "        mov a,r0\nafter:\n");
+    EXPECT_EQ(result.errors, (Errors{{ErrorCode::redefinition, 4}}));
+    const Symbol* member = result.symbol("m");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->value, 0);
+    const Symbol* name = result.symbol("s");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->flags, 0x05) << "the label keeps its definition";
+    const Symbol* after = result.symbol("after");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->value, 2);
+}
+
+// The actions and the handler called directly, for what a source cannot
+// reach: undefined values (names in a body are never looked up), pass 2
+// comparisons, and entries of the wrong kind.
+class StructActions : public ::testing::Test {
+  protected:
+    MemoryRun run;
+    Assembly& as = run.assembly();
+
+    void push_name(const char* name) { ASSERT_TRUE(as.values.push_string(name)); }
+    ErrorCode field(int8_t kind, const char* name, uint16_t offset) {
+        as.values.clear();
+        as.structDefinition.structOffset = offset;
+        as.lexer.structBodyMode = true;
+        as.values.push_string(name);
+        return struct_field(as, kind);
+    }
+};
+
+TEST_F(StructActions, UndefinedValuesGive15) {
+    struct Case {
+        ErrorCode (*action)(Assembly&, int8_t);
+        int8_t argument;
+        bool withName;
+    };
+    const std::vector<Case> cases = {
+        {struct_begin, 1, true},
+        {struct_field, 3, true},
+        {struct_space, 1, false},
+        {struct_space, 2, false},
+    };
+    for (const Case& c : cases) {
+        as.values.clear();
+        as.structDefinition.structOffset = 6;
+        as.lexer.structBodyMode = true;
+        if (c.withName) push_name("n");
+        ASSERT_TRUE(as.values.push_undefined());
+        EXPECT_EQ(c.action(as, c.argument), ErrorCode::undefinedLabel) << int{c.argument};
+        EXPECT_FALSE(as.lexer.structBodyMode) << int{c.argument};
+        EXPECT_EQ(as.structDefinition.structOffset, 6) << int{c.argument};
+    }
+    EXPECT_NE(as.symbols.find_symbol("n").outcome, FindOutcome::found);
+}
+
+TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
+    as.passIndex = 0;
+    ASSERT_EQ(field(2, "m", 3), ErrorCode::ok);
+    EXPECT_EQ(as.structDefinition.structOffset, 5);
+    as.passIndex = 1;
+    EXPECT_EQ(field(2, "m", 3), ErrorCode::ok);
+    EXPECT_TRUE(as.lexer.structBodyMode);
+    EXPECT_EQ(field(2, "m", 4), ErrorCode::phaseError);
+    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_EQ(as.structDefinition.structOffset, 4) << "a refused member does not advance the offset";
+    EXPECT_EQ(as.symbols.find_symbol("m").node->value, 3);
+
+    as.passIndex = 0;
+    as.structDefinition.structName = "s";
+    as.structDefinition.structOffset = 9;
+    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
+    as.passIndex = 1;
+    as.structDefinition.structName = "s";
+    as.lexer.structBodyMode = true;
+    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
+    EXPECT_FALSE(as.lexer.structBodyMode);
+    as.structDefinition.structName = "s";
+    as.structDefinition.structOffset = 10;
+    EXPECT_EQ(dir_struct(as, 0), ErrorCode::phaseError);
+    EXPECT_EQ(as.symbols.find_symbol("s").node->value, 9);
+    EXPECT_TRUE(as.structDefinition.structName.empty()) << "the name is released";
+}
+
+TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
+    // "db x 5": the default reduction runs with the look-ahead's 5 on top.
+    push_name("x");
+    ASSERT_TRUE(as.values.push_number(5));
+    as.lexer.structBodyMode = true;
+    EXPECT_EQ(struct_field(as, 1), ErrorCode::syntaxError);
+    EXPECT_FALSE(as.lexer.structBodyMode);
+    ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
+    EXPECT_EQ(as.values.top().value, 5);
+    EXPECT_NE(as.symbols.find_symbol("x").outcome, FindOutcome::found);
+
+    as.values.clear();
+    ASSERT_TRUE(as.values.push_number(1));
+    EXPECT_EQ(struct_begin(as, 0), ErrorCode::syntaxError);
+    as.values.clear();
+    push_name("n");
+    push_name("m");
+    EXPECT_EQ(struct_begin(as, 1), ErrorCode::syntaxError) << "a base must be a number";
+}
+
+TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
+    // Each member removes its entries, so a long body never fills the stack.
+    as.structDefinition.structOffset = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "m" + std::to_string(i);
+        push_name(name.c_str());
+        ASSERT_TRUE(as.values.push_number(2));
+        ASSERT_EQ(struct_field(as, 3), ErrorCode::ok) << i;
+        ASSERT_TRUE(as.values.push_number(4));
+        ASSERT_EQ(struct_space(as, 1), ErrorCode::ok) << i;
+    }
+    EXPECT_TRUE(as.values.empty());
+    EXPECT_EQ(as.symbols.find_symbol("m299").node->value, 299 * 4);
+}
+
+// The struct form: offset, " =" and 18 spaces (or 24 spaces), 5 more with
+// "-c", the text. The closing line is an ordinary line; empty body lines are
+// not listed.
+TEST(StructListing, LinesShowTheOffsets) {
+    const std::string blank(24, ' ');
+    const std::string header = "        struct  rec,$10\n";
+    const std::string member = "        dw      w\n";
+    const std::string gap = "        ds      2\n";
+    const std::string last = "        db      b\n";
+    const std::string closing = "        end     struct\n";
+    const std::string source = header + member + "\n" + gap + last + closing;
+
+    Assembled plain = assemble(source, {"-l"});
+    ASSERT_EQ(plain.status, 0);
+    const std::string expected = "0010 =" + std::string(18, ' ') + header + "0010 =" + std::string(18, ' ') + member +
+                                 blank + gap + "0014 =" + std::string(18, ' ') + last + blank + closing;
+    EXPECT_NE(plain.listing().find("pass 1.\n" + expected + "No errors in pass 2.\n"), std::string::npos)
+        << plain.listing();
+
+    Assembled clocks = assemble(source, {"-l", "-c"});
+    ASSERT_EQ(clocks.status, 0);
+    const std::string five(5, ' ');
+    const std::string withClocks = "0010 =" + std::string(18, ' ') + five + header + "0010 =" + std::string(18, ' ') +
+                                   five + member + blank + five + gap + "0014 =" + std::string(18, ' ') + five +
+                                   last + blank + five + closing;
+    EXPECT_NE(clocks.listing().find("pass 1.\n" + withClocks + "No errors in pass 2.\n"), std::string::npos)
+        << clocks.listing();
+
+    Assembled unlisted = assemble(source);
+    ASSERT_EQ(unlisted.status, 0);
+    EXPECT_EQ(unlisted.listing().find("struct"), std::string::npos) << "no listing was requested";
+}
+
+TEST(StructListing, LongLinesAreCut) {
+    // Width 60 leaves 35 characters for the text, its newline included.
+    const std::string source = " struct s\n db member ; a comment that is too long for the room\n end struct\n";
+    Assembled result = assemble(source, {"-l", "-w60"});
+    ASSERT_EQ(result.status, 0);
+    const std::string cut = "0000 =" + std::string(18, ' ') + " db member ; a comment that is too \n";
+    EXPECT_NE(result.listing().find("\n" + cut), std::string::npos) << result.listing();
+}
+
+}  // namespace
+}  // namespace tolva
