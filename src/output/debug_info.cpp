@@ -114,6 +114,10 @@ void write_line_records(Assembly& as) {
     uint16_t lastLine = 0;
     uint16_t lastAddress = 0;
     as.lineRecords.walk_in_order([&](const LineRecord& record) {
+        // The long record has 7 bits for the file number. Lines of files
+        // numbered above 127 (a pass that opens more than 128 source files)
+        // get no record rather than the number of another file.
+        if (record.fileNumber > highestRecordedFile) return;
         if (record.fileNumber == lastFile && record.line == lastLine) return;
         const int lineStep = static_cast<int>(record.line) - static_cast<int>(lastLine);
         // The sum wraps at the top of memory, where the short form then is not used.
@@ -123,12 +127,7 @@ void write_line_records(Assembly& as) {
             stream.put(static_cast<char>(lineStep));
             stream.put(static_cast<char>(record.address - lastAddress));
         } else {
-            // The long record has 7 bits for the file number. A pass that opens
-            // more than 128 source files has its later files recorded as file
-            // 127, so the section stays readable; those addresses then name the
-            // 128th file instead of their own.
-            const int16_t file = record.fileNumber > highestRecordedFile ? highestRecordedFile : record.fileNumber;
-            stream.put(static_cast<char>(0x80u | static_cast<unsigned>(file)));
+            stream.put(static_cast<char>(0x80u | static_cast<unsigned>(record.fileNumber)));
             put_be16(stream, record.line);
             put_be16(stream, record.address);
         }

@@ -148,8 +148,8 @@ TEST_F(DebugFixture, LineRecordForms) {
          "\x80\x00\x02\x00\x10" "\x80\x00\x01\x00\x20" "\x00"s},
         {"no short record across the top of memory", {{0xFF80, 0, 1}, {0xFFF0, 0, 2}},
          "\x80\x00\x01\xff\x80" "\x80\x00\x02\xff\xf0" "\x00"s},
-        {"file numbers above 127 are written as 127", {{0, 127, 1}, {1, 200, 2}},
-         "\xff\x00\x01\x00\x00" "\xff\x00\x02\x00\x01" "\x00"s},
+        {"files numbered above 127 get no records", {{0, 127, 1}, {1, 200, 2}, {2, 127, 2}},
+         "\xff\x00\x01\x00\x00" "\x01\x02" "\x00"s},
     };
     for (const Case& c : cases) {
         MemoryRun fresh;
