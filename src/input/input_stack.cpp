@@ -1,6 +1,7 @@
 #include "input/input_stack.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
@@ -47,6 +48,11 @@ class LineBuilder {
     bool full() const { return length == InputStack::lineRoom; }
     size_t room() const { return InputStack::lineRoom - length; }
     void append(char c) { line[length++] = c; }
+    /// Appends `count` bytes that need no checking.
+    void append_run(const uint8_t* bytes, size_t count) {
+        std::memcpy(line + length, bytes, count);
+        length += count;
+    }
     void finish() {
         line[length++] = '\n';
         line[length] = '\0';
@@ -111,38 +117,47 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
         in.nextFileNumber = 0;  // only the main file can be pending
         return false;
     }
+    // The position lives in a local while the bytes are copied: stores into
+    // the line through a char pointer could otherwise alias it.
     uint8_t* buffer = in.diskBuffer.data();
+    size_t position = level.readPosition;
     for (;;) {
-        uint8_t byte = buffer[level.readPosition];
-        if (byte == InputStack::endOfText) {
-            if (level.readPosition == InputStack::blockSize) {
-                size_t count = level.file->read(buffer, InputStack::blockSize);
-                buffer[count] = InputStack::endOfText;
-                if (level.file->failed()) level.readFailed = true;
-                if (count > 0) {
-                    level.offsetOrNumber += InputStack::blockSize;
-                    level.readPosition = 0;
-                    continue;
-                }
-            }
-            return end_file_level(as, line);
-        }
-        ++level.readPosition;
+        // The bytes up to the next control character go into the line in one copy.
+        const uint8_t* run = buffer + position;
+        const size_t room = line.room();
+        size_t count = 0;
+        while (count < room && (run[count] >= 0x20 || run[count] == '\t')) ++count;
+        line.append_run(run, count);
+        position += count;
+        if (line.full()) break;
+        const uint8_t byte = buffer[position];
         if (byte == '\n') {
+            ++position;
             ++level.lineNumber;
             ++as.linesRead;
-            line.finish();
-            deliver(as, true);
-            return true;
+            break;
         }
-        if (!is_kept(byte)) continue;
-        line.append(static_cast<char>(byte));
-        if (line.full()) {
-            line.finish();
-            deliver(as, true);
-            return true;
+        if (byte != InputStack::endOfText) {
+            ++position;  // other control characters are dropped
+            continue;
         }
+        if (position == InputStack::blockSize) {
+            size_t count = level.file->read(buffer, InputStack::blockSize);
+            buffer[count] = InputStack::endOfText;
+            if (level.file->failed()) level.readFailed = true;
+            if (count > 0) {
+                level.offsetOrNumber += InputStack::blockSize;
+                position = 0;
+                continue;
+            }
+        }
+        level.readPosition = position;
+        return end_file_level(as, line);
     }
+    level.readPosition = position;
+    line.finish();
+    deliver(as, true);
+    return true;
 }
 
 /// The number of argument fields: a field starts at the beginning and after

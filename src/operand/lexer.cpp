@@ -12,6 +12,7 @@
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
 #include "statement/name_compare.h"
+#include "statement/word_index.h"
 
 namespace tolva {
 
@@ -79,21 +80,14 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
     }
 }
 
-/// The keyword token for `text`, or 0: bisection over the sorted keyword part of the token names.
+/// The keywords, looked up by first letter and length.
+constexpr WordIndex<keywordCount, 7> keywordIndex(
+    [](size_t i) { return tokenNames[static_cast<size_t>(token::firstKeyword) + i]; });
+
+/// The keyword token for `text`, or 0.
 Token find_keyword(std::string_view text, bool ignoreCase) {
-    int low = token::firstKeyword;
-    int high = token::lastKeyword;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        const int order = name_compare(text, tokenNames[static_cast<size_t>(middle)], ignoreCase);
-        if (order == 0) return static_cast<Token>(middle);
-        if (order < 0) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return 0;
+    const int found = keywordIndex.find(text, ignoreCase);
+    return found < 0 ? Token{0} : static_cast<Token>(token::firstKeyword + found);
 }
 
 /// The words that are keywords only inside a struct body; elsewhere they are mnemonics or names.

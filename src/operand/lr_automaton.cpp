@@ -149,6 +149,25 @@ std::string describe(size_t production) {
 
 }  // namespace
 
+namespace {
+
+/// Spreads the successor lists into the dense tables the parse loop indexes.
+void fill_dense_transitions(ParseTables& tables) {
+    const size_t states = tables.state_count();
+    tables.shiftOn.assign(states * tokenCount, 0);
+    tables.gotoOn.assign(states * nonterminalCount, 0);
+    for (size_t state = 0; state < states; ++state) {
+        for (uint16_t successor : tables.shifts(state)) {
+            tables.shiftOn[state * tokenCount + static_cast<size_t>(tables.accessingSymbol[successor])] = successor;
+        }
+        for (uint16_t successor : tables.gotos(state)) {
+            tables.gotoOn[state * nonterminalCount + static_cast<size_t>(-tables.accessingSymbol[successor])] = successor;
+        }
+    }
+}
+
+}  // namespace
+
 ParseTables build_parse_tables(std::span<const Production> grammar) {
     const GrammarAnalysis analysis(grammar);
     ParseTables tables;
@@ -284,6 +303,7 @@ ParseTables build_parse_tables(std::span<const Production> grammar) {
         tables.gotoStart.push_back(static_cast<uint16_t>(tables.gotoTarget.size()));
         tables.lookaheadStart.push_back(static_cast<uint16_t>(tables.lookaheadReductions.size()));
     }
+    fill_dense_transitions(tables);
     return tables;
 }
 

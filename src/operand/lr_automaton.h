@@ -51,6 +51,20 @@ struct ParseTables {
     std::vector<LookaheadReduction> lookaheadReductions;
     /// Per production.
     std::vector<ProductionData> productionData;
+    /// The same transitions as dense tables for the parse loop: the successor of
+    /// a state by a token (`shiftOn`, tokenCount columns) or by a nonterminal
+    /// (`gotoOn`, nonterminalCount columns); 0 where there is none (no
+    /// transition leads back to state 0).
+    std::vector<uint16_t> shiftOn;
+    std::vector<uint16_t> gotoOn;
+
+    /// The successor of `state` by `token`, or 0.
+    uint16_t shift_on(size_t state, Token token) const {
+        return token >= 0 && static_cast<size_t>(token) < tokenCount ? shiftOn[state * tokenCount + static_cast<size_t>(token)]
+                                                                      : 0;
+    }
+    /// The successor of `state` by nonterminal number `nonterminal`, or 0.
+    uint16_t goto_on(size_t state, size_t nonterminal) const { return gotoOn[state * nonterminalCount + nonterminal]; }
 
     /// Number of states.
     size_t state_count() const { return accessingSymbol.size(); }

@@ -4,7 +4,6 @@
 #include "operand/lr_parser.h"
 
 #include <array>
-#include <span>
 
 #include "operand/lr_automaton.h"
 
@@ -12,19 +11,10 @@ namespace tolva {
 
 namespace {
 
-/// The successor of `state` in `successors` whose accessing symbol is `symbol`, or -1.
-int find_successor(const ParseTables& tables, std::span<const uint16_t> successors, int16_t symbol) {
-    for (uint16_t successor : successors) {
-        if (tables.accessingSymbol[successor] == symbol) {
-            return successor;
-        }
-    }
-    return -1;
-}
-
 /// The production to reduce by in `state` with `lookahead`: a look-ahead reduction if one matches, else
 /// the state's default reduction.
 int16_t choose_reduction(const ParseTables& tables, size_t state, Token lookahead) {
+    if (tables.lookaheadStart[state] == tables.lookaheadStart[state + 1]) return tables.defaultReduction[state];
     for (const LookaheadReduction& pair : tables.lookaheads(state)) {
         if (pair.token == lookahead) {
             return pair.production;
@@ -50,14 +40,14 @@ int parse_statement(ParserHost& host) {
         return 1;
     }
     for (;;) {
-        const int shifted = find_successor(tables, tables.shifts(state), lookahead);
-        if (shifted >= 0) {
+        const uint16_t shifted = tables.shift_on(state, lookahead);
+        if (shifted != 0) {
             if (depth >= parseStackLimit) {
                 host.report(ErrorCode::stackOverflow);
                 return 1;
             }
             stack[depth++] = static_cast<uint16_t>(state);
-            state = static_cast<size_t>(shifted);
+            state = shifted;
             lookahead = host.next_token();
             if (lookahead <= 0) {
                 host.report(ErrorCode::invalidFormat);
@@ -92,13 +82,13 @@ int parse_statement(ParserHost& host) {
         stack[depth++] = static_cast<uint16_t>(state);
         depth -= data.length;
         const size_t origin = stack[depth - 1];
-        const int next = find_successor(tables, tables.gotos(origin), static_cast<int16_t>(-data.lhs));
-        if (next < 0) {
+        const uint16_t next = tables.goto_on(origin, static_cast<size_t>(data.lhs));
+        if (next == 0) {
             // A table built from the grammar always has this transition.
             host.report(ErrorCode::syntaxError);
             return 1;
         }
-        state = static_cast<size_t>(next);
+        state = next;
     }
 }
 

@@ -2,24 +2,19 @@
 
 #include "statement/mnemonic_table.h"
 
+#include "statement/word_index.h"
+
 namespace tolva {
 
+namespace {
+
+constexpr WordIndex<mnemonicTable.size(), 7> mnemonicIndex([](size_t i) { return mnemonicTable[i].name; });
+
+}  // namespace
+
 const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase) {
-    size_t low = 0;
-    size_t high = mnemonicTable.size();  // the row sought, if any, lies in [low, high)
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        const int order = name_compare(word, mnemonicTable[middle].name, ignoreCase);
-        if (order == 0) {
-            return &mnemonicTable[middle];
-        }
-        if (order < 0) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return nullptr;
+    const int found = mnemonicIndex.find(word, ignoreCase);
+    return found < 0 ? nullptr : &mnemonicTable[static_cast<size_t>(found)];
 }
 
 }  // namespace tolva

@@ -107,11 +107,11 @@ const MnemonicEntry* read_after_label(Assembly& as) {
 
 /// Starts the expansion when the word names a macro; true when it did.
 bool call_macro(Assembly& as) {
-    FindResult found = as.symbols.find_symbol(as.lexer.tokenText);
-    if (found.outcome != FindOutcome::found || found.node->type != SymbolType::macro) return false;
+    const Symbol* macro = as.symbols.existing_symbol(as.lexer.tokenText);
+    if (macro == nullptr || macro->type != SymbolType::macro) return false;
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as, found.node->name, found.node->macroBody, std::move(arguments));
+    push_macro_level(as, macro->name, macro->macroBody, std::move(arguments));
     return true;
 }
 

@@ -59,20 +59,43 @@ int collate_names(std::string_view a, std::string_view b) {
 }
 
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
-    : nodes(std::move(other.nodes)), root(std::exchange(other.root, nullptr)) {
+    : nodes(std::move(other.nodes)), index(std::move(other.index)), root(std::exchange(other.root, nullptr)) {
     other.nodes.clear();
+    other.index.clear();
 }
 
 SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
     if (this != &other) {
         nodes = std::move(other.nodes);
+        index = std::move(other.index);
         root = std::exchange(other.root, nullptr);
         other.nodes.clear();
+        other.index.clear();
     }
     return *this;
 }
 
+namespace {
+
+/// Names without bytes 0 to 31, whose collation order is exact byte equality.
+bool is_indexed(std::string_view name) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 32) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 SymbolTable::Place SymbolTable::locate(std::string_view name) const {
+    if (is_indexed(name)) {
+        auto found = index.find(name);
+        if (found != index.end()) return {FindOutcome::found, found->second};
+    }
+    return walk_to(name);
+}
+
+SymbolTable::Place SymbolTable::walk_to(std::string_view name) const {
     Node* node = root;
     if (node == nullptr) return {FindOutcome::empty, nullptr};
     for (;;) {
@@ -87,6 +110,15 @@ SymbolTable::Place SymbolTable::locate(std::string_view name) const {
             return {FindOutcome::found, node};
         }
     }
+}
+
+Symbol* SymbolTable::existing_symbol(std::string_view name) {
+    if (is_indexed(name)) {
+        auto found = index.find(name);
+        return found == index.end() ? nullptr : &found->second->symbol;
+    }
+    const Place place = walk_to(name);
+    return place.outcome == FindOutcome::found ? &place.node->symbol : nullptr;
 }
 
 FindResult SymbolTable::find_symbol(std::string_view name) {
@@ -115,8 +147,7 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
 
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
                                                      uint16_t mainFileLine, int passIndex) {
-    const Place place = locate(name);
-    if (place.outcome == FindOutcome::found) return {place.node->symbol.type, place.node->symbol.value};
+    if (const Symbol* symbol = existing_symbol(name)) return {symbol->type, symbol->value};
     // An absent name counts as 0 in a condition and is not entered.
     if (conditionalStatement) return {SymbolType::constant, 0};
     const int32_t firstUse = static_cast<int16_t>(mainFileLine);
@@ -131,6 +162,7 @@ void SymbolTable::insert_at(Place place, std::string_view name, int32_t value, S
     // Everything that can throw happens before the tree is touched.
     Symbol symbol{std::string(name), nullptr, type, flags, value};
     Node& node = nodes.emplace_back(Node{std::move(symbol)});
+    if (is_indexed(node.symbol.name)) index.emplace(node.symbol.name, &node);
     node.parent = place.node;
     switch (place.outcome) {
         case FindOutcome::empty: root = &node; return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "error_code.h"
 
@@ -55,6 +56,9 @@ class SymbolTable {
 
     /// Searches the tree for `name` by collation; enters nothing.
     FindResult find_symbol(std::string_view name);
+
+    /// The symbol of that name, or null: a find without the insertion place.
+    Symbol* existing_symbol(std::string_view name);
 
     /// Enters or updates a symbol. A symbol that exists and is not a constant
     /// takes the new value, type and flags (its name and macro body stay) and
@@ -117,6 +121,7 @@ class SymbolTable {
     };
 
     Place locate(std::string_view name) const;
+    Place walk_to(std::string_view name) const;
     void insert_at(Place place, std::string_view name, int32_t value, SymbolType type, uint8_t flags);
     void rebalance_upward(Node* node);
     Node* rotate_left(Node* node);
@@ -139,6 +144,10 @@ class SymbolTable {
     }
 
     std::deque<Node> nodes;  // deque growth never moves existing elements
+    /// The nodes by name, for names without control characters: those are
+    /// equal under the collation exactly when their bytes are equal. Lookups
+    /// then cost a hash instead of a walk down the tree.
+    std::unordered_map<std::string_view, Node*> index;
     Node* root = nullptr;
 };
 
