@@ -112,7 +112,7 @@ Token end_of_line_token(const LexerState& lexer) {
 }
 
 Token push_number(Assembly& as, uint32_t value) {
-    push_value(as, ValueEntry{ValueType::number, static_cast<int32_t>(value), {}});
+    push_scalar(as, ValueType::number, static_cast<int32_t>(value));
     return token::number;
 }
 
@@ -201,17 +201,17 @@ Token look_up_name(Assembly& as) {
     switch (found.type) {
         case SymbolType::constant:
         case SymbolType::variable:
-            push_value(as, ValueEntry{ValueType::number, found.value, {}});
+            push_scalar(as, ValueType::number, found.value);
             return token::number;
         case SymbolType::undefined:
             if (!firstPass) {
                 as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
                 throw ExitRequest{exit_status::internalError};
             }
-            push_value(as, ValueEntry{ValueType::undefined, 0, {}});
+            push_scalar(as, ValueType::undefined, 0);
             return token::number;
         case SymbolType::macro:
-            push_value(as, ValueEntry{ValueType::undefined, 0, {}});
+            push_scalar(as, ValueType::undefined, 0);
             return firstPass ? token::number : badCharacter;
     }
     return badCharacter;

@@ -26,7 +26,7 @@ int16_t choose_reduction(const ParseTables& tables, size_t state, Token lookahea
 }  // namespace
 
 int parse_statement(ParserHost& host) {
-    const ParseTables& tables = parse_tables();
+    static const ParseTables& tables = parse_tables();
 
     // The states below the current one. A reduction pushes the current state before it removes the right
     // side, so the stack can briefly hold one state more than the limit that shifts observe.

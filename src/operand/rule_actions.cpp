@@ -11,6 +11,10 @@ void push_value(Assembly& as, ValueEntry entry) {
     if (!as.values.push(std::move(entry))) report_error(as, ErrorCode::stackOverflow);
 }
 
+void push_scalar(Assembly& as, ValueType type, int32_t value) {
+    if (!as.values.push_scalar(type, value)) report_error(as, ErrorCode::stackOverflow);
+}
+
 ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
     ValueStack& values = as.values;
     switch (action) {
@@ -20,7 +24,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
             as.operandForm = argument;
             return ErrorCode::ok;
         case RuleAction::push_code:
-            push_value(as, {ValueType::registerCode, argument, {}});
+            push_scalar(as, ValueType::registerCode, argument);
             return ErrorCode::ok;
         case RuleAction::end_struct_body:
             as.lexer.structBodyMode = false;
@@ -43,7 +47,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::string_value:
             return string_value(values);
         case RuleAction::location_value:
-            push_value(as, {ValueType::number, as.locationCounter, {}});
+            push_scalar(as, ValueType::number, as.locationCounter);
             return ErrorCode::ok;
     }
     return ErrorCode::ok;

@@ -14,6 +14,8 @@ struct Assembly;
 
 /// Pushes one entry; on a full stack reports ErrorCode 5 and drops the entry.
 void push_value(Assembly& as, ValueEntry entry);
+/// The same for an entry without text: a number, undefined or a register code.
+void push_scalar(Assembly& as, ValueType type, int32_t value);
 
 /// Runs rule action `action` with the production's argument.
 ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument);

@@ -42,7 +42,7 @@ const ValueEntry& ValueStack::at(size_t fromBottom) const {
 
 void ValueStack::clear() {
     for (size_t i = 0; i < size_; ++i) {
-        entries_[i].text = std::string();
+        if (!entries_[i].text.empty()) entries_[i].text = std::string();
     }
     size_ = 0;
 }

@@ -40,13 +40,21 @@ public:
     bool push(ValueEntry entry);
 
     /// Pushes a number entry; false when the stack is full.
-    bool push_number(int32_t value) { return push(ValueEntry{ValueType::number, value, {}}); }
+    bool push_number(int32_t value) { return push_scalar(ValueType::number, value); }
     /// Pushes an undefined entry (value 0); false when the stack is full.
-    bool push_undefined() { return push(ValueEntry{ValueType::undefined, 0, {}}); }
+    bool push_undefined() { return push_scalar(ValueType::undefined, 0); }
+    /// Pushes an entry without text (a number, undefined or register code); false when full.
+    bool push_scalar(ValueType type, int32_t value) {
+        if (size_ == capacity) return false;
+        ValueEntry& slot = entries_[size_++];
+        slot.type = type;  // a free slot's text is always empty
+        slot.value = value;
+        return true;
+    }
     /// Pushes a string entry that takes over `text`; false (text released) when full.
     bool push_string(std::string text) { return push(ValueEntry{ValueType::string, 0, std::move(text)}); }
     /// Pushes a register-code entry; false when the stack is full.
-    bool push_register(int32_t code) { return push(ValueEntry{ValueType::registerCode, code, {}}); }
+    bool push_register(int32_t code) { return push_scalar(ValueType::registerCode, code); }
 
     /// Removes the top entry and returns it; the caller takes over its text.
     ValueEntry pop();
