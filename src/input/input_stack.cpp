@@ -1,5 +1,6 @@
 #include "input/input_stack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -215,6 +216,18 @@ bool read_macro_line(Assembly& as, LineBuilder& line) {
     InputLevel& level = as.input.top();
     const std::string& body = *level.body;
     for (;;) {
+        // Plain characters up to the next backslash or control character go in one copy.
+        const auto* run = reinterpret_cast<const uint8_t*>(body.data()) + level.readPosition;
+        const size_t limit = std::min(line.room(), body.size() - level.readPosition);
+        size_t count = 0;
+        while (count < limit && (run[count] >= 0x20 || run[count] == '\t') && run[count] != '\\') ++count;
+        line.append_run(run, count);
+        level.readPosition += count;
+        if (line.full()) {
+            line.finish();
+            deliver(as, false);
+            return true;
+        }
         if (level.readPosition >= body.size()) {
             line.finish();
             pop_macro_level(as);

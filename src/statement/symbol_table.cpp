@@ -2,6 +2,8 @@
 
 #include "statement/symbol_table.h"
 
+#include <algorithm>
+
 #include <array>
 #include <utility>
 
@@ -49,8 +51,12 @@ void update_height(auto* node) {
 
 int collate_names(std::string_view a, std::string_view b) {
     // Names compare like zero-terminated texts: past its end a name weighs 0,
-    // and a zero byte ends the comparison the same way.
-    for (size_t i = 0;; ++i) {
+    // and a zero byte ends the comparison the same way. Equal bytes weigh the
+    // same, so the common start is passed over without looking weights up.
+    const size_t common = std::min(a.size(), b.size());
+    size_t start = 0;
+    while (start < common && a[start] == b[start] && a[start] != '\0') ++start;
+    for (size_t i = start;; ++i) {
         const int weightA = i < a.size() ? collationWeights[static_cast<unsigned char>(a[i])] : 0;
         const int weightB = i < b.size() ? collationWeights[static_cast<unsigned char>(b[i])] : 0;
         if (weightA != weightB) return weightA - weightB;
@@ -59,7 +65,10 @@ int collate_names(std::string_view a, std::string_view b) {
 }
 
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
-    : nodes(std::move(other.nodes)), index(std::move(other.index)), root(std::exchange(other.root, nullptr)) {
+    : nodes(std::move(other.nodes)),
+      index(std::move(other.index)),
+      indexed(std::exchange(other.indexed, 0)),
+      root(std::exchange(other.root, nullptr)) {
     other.nodes.clear();
     other.index.clear();
 }
@@ -68,6 +77,7 @@ SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
     if (this != &other) {
         nodes = std::move(other.nodes);
         index = std::move(other.index);
+        indexed = std::exchange(other.indexed, 0);
         root = std::exchange(other.root, nullptr);
         other.nodes.clear();
         other.index.clear();
@@ -77,20 +87,55 @@ SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
 
 namespace {
 
-/// Names without bytes 0 to 31, whose collation order is exact byte equality.
-bool is_indexed(std::string_view name) {
+/// FNV-1a of a name; false for a name with a byte from 0 to 31, whose
+/// collation order is not plain byte equality and which is not indexed.
+bool hash_name(std::string_view name, uint64_t& hash) {
+    uint64_t h = 0xcbf29ce484222325u;
+    unsigned char smallest = 0xFF;
     for (char c : name) {
-        if (static_cast<unsigned char>(c) < 32) return false;
+        const auto byte = static_cast<unsigned char>(c);
+        smallest = byte < smallest ? byte : smallest;
+        h = (h ^ byte) * 0x100000001b3u;
     }
-    return true;
+    hash = h;
+    return smallest >= 32;
 }
 
 }  // namespace
 
+SymbolTable::Node* SymbolTable::index_find(std::string_view name, uint64_t hash) const {
+    if (index.empty()) return nullptr;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const IndexSlot& entry = index[slot];
+        if (entry.node == nullptr) return nullptr;
+        if (entry.hash == hash && entry.node->symbol.name == name) return entry.node;
+    }
+}
+
+void SymbolTable::index_insert(Node* node, uint64_t hash) {
+    if (2 * (indexed + 1) > index.size()) {
+        std::vector<IndexSlot> larger(index.empty() ? 1024 : 2 * index.size());
+        const size_t mask = larger.size() - 1;
+        for (const IndexSlot& entry : index) {
+            if (entry.node == nullptr) continue;
+            size_t slot = entry.hash & mask;
+            while (larger[slot].node != nullptr) slot = (slot + 1) & mask;
+            larger[slot] = entry;
+        }
+        index.swap(larger);
+    }
+    const size_t mask = index.size() - 1;
+    size_t slot = hash & mask;
+    while (index[slot].node != nullptr) slot = (slot + 1) & mask;
+    index[slot] = {hash, node};
+    ++indexed;
+}
+
 SymbolTable::Place SymbolTable::locate(std::string_view name) const {
-    if (is_indexed(name)) {
-        auto found = index.find(name);
-        if (found != index.end()) return {FindOutcome::found, found->second};
+    uint64_t hash = 0;
+    if (hash_name(name, hash)) {
+        if (Node* node = index_find(name, hash)) return {FindOutcome::found, node};
     }
     return walk_to(name);
 }
@@ -113,9 +158,10 @@ SymbolTable::Place SymbolTable::walk_to(std::string_view name) const {
 }
 
 Symbol* SymbolTable::existing_symbol(std::string_view name) {
-    if (is_indexed(name)) {
-        auto found = index.find(name);
-        return found == index.end() ? nullptr : &found->second->symbol;
+    uint64_t hash = 0;
+    if (hash_name(name, hash)) {
+        Node* node = index_find(name, hash);
+        return node == nullptr ? nullptr : &node->symbol;
     }
     const Place place = walk_to(name);
     return place.outcome == FindOutcome::found ? &place.node->symbol : nullptr;
@@ -162,7 +208,8 @@ void SymbolTable::insert_at(Place place, std::string_view name, int32_t value, S
     // Everything that can throw happens before the tree is touched.
     Symbol symbol{std::string(name), nullptr, type, flags, value};
     Node& node = nodes.emplace_back(Node{std::move(symbol)});
-    if (is_indexed(node.symbol.name)) index.emplace(node.symbol.name, &node);
+    uint64_t hash = 0;
+    if (hash_name(node.symbol.name, hash)) index_insert(&node, hash);
     node.parent = place.node;
     switch (place.outcome) {
         case FindOutcome::empty: root = &node; return;

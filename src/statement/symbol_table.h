@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "error_code.h"
 
@@ -146,8 +146,16 @@ class SymbolTable {
     std::deque<Node> nodes;  // deque growth never moves existing elements
     /// The nodes by name, for names without control characters: those are
     /// equal under the collation exactly when their bytes are equal. Lookups
-    /// then cost a hash instead of a walk down the tree.
-    std::unordered_map<std::string_view, Node*> index;
+    /// then cost a hash instead of a walk down the tree. Open addressing with
+    /// linear probing; the table is at most half full.
+    struct IndexSlot {
+        uint64_t hash = 0;
+        Node* node = nullptr;
+    };
+    std::vector<IndexSlot> index;
+    size_t indexed = 0;
+    Node* index_find(std::string_view name, uint64_t hash) const;
+    void index_insert(Node* node, uint64_t hash);
     Node* root = nullptr;
 };
 
