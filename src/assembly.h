@@ -50,8 +50,11 @@ struct Assembly {
     // table, the memory image and the listing's page position and title; the
     // driver resets the rest at the start of each pass.
     int16_t passIndex = 0;
-    uint16_t errorCount = 0;
-    uint16_t linesRead = 0;
+    /// Errors of the current pass. Wider than the 16 bits of the line numbers:
+    /// a count that wrapped to 0 would pass a failed pass as a clean one.
+    uint32_t errorCount = 0;
+    /// Source lines read in the current pass, counted in 32 bits like the errors.
+    uint32_t linesRead = 0;
     int16_t listingLevel = 0;
     bool listingStarted = false;
     uint16_t expansionCounter = 1;

@@ -22,7 +22,7 @@ void print(Assembly& as, std::string_view text) { as.platform.standard_output().
 
 std::string lines_read_text(const Assembly& as) { return std::to_string(as.linesRead) + " lines read, "; }
 
-std::string error_summary(uint16_t count, int pass) {
+std::string error_summary(uint32_t count, int pass) {
     return std::to_string(count) + " error" + (count == 1 ? "" : "s") + " in pass " + std::to_string(pass) + ".\n";
 }
 

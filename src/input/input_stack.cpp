@@ -295,6 +295,12 @@ bool open_source_file(Assembly& as, const std::string& fileName, std::string_vie
 
 bool read_line(Assembly& as) {
     InputStack& in = as.input;
+    if (in.abandoned) {
+        while (!in.empty()) pop_level(in);
+        in.nextFileNumber = 0;
+        in.abandoned = false;
+        return false;
+    }
     if (in.empty()) return false;
     LineBuilder line(in.lineBuffer.data());
     if (in.top().is_macro()) return read_macro_line(as, line);

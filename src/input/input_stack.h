@@ -29,10 +29,12 @@ struct InputLevel {
     uint16_t lineNumber = 0;                   // line ends consumed so far in this level
     int16_t fileNumber = 0;                    // number within the pass, or macroMark
     int16_t conditionalDepth = 0;              // condDepth when the level was pushed
+    bool macro = false;                        // a macro expansion (its fileNumber is macroMark)
     bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
     bool readFailed = false;                   // the data ends early because reading the file failed
 
-    bool is_macro() const { return fileNumber == macroMark; }
+    // Told by its own flag: a file numbered 65535 also has the number -1.
+    bool is_macro() const { return macro; }
 };
 
 struct InputStack {
@@ -52,6 +54,9 @@ struct InputStack {
     /// The current line: at most 251 characters, a line end and a terminating 0.
     std::array<char, 256> lineBuffer{};
     uint16_t nextFileNumber = 0;
+    /// Set when a pass has met so many errors that its rest is skipped: the
+    /// next read closes every level and reports the end of the input.
+    bool abandoned = false;
 
     int top_index() const { return static_cast<int>(levels.size()) - 1; }
     bool empty() const { return levels.empty(); }

@@ -55,12 +55,29 @@ void print_diagnostic(Assembly& as, std::string_view message) {
     }
 }
 
+namespace {
+
+/// A pass that reaches this many errors is not worth finishing: sources that
+/// expand into errors exponentially (a macro or file that calls itself twice)
+/// would otherwise run for hours.
+constexpr uint32_t errorLimit = 100000;
+
+/// Ends the pass early once it has reached the error limit.
+void check_error_limit(Assembly& as) {
+    if (as.errorCount != errorLimit) return;
+    print_console_and_listing(as, "Too many errors, the rest of the pass is skipped.\n");
+    as.input.abandoned = true;
+}
+
+}  // namespace
+
 void report_error(Assembly& as, ErrorCode code) {
     ++as.errorCount;
     as.reportedErrors.push_back({code, as.passIndex, as.input.empty() ? uint16_t{0} : as.input.top().lineNumber});
     as.lexer.give_up_line();
     print_diagnostic(as, error_message(code));
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
+    check_error_limit(as);
 }
 
 void report_read_error(Assembly& as, std::string_view fileName) {
@@ -68,6 +85,7 @@ void report_read_error(Assembly& as, std::string_view fileName) {
     std::string line = "Error reading input file ";
     line.append(fileName).append(".\n");
     print_console_and_listing(as, line);
+    check_error_limit(as);
 }
 
 }  // namespace tolva

@@ -20,6 +20,7 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
     level.arguments = std::move(arguments);
     level.offsetOrNumber = as.expansionCounter++;
     level.fileNumber = InputLevel::macroMark;
+    level.macro = true;
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
 }

@@ -117,7 +117,7 @@ void write_line_records(Assembly& as) {
         // The long record has 7 bits for the file number. Lines of files
         // numbered above 127 (a pass that opens more than 128 source files)
         // get no record rather than the number of another file.
-        if (record.fileNumber > highestRecordedFile) return;
+        if (record.fileNumber < 0 || record.fileNumber > highestRecordedFile) return;
         if (record.fileNumber == lastFile && record.line == lastLine) return;
         const int lineStep = static_cast<int>(record.line) - static_cast<int>(lastLine);
         // The sum wraps at the top of memory, where the short form then is not used.

@@ -33,6 +33,7 @@ void push_macro(Assembly& as, std::string body, std::string arguments, uint32_t 
     level.arguments = std::move(arguments);
     level.offsetOrNumber = number;
     level.fileNumber = InputLevel::macroMark;
+    level.macro = true;
     level.conditionalDepth = as.conditionals.condDepth;
     as.input.levels.push_back(std::move(level));
 }

@@ -14,6 +14,7 @@ void push_macro(Assembly& as, const std::string& name, std::string body) {
     level.name = name;
     level.body = std::make_shared<const std::string>(std::move(body));
     level.fileNumber = InputLevel::macroMark;
+    level.macro = true;
     as.input.levels.push_back(std::move(level));
 }
 
