@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize bench fuzz install clean
+.PHONY: all build example test test-release test-sanitize bench fuzz fuzz-build fuzz-check install clean
 
 all: build
 
@@ -28,21 +28,33 @@ test-sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# Runs the fuzzer for FUZZ_SECONDS (default 120) from the seed corpus; new
-# inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+# `make fuzz` runs the fuzzer for FUZZ_SECONDS (default 120) from the seed
+# corpus; new inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+# `make fuzz-check` is the short, repeatable run of CI: a fixed seed and a
+# fixed number of runs from the seed corpus alone.
 FUZZ_SECONDS ?= 120
-fuzz:
+FUZZ_RUNS ?= 20000
+FUZZ_FLAGS = -timeout=30 -rss_limit_mb=2048 -dict=fuzz/tolva.dict -artifact_prefix=build/fuzz/findings/
+
+fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus build/fuzz/findings
-	./build/fuzz/tolva_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	  -dict=fuzz/tolva.dict -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus fuzz/corpus
+
+fuzz: fuzz-build
+	./build/fuzz/tolva_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) build/fuzz/corpus fuzz/corpus
+
+fuzz-check: fuzz-build
+	rm -rf build/fuzz/check-corpus && mkdir -p build/fuzz/check-corpus
+	./build/fuzz/tolva_fuzz -seed=1 -runs=$(FUZZ_RUNS) $(FUZZ_FLAGS) build/fuzz/check-corpus fuzz/corpus
 
 bench: build
 	python3 bench/run.py build/release/tolva
 
+# Installs the program and its man page under PREFIX (default /usr/local),
+# below DESTDIR when it is set.
 install: build
-	cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf build

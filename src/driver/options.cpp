@@ -137,6 +137,15 @@ class CommandLineParser {
         }
         if (arguments.front() == "?") show_help();
         for (const std::string& argument : arguments) {
+            // The two long options of the GNU convention; they succeed.
+            if (argument == "--help") {
+                print(banner_line(options) + usage_line() + help_text());
+                throw ExitRequest{exit_status::success};
+            }
+            if (argument == "--version") {
+                print(banner_line(options));
+                throw ExitRequest{exit_status::success};
+            }
             if (!argument.empty() && argument.front() == '-') minus_group(argument);
             else if (!argument.empty() && argument.front() == '+') plus_group(argument);
             else source_argument(argument);
