@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../test_support.h"
 #include "driver/run.h"
+#include "statement/mnemonic_table.h"
 
 namespace tolva {
 namespace {
@@ -165,6 +167,70 @@ TEST(ExternalTools, SrecCatReadsTheRecordFiles) {
     EXPECT_EQ(read_file(dir / "s19.bin"), binary);
     EXPECT_EQ(read_file(dir / "hex.bin"), binary);
     fs::remove_all(dir);
+}
+
+/// The mnemonic of each instruction line of a listing, by address: the lines
+/// with a location and bytes whose word is a machine instruction.
+std::map<unsigned, std::string> listed_instructions(const std::string& listing) {
+    std::map<unsigned, std::string> instructions;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 26 || line[4] != ' ' || line[5] != ':' || line[7] == ' ') continue;
+        std::istringstream words(line.substr(24));
+        std::string word;
+        words >> word;
+        if (line[24] != ' ' && line[24] != '\t') words >> word;  // a label comes first
+        const MnemonicEntry* row = mnemonic_lookup(word, false);
+        if (row != nullptr && row->clocks != 0) instructions[std::stoul(line.substr(0, 4), nullptr, 16)] = word;
+    }
+    return instructions;
+}
+
+/// The mnemonic of each instruction of a d48 listing, by address.
+std::map<unsigned, std::string> disassembled_by_address(const std::string& listing) {
+    std::map<unsigned, std::string> instructions;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        size_t comment = line.find("; ");
+        size_t dash = line.find(" - ", comment == std::string::npos ? 0 : comment);
+        if (comment == std::string::npos || dash == std::string::npos) continue;
+        size_t tab = line.find('\t');  // after the label, if there is one
+        if (tab == std::string::npos || tab > comment) continue;
+        std::istringstream words(line.substr(tab + 1, comment - tab - 1));
+        std::string mnemonic;
+        words >> mnemonic;
+        instructions[std::stoul(line.substr(comment + 2, 4), nullptr, 16)] = mnemonic;
+    }
+    return instructions;
+}
+
+TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
+    if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
+    const fs::path examples = fs::path(TOLVA_CASES_DIR).parent_path().parent_path() / "examples";
+    size_t checked = 0;
+    for (const char* name : {"blink", "timer", "keypad", "serial", "lights"}) {
+        MemoryRun run;
+        for (const auto& entry : fs::directory_iterator(examples)) {
+            run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
+        }
+        const std::string source = std::string(name) + ".a48";
+        ASSERT_EQ(tolva::run(run.assembly(), {"-m", "-lout.lst", "-oout.bin", source}), 0) << name;
+        fs::path dir = scratch_dir(std::string("d48-") + name);
+        std::ofstream(dir / "out.bin", std::ios::binary) << *run.platform.file("out.bin");
+        ASSERT_EQ(std::system(("cd " + dir.string() + " && d48 -b -d out.bin >/dev/null 2>&1").c_str()), 0);
+        std::map<unsigned, std::string> decoded = disassembled_by_address(read_file(dir / "out.d48"));
+        std::map<unsigned, std::string> listed = listed_instructions(*run.platform.file("out.lst"));
+        ASSERT_FALSE(listed.empty()) << name;
+        ASSERT_TRUE(run.assembly().image.used(0)) << name << ": the binary must start at address 0";
+        for (const auto& [address, mnemonic] : listed) {
+            auto found = decoded.find(address);
+            ASSERT_NE(found, decoded.end()) << name << ": d48 shows no instruction at " << std::hex << address;
+            EXPECT_EQ(found->second, mnemonic) << name << " at " << std::hex << address;
+            ++checked;
+        }
+        fs::remove_all(dir);
+    }
+    EXPECT_GT(checked, 80u);
 }
 
 TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
