@@ -70,17 +70,21 @@ def labels(lines, shuffle):
 
 def macro(lines):
     """Macros with parameters and local labels expanding to bss data and set
-    arithmetic, nested. Local labels repeat after 9999 expansions, so the
-    macro with a local label is called fewer times than the others."""
+    arithmetic, nested. An expansion number has four digits, so local labels
+    repeat after 9999 expansions: the macro with a local label is called
+    first, 2000 times, and then only the others."""
     out = ["; macro workload", "        memsize 16", "        bss", "total   set     0",
            "fill    macro   n,v", "total   set     total+n*v", "        ds      n", "        endm",
            "twice   macro   p,q", "        fill    p,q", "        fill    q,p", "        endm",
            "mark    macro   n", "        local   here", "here:   ds      n", "        endm"]
     calls = 0
     while len(out) < lines:
-        if calls % 8 == 0 and calls // 8 < 4000:
+        if calls < 2000:
             out.append("        mark    %d" % (calls % 5 + 1))
-        out.append("        twice   %d,%d" % (calls % 3 + 1, calls % 7 + 1))
+        else:
+            out.append("        twice   %d,%d" % (calls % 3 + 1, calls % 7 + 1))
+        out.append("        ds      1")
+        out.append("total   set     total+1")
         calls += 1
     return out
 
