@@ -1,0 +1,208 @@
+// Hostile inputs through the real program on real files: each run must end
+// with a clear message and status, without crashing and without reporting a
+// failure as a success.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out;
+    double seconds;
+};
+
+class HostileFiles : public ::testing::Test {
+  protected:
+    fs::path dir = fs::temp_directory_path() / ("tolva-hostile-" + std::to_string(getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& contents) {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << contents;
+    }
+
+    Result tolva(const std::string& arguments, const std::string& environment = "") {
+        std::string command = "cd " + dir.string() + " && " + environment + " " TOLVA_BINARY " " + arguments +
+                              " > stdout.txt 2> stderr.txt";
+        auto start = std::chrono::steady_clock::now();
+        int status = std::system(command.c_str());
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        std::ifstream stream(dir / "stdout.txt");
+        std::ostringstream out;
+        out << stream.rdbuf();
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.str(), elapsed.count()};
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST_F(HostileFiles, BinaryGarbageAsSource) {
+    std::mt19937 random(12345);
+    std::string garbage;
+    for (int i = 0; i < 65536; ++i) garbage += static_cast<char>(random() & 0xFF);
+    write("prog.a48", garbage);
+    Result r = tolva("-onul prog.a48");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(contains(r.out, " in pass 1.\n")) << r.out.substr(r.out.size() - 100);
+    EXPECT_LT(r.seconds, 1.0);
+}
+
+TEST_F(HostileFiles, NulAndEndOfTextBytesInLines) {
+    write("prog.a48", std::string(" n\0op\n nop\n\x1a nop\n bogus\n", 27));
+    Result r = tolva("-v -onul prog.a48");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "2 lines read, no errors in pass 1.\n")) << r.out;
+}
+
+TEST_F(HostileFiles, OneMegabyteLine) {
+    write("prog.a48", " nop ; " + std::string(1 << 20, 'x') + "\n nop\n");
+    Result r = tolva("-onul prog.a48");
+    // The line is cut into pieces of 251 characters; the pieces after the
+    // first start in column 1 and are reported.
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(contains(r.out, "2 lines read, ")) << r.out.substr(r.out.size() - 100);
+    EXPECT_LT(r.seconds, 1.0);
+}
+
+TEST_F(HostileFiles, TwentyMegabyteSource) {
+    std::string line = "; a comment line of forty bytes or so..\n";
+    std::string source;
+    source.reserve(20u << 20);
+    while (source.size() < (20u << 20)) source += line;
+    source += "        nop\n";
+    write("prog.a48", source);
+    Result r = tolva("-v -onul prog.a48");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.out, std::to_string(source.size() / line.size() + 1) + " lines read, no errors in pass 1.\n"))
+        << r.out;
+    RecordProperty("seconds", std::to_string(r.seconds));
+    EXPECT_LT(r.seconds, 10.0);
+}
+
+TEST_F(HostileFiles, SourceIncludingItselfAndMutualIncludes) {
+    write("self.a48", "        include \"self.a48\"\n        nop\n");
+    Result self = tolva("-onul self.a48");
+    EXPECT_EQ(self.status, 3);
+    EXPECT_EQ(count(self.out, "Include file nesting limit reached."), 1u) << self.out;
+
+    write("a.a48", "        include \"b.a48\"\n");
+    write("b.a48", "        include \"a.a48\"\n");
+    Result mutual = tolva("-onul a.a48");
+    EXPECT_EQ(mutual.status, 3);
+    EXPECT_EQ(count(mutual.out, "Include file nesting limit reached."), 1u) << mutual.out;
+}
+
+TEST_F(HostileFiles, IncludesThatCannotBeRead) {
+    fs::create_directories(dir / "folder");
+    write("prog.a48",
+          "        include \"folder\"\n        include \"missing.a48\"\n        include \"prog.a48/inside\"\n");
+    Result r = tolva("-onul prog.a48");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "File not found."), 3u) << r.out;
+}
+
+TEST_F(HostileFiles, DeepRecursionIsStoppedByTheNestingLimit) {
+    write("prog.a48",
+          "depth   set     200\n"
+          "rec     macro\n"
+          "        if      depth > 0\n"
+          "depth   set     depth-1\n"
+          "        rec\n"
+          "        endif\n"
+          "        endm\n"
+          "        rec\n");
+    Result r = tolva("-onul prog.a48");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "Include file nesting limit reached."), 1u) << r.out;
+}
+
+TEST_F(HostileFiles, TenThousandNestedConditions) {
+    std::string source;
+    for (int i = 0; i < 10000; ++i) source += "        if      1\n";
+    for (int i = 0; i < 10000; ++i) source += "        endif\n";
+    write("prog.a48", source);
+    Result r = tolva("-onul prog.a48");
+    EXPECT_EQ(r.status, 3);
+    // Nine levels are accepted; every further if is refused, and so is its endif.
+    EXPECT_EQ(count(r.out, "Stack overflow."), 9991u);
+    EXPECT_EQ(count(r.out, "Else or endif without if."), 9991u);
+    EXPECT_LT(r.seconds, 1.0);
+}
+
+TEST_F(HostileFiles, MacroBodyLimit) {
+    std::string source = "big     macro\n";
+    for (int i = 0; i < 5000; ++i) source += "\n";
+    source += "        endm\n";
+    write("prog.a48", source);
+    Result r = tolva("-onul prog.a48");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_TRUE(contains(r.out, "No memory.\n")) << r.out.substr(0, 300);
+}
+
+TEST_F(HostileFiles, LongNames) {
+    const std::string name31 = "n234567890123456789012345678901";
+    write("prog.a48", name31 + "  equ     1\n" + name31 + "X equ     2\n        mov     a,#" + name31 + "\n");
+    Result r = tolva("-onul prog.a48");
+    // The 32nd character starts a new word: the second line has the mnemonic X.
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "Invalid mnemonic."), 1u) << r.out;
+}
+
+TEST_F(HostileFiles, OutputsThatCannotBeWritten) {
+    write("prog.a48", "        nop\n");
+    Result missingFolder = tolva("-q -onofolder/prog.bin prog.a48");
+    EXPECT_EQ(missingFolder.status, 2);
+    EXPECT_EQ(missingFolder.out, "Can't create output file nofolder/prog.bin.\n");
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
+    Result object = tolva("-q -o/dev/full prog.a48");
+    EXPECT_EQ(object.status, 2);
+    EXPECT_EQ(object.out, "Error writing output file /dev/full.\n");
+    Result listing = tolva("-q -l/dev/full -onul prog.a48");
+    EXPECT_EQ(listing.status, 2);
+    EXPECT_EQ(listing.out, "Error writing output file /dev/full.\n");
+    fs::create_symlink("/dev/full", dir / "full.dbg");
+    Result debug = tolva("-q -g -ofull.bin prog.a48");
+    EXPECT_EQ(debug.status, 2);
+    EXPECT_EQ(debug.out, "Can't create output file full.dbg.\n");
+}
+
+TEST_F(HostileFiles, LongIncludeVariableAndPathEntries) {
+    write("sub/one.inc", "        nop\n");
+    write("two/two.inc", "        ret\n");
+    write("prog.a48", "        include \"one.inc\"\n        include \"two.inc\"\n");
+    Result r = tolva("-q -Isub/ '-Itwo\\' -onul prog.a48", "INCLUDE='" + std::string(10000, 'd') + ";two'");
+    // "two\\" joins as "two\two.inc", which does not exist on this file
+    // system; the INCLUDE variable is cut within the path's 255 characters,
+    // so its "two" entry is lost too.
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "File not found."), 1u) << r.out;
+    Result colon = tolva("-q -Isub: -onul prog.a48", "INCLUDE=two");
+    EXPECT_EQ(colon.status, 3) << colon.out;
+}
+
+}  // namespace
+}  // namespace tolva
