@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "codegen/value_rules.h"
 #include "operand/expression.h"
 #include "statement/handlers.h"
 
@@ -44,12 +45,6 @@ constexpr int16_t disabledByCommandLine = 1;
 constexpr int16_t disabledByDirective = -1;
 constexpr int16_t enabled = 0;
 
-bool in_byte_range(int32_t value) { return value >= -128 && value <= 255; }
-bool in_word_range(int32_t value) { return value >= -32768 && value <= 65535; }
-
-uint8_t low8(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu); }
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu); }
-
 void add_kind(Assembly& as, uint16_t kind) {
     as.statement.labelAttribute = static_cast<uint16_t>(as.statement.labelAttribute + kind);
 }
@@ -68,13 +63,6 @@ ErrorCode check_count(const ValueEntry& entry, int32_t minimum) {
     if (entry.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (entry.value < minimum || entry.value > 65535) return ErrorCode::valueOutOfRange;
     return ErrorCode::ok;
-}
-
-/// The start address rule of the jump targets: below a non-zero memory limit
-/// and within -32767..65535.
-bool is_program_address(const Assembly& as, int32_t value) {
-    if (as.memoryLimit != 0 && (value < 0 || value >= static_cast<int32_t>(as.memoryLimit))) return false;
-    return value >= -32767 && value <= 65535;
 }
 
 /// A location counter the segment or origin directives set must lie below a
@@ -258,7 +246,7 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
     statement.labelTaken = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
-    if (operand.type == ValueType::number && !is_program_address(as, value)) return ErrorCode::valueOutOfRange;
+    if (operand.type == ValueType::number && !is_program_address(as.memoryLimit, value)) return ErrorCode::valueOutOfRange;
     as.startAddress = low16(value);
     statement.labelValue = as.startAddress;
     return ErrorCode::ok;

@@ -8,6 +8,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "codegen/value_rules.h"
 #include "statement/handlers.h"
 
 namespace tolva {
@@ -53,28 +54,17 @@ bool is_register(int32_t code) { return code >= 0 && code <= lastRegister; }
 bool is_indirect(int32_t code) { return code == indirectR0 || code == indirectR1; }
 bool is_expander_port(int32_t code) { return code >= port4 && code <= port7; }
 
-/// The low 8 bits of a register code or value, as an opcode offset.
-uint8_t low8(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu); }
-
-/// The low 16 bits of a value, taken as an unsigned address.
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu); }
-
-/// A data byte: a number must lie in -128..255; an undefined value is not checked.
+/// A data byte: a number must be in the byte range; an undefined value is not checked.
 ErrorCode check_data_byte(const ValueEntry& entry) {
-    if (entry.type == ValueType::number && (entry.value < -128 || entry.value > 255)) {
-        return ErrorCode::valueOutOfRange;
-    }
+    if (entry.type == ValueType::number && !in_byte_range(entry.value)) return ErrorCode::valueOutOfRange;
     return ErrorCode::ok;
 }
 
-/// A program address: a number must lie below a non-zero memory limit and in -32767..65535.
+/// A jump or call target: a number must be a program address; an undefined value is not checked.
 ErrorCode check_program_address(const Assembly& as, const ValueEntry& entry) {
-    if (entry.type != ValueType::number) return ErrorCode::ok;
-    const int32_t value = entry.value;
-    if (as.memoryLimit != 0 && (value < 0 || value > static_cast<int32_t>(as.memoryLimit) - 1)) {
+    if (entry.type == ValueType::number && !is_program_address(as.memoryLimit, entry.value)) {
         return ErrorCode::valueOutOfRange;
     }
-    if (value < -32767 || value > 65535) return ErrorCode::valueOutOfRange;
     return ErrorCode::ok;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assembly.h"
+#include "codegen/data_directives.h"
 #include "driver/exit_status.h"
 #include "driver/file_names.h"
 #include "listing/diagnostics.h"
@@ -82,7 +83,7 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.linesRead = 0;
     as.listingStarted = false;
     as.operandForm = 0;
-    for (size_t i = 0; i < as.charMap.size(); ++i) as.charMap[i] = static_cast<uint8_t>(i);
+    reset_char_map(as);
 }
 
 /// Constants get the attribute byte of `equ`.
