@@ -89,9 +89,10 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
         level.readFailed = false;
         report_read_error(as, level.name);
     }
-    if (in.levels.size() == 1 && line.size() > 0) {
-        // The main file's last line has no line end: assemble it like any
-        // other line and report the end of input with the next call.
+    if (line.size() > 0) {
+        // The last line has no line end: deliver it as a line of this file,
+        // which ends with the next call. (Delivered after the pop, a last
+        // line that includes its own file would include it again forever.)
         ++level.lineNumber;
         ++as.linesRead;
         level.endPending = true;
@@ -113,11 +114,7 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
 bool read_file_line(Assembly& as, LineBuilder& line) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
-    if (level.endPending) {
-        pop_level(in);
-        in.nextFileNumber = 0;  // only the main file can be pending
-        return false;
-    }
+    if (level.endPending) return end_file_level(as, line);  // nothing more was collected
     // The position lives in a local while the bytes are copied: stores into
     // the line through a char pointer could otherwise alias it.
     uint8_t* buffer = in.diskBuffer.data();

@@ -504,19 +504,19 @@ TEST(Include, LabelOrMissingFileFailsTheStatement) {
 }
 
 TEST(Include, NestedSourceIncludesReturnToTheIncludingFile) {
-    // b.a48 ends without a line end: its last line is delivered after b.a48 has
-    // been closed and belongs to line 1 of a.a48, the include statement.
+    // b.a48 ends without a line end: its last line is still a line of b.a48,
+    // line 2, and b.a48 closes with the next read.
     const std::map<std::string, std::string> files = {
         {"a.a48", " include \"b.a48\"\n include \"x.bin\"\n nop\n"},
         {"b.a48", " nop\n bogus"},
         {"x.bin", "xyz"},
     };
     Assembled a = assemble(" include \"a.a48\"\n nop\nafter:\n", files);
-    EXPECT_EQ(a.errors, (Errors{{ErrorCode::invalidMnemonic, 0, 1}}));
-    EXPECT_NE(a.out().find("\"a.a48\",1 : Invalid mnemonic.\n"), std::string::npos);
+    EXPECT_EQ(a.errors, (Errors{{ErrorCode::invalidMnemonic, 0, 2}}));
+    EXPECT_NE(a.out().find("\"b.a48\",2 : Invalid mnemonic.\n"), std::string::npos);
     EXPECT_EQ(bytes_of(a, 0, 6), std::string("\0xyz\0\0", 6));
     EXPECT_EQ(a.label("after"), 6);
-    EXPECT_EQ(a.as().linesRead, 3 + 3 + 1);   // b.a48's unterminated line is not counted
+    EXPECT_EQ(a.as().linesRead, 3 + 3 + 2);   // b.a48's unterminated line is counted
 }
 
 TEST(Include, TwentyOneLevelsAtMost) {

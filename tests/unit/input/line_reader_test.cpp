@@ -123,11 +123,10 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         ASSERT_TRUE(open_source_file(as, "inc.a48"));
         EXPECT_EQ(as.input.top().fileNumber, 1);
         ASSERT_TRUE(read_line(as));
-        EXPECT_EQ(run.line(), withLineEnd ? "inner\n" : "inner\n");
-        if (withLineEnd) {
-            ASSERT_TRUE(read_line(as));
-            EXPECT_EQ(run.line(), "\n") << "the extra empty line";
-        }
+        EXPECT_EQ(run.line(), "inner\n");
+        EXPECT_EQ(as.input.levels.size(), 2u) << "an unterminated last line still belongs to its file";
+        ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(run.line(), "\n") << "the extra empty line";
         EXPECT_EQ(as.input.levels.size(), 1u) << "the nested level is gone";
         EXPECT_EQ(current_file_line(as), 600);
         ASSERT_TRUE(read_line(as));
@@ -135,7 +134,7 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         int remaining = 0;
         while (read_line(as)) ++remaining;
         EXPECT_EQ(remaining, 400);
-        EXPECT_EQ(as.linesRead, withLineEnd ? 1002 : 1001);
+        EXPECT_EQ(as.linesRead, 1002);
         EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
     }
 }
