@@ -59,6 +59,16 @@ TEST(HostileInput, FileIncludingItselfTwice) {
     EXPECT_LT(o.seconds, 5.0);
 }
 
+TEST(HostileInput, FileEndingInAnUnterminatedIncludeOfItself) {
+    // Found by fuzzing: delivered after the file had closed, the last line
+    // included the file again at the same depth, forever.
+    MemoryRun run;
+    Outcome o = assemble(run, "; self\n        include \"prog.a48\"");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_NE(o.out.find("Include file nesting limit reached."), std::string::npos);
+    EXPECT_LT(o.seconds, 5.0);
+}
+
 TEST(HostileInput, SixtyFiveThousandIncludesAreNotTakenForMacros) {
     // The 65536th file of a pass has the number 65535, which as a signed
     // number is the mark of a macro level.
