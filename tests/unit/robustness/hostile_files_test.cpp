@@ -17,6 +17,13 @@
 namespace tolva {
 namespace {
 
+/// Time limits are for the optimised program; the sanitizers slow it down many times.
+#ifdef TOLVA_SANITIZED
+constexpr double slowdown = 20.0;
+#else
+constexpr double slowdown = 1.0;
+#endif
+
 namespace fs = std::filesystem;
 
 struct Result {
@@ -68,11 +75,11 @@ TEST_F(HostileFiles, BinaryGarbageAsSource) {
     Result r = tolva("-onul prog.a48");
     EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(contains(r.out, " in pass 1.\n")) << r.out.substr(r.out.size() - 100);
-    EXPECT_LT(r.seconds, 1.0);
+    EXPECT_LT(r.seconds, 1.0 * slowdown);
 }
 
 TEST_F(HostileFiles, NulAndEndOfTextBytesInLines) {
-    write("prog.a48", std::string(" n\0op\n nop\n\x1a nop\n bogus\n", 27));
+    write("prog.a48", std::string(" n") + '\0' + "op\n nop\n" + '\x1a' + " nop\n bogus\n");
     Result r = tolva("-v -onul prog.a48");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "2 lines read, no errors in pass 1.\n")) << r.out;
@@ -85,7 +92,7 @@ TEST_F(HostileFiles, OneMegabyteLine) {
     // first start in column 1 and are reported.
     EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(contains(r.out, "2 lines read, ")) << r.out.substr(r.out.size() - 100);
-    EXPECT_LT(r.seconds, 1.0);
+    EXPECT_LT(r.seconds, 1.0 * slowdown);
 }
 
 TEST_F(HostileFiles, TwentyMegabyteSource) {
@@ -100,7 +107,7 @@ TEST_F(HostileFiles, TwentyMegabyteSource) {
     EXPECT_TRUE(contains(r.out, std::to_string(source.size() / line.size() + 1) + " lines read, no errors in pass 1.\n"))
         << r.out;
     RecordProperty("seconds", std::to_string(r.seconds));
-    EXPECT_LT(r.seconds, 10.0);
+    EXPECT_LT(r.seconds, 10.0 * slowdown);
 }
 
 TEST_F(HostileFiles, SourceIncludingItselfAndMutualIncludes) {
@@ -150,7 +157,7 @@ TEST_F(HostileFiles, TenThousandNestedConditions) {
     // Nine levels are accepted; every further if is refused, and so is its endif.
     EXPECT_EQ(count(r.out, "Stack overflow."), 9991u);
     EXPECT_EQ(count(r.out, "Else or endif without if."), 9991u);
-    EXPECT_LT(r.seconds, 1.0);
+    EXPECT_LT(r.seconds, 1.0 * slowdown);
 }
 
 TEST_F(HostileFiles, MacroBodyLimit) {

@@ -12,6 +12,13 @@
 namespace tolva {
 namespace {
 
+/// Time limits are for the optimised program; the sanitizers slow it down many times.
+#ifdef TOLVA_SANITIZED
+constexpr double slowdown = 20.0;
+#else
+constexpr double slowdown = 1.0;
+#endif
+
 using testing::MemoryRun;
 
 struct Outcome {
@@ -48,7 +55,7 @@ TEST(HostileInput, ExponentialExpansionStopsAtTheErrorLimit) {
     EXPECT_EQ(o.status, 3);
     EXPECT_TRUE(ends_with(o.out, "Too many errors, the rest of the pass is skipped.\n5 lines read, 100000 errors in pass 1.\n"))
         << o.out.substr(o.out.size() - 120);
-    EXPECT_LT(o.seconds, 5.0);
+    EXPECT_LT(o.seconds, 5.0 * slowdown);
 }
 
 TEST(HostileInput, FileIncludingItselfTwice) {
@@ -56,7 +63,7 @@ TEST(HostileInput, FileIncludingItselfTwice) {
     Outcome o = assemble(run, "        include \"prog.a48\"\n        include \"prog.a48\"\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_NE(o.out.find("Too many errors, the rest of the pass is skipped.\n"), std::string::npos);
-    EXPECT_LT(o.seconds, 5.0);
+    EXPECT_LT(o.seconds, 5.0 * slowdown);
 }
 
 TEST(HostileInput, FileEndingInAnUnterminatedIncludeOfItself) {
@@ -66,7 +73,7 @@ TEST(HostileInput, FileEndingInAnUnterminatedIncludeOfItself) {
     Outcome o = assemble(run, "; self\n        include \"prog.a48\"");
     EXPECT_EQ(o.status, 3);
     EXPECT_NE(o.out.find("Include file nesting limit reached."), std::string::npos);
-    EXPECT_LT(o.seconds, 5.0);
+    EXPECT_LT(o.seconds, 5.0 * slowdown);
 }
 
 TEST(HostileInput, SixtyFiveThousandIncludesAreNotTakenForMacros) {
