@@ -70,24 +70,29 @@ void write_value_line(Assembly& as) {
     write_listing(as, line);
 }
 
+/// Appends `value` as `digits` lower-case hexadecimal digits (the hot path
+/// of every listed line, so without a format parser).
+void append_hex(std::string& line, unsigned value, int digits) {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += hex[(value >> shift) & 0xFu];
+}
+
 void write_ordinary_line(Assembly& as) {
     const StatementState& statement = as.statement;
     const bool bss = as.currentSegment == segment::bss;
     char field[32];
-    std::string line;
+    std::string& line = as.listing.outputLine;
+    line.clear();
     if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
-        std::snprintf(field, sizeof field, "%04x %c ", as.locationCounter, bss ? '=' : ':');
-        line = field;
+        append_hex(line, as.locationCounter, 4);
+        line += bss ? " = " : " : ";
     } else {
-        line = "       ";
+        line += "       ";
     }
     size_t shown = bss ? 0 : statement.bytesEmitted;
     bool dots = shown > 8;
     if (dots) shown = 7;
-    for (size_t i = 0; i < shown; ++i) {
-        std::snprintf(field, sizeof field, "%02x", as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i)));
-        line += field;
-    }
+    for (size_t i = 0; i < shown; ++i) append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i)), 2);
     if (dots) line += "..";
     else line.append(2 * (8 - shown), ' ');
     if (as.options.showCycles) {

@@ -21,6 +21,8 @@ struct ListingState {
     std::string title;
     /// Set when a line is delivered while the listing level is above 0.
     bool listThisLine = false;
+    /// Where a listing line is put together; kept so that its room is reused.
+    std::string outputLine;
 
     /// True when the listing is a file (diagnostics and summaries are copied into it).
     bool is_file() const { return listingStream != nullptr && !toStandardOutput; }
