@@ -149,9 +149,6 @@ std::string describe(size_t production) {
 
 }  // namespace
 
-namespace {
-
-/// Spreads the successor lists into the dense tables the parse loop indexes.
 void fill_dense_transitions(ParseTables& tables) {
     const size_t states = tables.state_count();
     tables.shiftOn.assign(states * tokenCount, 0);
@@ -165,8 +162,6 @@ void fill_dense_transitions(ParseTables& tables) {
         }
     }
 }
-
-}  // namespace
 
 ParseTables build_parse_tables(std::span<const Production> grammar) {
     const GrammarAnalysis analysis(grammar);
@@ -304,11 +299,6 @@ ParseTables build_parse_tables(std::span<const Production> grammar) {
         tables.lookaheadStart.push_back(static_cast<uint16_t>(tables.lookaheadReductions.size()));
     }
     fill_dense_transitions(tables);
-    return tables;
-}
-
-const ParseTables& parse_tables() {
-    static const ParseTables tables = build_parse_tables(productions);
     return tables;
 }
 

@@ -96,7 +96,12 @@ struct ParseTables {
 /// std::logic_error when the grammar breaks these rules.
 ParseTables build_parse_tables(std::span<const Production> grammar);
 
-/// The tables of the operand grammar, built on first use and immutable afterwards.
+/// Fills the dense transition tables from the successor lists.
+void fill_dense_transitions(ParseTables& tables);
+
+/// The tables of the operand grammar. The build generates them from the
+/// grammar with `build_parse_tables` (tools/make_parse_tables.cpp); the first
+/// use loads them, and they are immutable afterwards.
 const ParseTables& parse_tables();
 
 }  // namespace tolva

@@ -270,3 +270,36 @@ TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
 
 }  // namespace
 }  // namespace tolva
+
+namespace tolva {
+namespace {
+
+TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
+    // The build writes the tables out; they must be what the builder makes of the grammar now.
+    const ParseTables built = build_parse_tables(productions);
+    const ParseTables& loaded = parse_tables();
+    EXPECT_EQ(loaded.accessingSymbol, built.accessingSymbol);
+    EXPECT_EQ(loaded.shiftStart, built.shiftStart);
+    EXPECT_EQ(loaded.shiftTarget, built.shiftTarget);
+    EXPECT_EQ(loaded.gotoStart, built.gotoStart);
+    EXPECT_EQ(loaded.gotoTarget, built.gotoTarget);
+    EXPECT_EQ(loaded.defaultReduction, built.defaultReduction);
+    EXPECT_EQ(loaded.lookaheadStart, built.lookaheadStart);
+    ASSERT_EQ(loaded.lookaheadReductions.size(), built.lookaheadReductions.size());
+    for (size_t i = 0; i < built.lookaheadReductions.size(); ++i) {
+        EXPECT_EQ(loaded.lookaheadReductions[i].token, built.lookaheadReductions[i].token);
+        EXPECT_EQ(loaded.lookaheadReductions[i].production, built.lookaheadReductions[i].production);
+    }
+    EXPECT_EQ(loaded.shiftOn, built.shiftOn);
+    EXPECT_EQ(loaded.gotoOn, built.gotoOn);
+    ASSERT_EQ(loaded.productionData.size(), built.productionData.size());
+    for (size_t p = 0; p < built.productionData.size(); ++p) {
+        EXPECT_EQ(loaded.productionData[p].length, built.productionData[p].length);
+        EXPECT_EQ(loaded.productionData[p].lhs, built.productionData[p].lhs);
+        EXPECT_EQ(loaded.productionData[p].action, built.productionData[p].action);
+        EXPECT_EQ(loaded.productionData[p].argument, built.productionData[p].argument);
+    }
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,47 @@
+// The parse tables of the operand grammar, as the build generated them.
+
+#include <cstdint>
+#include <iterator>
+
+#include "operand/grammar.h"
+#include "operand/lr_automaton.h"
+
+namespace tolva {
+
+namespace {
+
+#include "operand/parse_tables_data.inc"
+
+template <class T, size_t N>
+std::vector<T> to_vector(const T (&values)[N]) {
+    return std::vector<T>(std::begin(values), std::end(values));
+}
+
+ParseTables load_generated_tables() {
+    ParseTables tables;
+    tables.accessingSymbol = to_vector(generatedAccessingSymbol);
+    tables.shiftStart = to_vector(generatedShiftStart);
+    tables.shiftTarget = to_vector(generatedShiftTarget);
+    tables.gotoStart = to_vector(generatedGotoStart);
+    tables.gotoTarget = to_vector(generatedGotoTarget);
+    tables.defaultReduction = to_vector(generatedDefaultReduction);
+    tables.lookaheadStart = to_vector(generatedLookaheadStart);
+    for (size_t i = 0; i < std::size(generatedLookaheadToken); ++i) {
+        tables.lookaheadReductions.push_back({generatedLookaheadToken[i], generatedLookaheadProduction[i]});
+    }
+    for (const Production& production : productions) {
+        tables.productionData.push_back(ProductionData{production.length, static_cast<int16_t>(production.lhs),
+                                                       production.action, production.argument});
+    }
+    fill_dense_transitions(tables);
+    return tables;
+}
+
+}  // namespace
+
+const ParseTables& parse_tables() {
+    static const ParseTables tables = load_generated_tables();
+    return tables;
+}
+
+}  // namespace tolva
