@@ -6,6 +6,7 @@
 #include "../test_support.h"
 #include "driver/exit_status.h"
 #include "input/input_stack.h"
+#include "macro/macros.h"
 
 namespace tolva {
 namespace {
@@ -26,16 +27,10 @@ std::vector<std::string> read_source(const std::string& contents) {
     return read_all(run, "main.a48");
 }
 
-void push_macro(Assembly& as, std::string body, std::string arguments, uint32_t number = 1) {
-    InputLevel level;
-    level.name = "m";
-    level.body = std::make_shared<const std::string>(std::move(body));
-    level.arguments = std::move(arguments);
-    level.offsetOrNumber = number;
-    level.fileNumber = InputLevel::macroMark;
-    level.macro = true;
-    level.conditionalDepth = as.conditionals.condDepth;
-    as.input.levels.push_back(std::move(level));
+/// Starts an expansion of a macro "m" with the given expansion number.
+void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
+    as.expansionCounter = number;
+    push_macro_level(as, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
 }
 
 TEST(LineReader, CharactersOfALine) {
@@ -172,7 +167,7 @@ TEST(LineReader, MacroSubstitutions) {
     struct Case {
         const char* body;
         std::string arguments;
-        uint32_t number;
+        uint16_t number;
         std::string line;
     };
     const std::vector<Case> cases = {

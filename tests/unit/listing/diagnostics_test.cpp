@@ -3,6 +3,7 @@
 #include "../test_support.h"
 #include "driver/exit_status.h"
 #include "listing/diagnostics.h"
+#include "macro/macros.h"
 
 namespace tolva {
 namespace {
@@ -10,12 +11,7 @@ namespace {
 using testing::MemoryRun;
 
 void push_macro(Assembly& as, const std::string& name, std::string body) {
-    InputLevel level;
-    level.name = name;
-    level.body = std::make_shared<const std::string>(std::move(body));
-    level.fileNumber = InputLevel::macroMark;
-    level.macro = true;
-    as.input.levels.push_back(std::move(level));
+    push_macro_level(as, name, std::make_shared<const std::string>(std::move(body)), "");
 }
 
 void open_listing_file(MemoryRun& run) {
