@@ -102,22 +102,22 @@ void unary_op(ValueStack& stack, int n) {
         case 4: result = as_signed(as_unsigned(v) & 0xFFu); break;
         default: assert(false && "unknown prefix operator"); break;
     }
-    // Replacing the entry in place is popping it and pushing the number.
-    entry.type = ValueType::number;
-    entry.value = result;
-    entry.text = std::string();
+    stack.replace_top(ValueType::number, result);
 }
 
 ErrorCode infix_op(ValueStack& stack, int n) {
     assert(stack.size() >= 2);
-    const ValueEntry right = stack.pop();
-    const ValueEntry left = stack.pop();
-    if (right.type == ValueType::undefined || left.type == ValueType::undefined) {
-        stack.push_undefined();  // cannot fail: two entries were just removed
+    // The operands are numbers or undefined, so they are read in place and
+    // the result replaces them without moving any text.
+    const ValueType rightType = stack.top().type;
+    const int32_t r = stack.top().value;
+    stack.drop_top();
+    ValueEntry& left = stack.top();
+    if (rightType == ValueType::undefined || left.type == ValueType::undefined) {
+        stack.replace_top(ValueType::undefined, 0);
         return ErrorCode::ok;
     }
     const int32_t l = left.value;
-    const int32_t r = right.value;
     const uint32_t shiftCount = as_unsigned(r) & 0xFFFFu;
     int32_t result = 0;
     switch (n) {
@@ -137,12 +137,14 @@ ErrorCode infix_op(ValueStack& stack, int n) {
         case 13: result = as_signed(as_unsigned(l) * as_unsigned(r)); break;
         case 14:
             if (r == 0) {
+                stack.drop_top();  // both operands are gone, as on success
                 return ErrorCode::divisionByZero;
             }
             result = truncated_quotient(l, r);
             break;
         case 15:
             if (r == 0) {
+                stack.drop_top();  // both operands are gone, as on success
                 return ErrorCode::divisionByZero;
             }
             result = signed_remainder(l, r);
@@ -151,7 +153,7 @@ ErrorCode infix_op(ValueStack& stack, int n) {
         case 17: result = truth(l != 0 && r != 0); break;
         default: assert(false && "unknown infix operator"); break;
     }
-    stack.push_number(result);  // cannot fail: two entries were just removed
+    stack.replace_top(ValueType::number, result);
     return ErrorCode::ok;
 }
 

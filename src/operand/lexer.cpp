@@ -182,13 +182,13 @@ Token scan_string(Assembly& as, const char* p) {
         ++p;
         ++length;
     }
-    lexer.tokenText.assign(start, length);
+    lexer.tokenText = std::string_view(start, length);
     if (*p != quote) {
         lexer.scanPosition = p;
         return badString;
     }
     lexer.scanPosition = p + 1;
-    push_value(as, ValueEntry{ValueType::string, 0, lexer.tokenText});
+    push_value(as, ValueEntry{ValueType::string, 0, std::string(lexer.tokenText)});
     return token::string;
 }
 
@@ -228,7 +228,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
         ++length;
     }
     lexer.scanPosition = p;
-    lexer.tokenText.assign(start, length);
+    lexer.tokenText = std::string_view(start, length);
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
     const Token keyword = find_keyword(lexer.tokenText, as.options.ignoreCase);
@@ -241,7 +241,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     }
     if (statementLevel || lexer.tokenAtLineStart) return token::identifier;
     if (lexer.structBodyMode) {
-        push_value(as, ValueEntry{ValueType::string, 0, lexer.tokenText});
+        push_value(as, ValueEntry{ValueType::string, 0, std::string(lexer.tokenText)});
         return token::identifier;
     }
     return look_up_name(as);

@@ -4,7 +4,7 @@
 // what it knows of the tokens it returned last.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "operand/tokens.h"
 
@@ -20,8 +20,9 @@ struct LexerState {
     int8_t lineState = 0;
     /// The token returned last; it decides whether "%" is an operator or a binary number.
     Token previousToken = 0;
-    /// The text of the last name (at most 31 characters) or string (at most 250).
-    std::string tokenText;
+    /// The text of the last name (at most 31 characters) or string (at most
+    /// 250), in the line buffer: valid until the next line is read.
+    std::string_view tokenText;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
     /// On while the body of a struct definition is parsed.

@@ -59,6 +59,20 @@ public:
     /// Removes the top entry and returns it; the caller takes over its text.
     ValueEntry pop();
 
+    /// Removes the top entry, releasing its text.
+    void drop_top() {
+        ValueEntry& slot = entries_[--size_];
+        if (!slot.text.empty()) slot.text = std::string();
+    }
+
+    /// Replaces the top entry by one without text: popping it and pushing the new one.
+    void replace_top(ValueType type, int32_t value) {
+        ValueEntry& slot = entries_[size_ - 1];
+        slot.type = type;
+        slot.value = value;
+        if (!slot.text.empty()) slot.text = std::string();
+    }
+
     /// The top entry.
     ValueEntry& top();
     const ValueEntry& top() const;
