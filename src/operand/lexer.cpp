@@ -11,7 +11,6 @@
 #include "listing/diagnostics.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
-#include "statement/name_compare.h"
 #include "statement/word_index.h"
 
 namespace tolva {
@@ -65,6 +64,17 @@ constexpr std::array<uint8_t, 256> make_digit_values() {
 }
 
 constexpr std::array<uint8_t, 256> digitValues = make_digit_values();
+
+/// The characters that continue a name: letters, digits, "_", "." and "?".
+constexpr std::array<bool, 256> make_name_characters() {
+    std::array<bool, 256> continues{};
+    for (size_t c = 0; c < 256; ++c) {
+        continues[c] = charClasses[c] == CharClass::name || charClasses[c] == CharClass::digit;
+    }
+    return continues;
+}
+
+constexpr std::array<bool, 256> nameCharacters = make_name_characters();
 
 CharClass class_of(char c) { return charClasses[static_cast<unsigned char>(c)]; }
 uint8_t digit_of(char c) { return digitValues[static_cast<unsigned char>(c)]; }
@@ -223,7 +233,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     const char* const start = p;
     size_t length = 1;
     ++p;
-    while (length < maxNameLength && (class_of(*p) == CharClass::name || class_of(*p) == CharClass::digit)) {
+    while (length < maxNameLength && nameCharacters[static_cast<unsigned char>(*p)]) {
         ++p;
         ++length;
     }

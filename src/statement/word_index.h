@@ -8,33 +8,46 @@
 #include <cstdint>
 #include <string_view>
 
-#include "statement/name_compare.h"
-
 namespace tolva {
 
 template <size_t WordCount, size_t LongestWord>
 class WordIndex {
+    // A word of up to 8 bytes is compared as one number: its bytes packed
+    // from the lowest byte up, with zeros after the end.
+    static_assert(LongestWord <= 8, "words are compared as packed 64-bit keys");
+
   public:
     /// `words` must be lower case and no longer than LongestWord characters.
     template <class WordOf>
     constexpr explicit WordIndex(WordOf&& word_of) {
-        for (size_t i = 0; i < WordCount; ++i) words[i] = word_of(i);
+        std::array<uint64_t, WordCount> keyOf{};
+        std::array<size_t, WordCount> bucketOf{};
+        for (size_t i = 0; i < WordCount; ++i) {
+            const std::string_view word = word_of(i);
+            keyOf[i] = pack(word, false);
+            bucketOf[i] = bucket_of(word[0], word.size());
+        }
         // Counting sort of the word numbers by bucket keeps each bucket contiguous.
         std::array<uint16_t, bucketCount + 1> counts{};
-        for (size_t i = 0; i < WordCount; ++i) ++counts[bucket_of(words[i][0], words[i].size()) + 1];
+        for (size_t i = 0; i < WordCount; ++i) ++counts[bucketOf[i] + 1];
         for (size_t b = 0; b < bucketCount; ++b) counts[b + 1] = static_cast<uint16_t>(counts[b + 1] + counts[b]);
         starts = counts;
-        for (size_t i = 0; i < WordCount; ++i) order[counts[bucket_of(words[i][0], words[i].size())]++] = static_cast<uint16_t>(i);
+        for (size_t i = 0; i < WordCount; ++i) {
+            const uint16_t k = counts[bucketOf[i]]++;
+            order[k] = static_cast<uint16_t>(i);
+            keys[k] = keyOf[i];
+        }
     }
 
     /// The number of the word equal to `text`, or -1.
     constexpr int find(std::string_view text, bool ignoreCase) const {
         if (text.empty() || text.size() > LongestWord) return -1;
-        char first = text[0];
-        if (ignoreCase && first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
-        const size_t b = bucket_of(first, text.size());
-        for (size_t k = starts[b]; k < starts[b + 1]; ++k) {
-            if (name_compare(text, words[order[k]], ignoreCase) == 0) return order[k];
+        const size_t b = bucket_of(fold(text[0], ignoreCase), text.size());
+        const size_t end = starts[b + 1];
+        if (starts[b] == end) return -1;
+        const uint64_t key = pack(text, ignoreCase);
+        for (size_t k = starts[b]; k < end; ++k) {
+            if (keys[k] == key) return order[k];
         }
         return -1;
     }
@@ -44,9 +57,19 @@ class WordIndex {
     static constexpr size_t bucket_of(char first, size_t length) {
         return (static_cast<unsigned char>(first) & 0x7Fu) * (LongestWord + 1) + length;
     }
+    static constexpr char fold(char c, bool ignoreCase) {
+        return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    static constexpr uint64_t pack(std::string_view text, bool ignoreCase) {
+        uint64_t key = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            key |= uint64_t{static_cast<unsigned char>(fold(text[i], ignoreCase))} << (8 * i);
+        }
+        return key;
+    }
 
-    std::array<std::string_view, WordCount> words{};
-    std::array<uint16_t, WordCount> order{};
+    std::array<uint64_t, WordCount> keys{};  ///< packed words in bucket order
+    std::array<uint16_t, WordCount> order{};  ///< word numbers in bucket order
     std::array<uint16_t, bucketCount + 1> starts{};
 };
 
