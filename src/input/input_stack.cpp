@@ -10,7 +10,7 @@
 
 namespace tolva {
 
-InputStack::InputStack() : diskBuffer(blockSize + 1, endOfText) { levels.reserve(maxLevels); }
+InputStack::InputStack() : diskBuffer(blockSize + 1 + scanSlack, endOfText) { levels.reserve(maxLevels); }
 
 const InputLevel& InputStack::innermost_file_level() const {
     size_t index = levels.size() - 1;
@@ -68,6 +68,27 @@ class LineBuilder {
 /// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
 bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
 
+/// The number of bytes at `run`, at most `room`, before the first byte that
+/// `is_kept` refuses. Eight bytes are tested at once; only a group with a
+/// byte below the space (a tab, or the end of the run) is looked at bytewise.
+size_t kept_run_length(const uint8_t* run, size_t room) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    size_t count = 0;
+    while (count + 8 <= room) {
+        uint64_t word;
+        std::memcpy(&word, run + count, 8);
+        if (((word - ones * 0x20) & ~word & ones * 0x80) == 0) {
+            count += 8;
+            continue;
+        }
+        for (const size_t end = count + 8; count < end; ++count) {
+            if (!is_kept(run[count])) return count;
+        }
+    }
+    while (count < room && is_kept(run[count])) ++count;
+    return count;
+}
+
 void deliver(Assembly& as, bool withProgress) {
     if (as.listingLevel > 0) as.listing.listThisLine = true;
     if (!withProgress || as.options.quiet || as.input.empty()) return;
@@ -122,9 +143,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.
         const uint8_t* run = buffer + position;
-        const size_t room = line.room();
-        size_t count = 0;
-        while (count < room && (run[count] >= 0x20 || run[count] == '\t')) ++count;
+        const size_t count = kept_run_length(run, line.room());
         line.append_run(run, count);
         position += count;
         if (line.full()) break;

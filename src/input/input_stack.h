@@ -43,11 +43,14 @@ struct InputStack {
     static constexpr size_t lineRoom = 251;
     static constexpr uint8_t endOfText = 0x1A;
     static constexpr char argumentSeparator = '\x1F';
+    /// Bytes after the sentinel that may be read (never used) when lines are
+    /// scanned eight bytes at a time.
+    static constexpr size_t scanSlack = 8;
 
     InputStack();
 
     std::vector<InputLevel> levels;            // index 0 is the main source file
-    /// One block of the top file level followed by the 0x1A sentinel.
+    /// One block of the top file level followed by the 0x1A sentinel and the scan slack.
     std::vector<uint8_t> diskBuffer;
     /// The index of the file level whose block the disk buffer holds, or -1.
     int bufferedLevel = -1;

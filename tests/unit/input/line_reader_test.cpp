@@ -52,6 +52,26 @@ TEST(LineReader, CharactersOfALine) {
     for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
 }
 
+// Lines are scanned a group of bytes at a time: a tab, a dropped control
+// character or a line end must be seen at every offset, and bytes from 0x80
+// up must never be taken for control characters.
+TEST(LineReader, EveryOffsetWithinALongLine) {
+    const std::string text = "abcdefgh\xe9\xff\x80ijklmnopqrstu";
+    for (size_t offset = 0; offset <= text.size(); ++offset) {
+        for (char inserted : {'\t', '\x01', '\x1f', '\n'}) {
+            const std::string source = text.substr(0, offset) + inserted + text.substr(offset) + "\n";
+            std::vector<std::string> expected;
+            if (inserted == '\n') {
+                expected = {text.substr(0, offset) + "\n", text.substr(offset) + "\n"};
+            } else {
+                const std::string kept = inserted == '\t' ? std::string(1, '\t') : std::string();
+                expected = {text.substr(0, offset) + kept + text.substr(offset) + "\n"};
+            }
+            EXPECT_EQ(read_source(source), expected) << "offset " << offset << " byte " << int{inserted};
+        }
+    }
+}
+
 TEST(LineReader, LongLineIsCutAt251Characters) {
     MemoryRun run;
     run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
