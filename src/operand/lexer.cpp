@@ -340,7 +340,9 @@ Token scan_token(Assembly& as, bool statementLevel) {
         const char c = *p;
         switch (class_of(c)) {
             case CharClass::space:
-                ++p;
+                // Blanks come in runs; the run is passed over in one loop.
+                do ++p;
+                while (*p == ' ' || *p == '\t');
                 continue;
             case CharClass::illegal:
                 while (*p != '\0' && class_of(*p) == CharClass::illegal) ++p;
