@@ -5,7 +5,6 @@
 
 #include "codegen/data_directives.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -108,13 +107,9 @@ void reset_char_map(Assembly& as) {
 /// character map; numbers become one byte each, untranslated.
 ErrorCode dir_db(Assembly& as, uint16_t) {
     add_kind(as, byteDataKind);
-    // The items are taken off the stack so that string texts can be unescaped
-    // in place; moving them allocates nothing.
-    std::array<ValueEntry, ValueStack::capacity> items;
-    const size_t count = as.values.size();
-    for (size_t i = count; i > 0; --i) items[i - 1] = as.values.pop();
-    for (size_t i = 0; i < count; ++i) {
-        ValueEntry& item = items[i];
+    // String texts are unescaped where they lie on the stack.
+    for (size_t i = 0; i < as.values.size(); ++i) {
+        ValueEntry& item = as.values.at(i);
         if (item.type == ValueType::string) {
             unescape(item.text);
             for (char c : item.text) emit_byte(as, as.charMap[static_cast<uint8_t>(c)]);

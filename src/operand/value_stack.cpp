@@ -40,6 +40,11 @@ const ValueEntry& ValueStack::at(size_t fromBottom) const {
     return entries_[fromBottom];
 }
 
+ValueEntry& ValueStack::at(size_t fromBottom) {
+    assert(fromBottom < size_);
+    return entries_[fromBottom];
+}
+
 void ValueStack::clear() {
     for (size_t i = 0; i < size_; ++i) {
         if (!entries_[i].text.empty()) entries_[i].text = std::string();

@@ -79,6 +79,7 @@ public:
 
     /// The entry `fromBottom` places above the bottom (0 is the bottom entry).
     const ValueEntry& at(size_t fromBottom) const;
+    ValueEntry& at(size_t fromBottom);
 
     /// Number of entries held.
     size_t size() const { return size_; }
