@@ -69,23 +69,30 @@ class LineBuilder {
 bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
 
 /// The number of bytes at `run`, at most `room`, before the first byte that
-/// `is_kept` refuses. Eight bytes are tested at once; only a group with a
-/// byte below the space (a tab, or the end of the run) is looked at bytewise.
-size_t kept_run_length(const uint8_t* run, size_t room) {
+/// `is_kept` refuses or that equals `stop` (a byte from the space up; 0 for
+/// none). Eight bytes are tested at once; only a group that holds a byte below
+/// the space (a tab, or the end of the run) or `stop` is looked at bytewise.
+/// Groups are read while they fit in `room`: where the data can end before
+/// `room` (at a sentinel), seven bytes after the sentinel must be readable.
+size_t kept_run_length(const uint8_t* run, size_t room, uint8_t stop) {
     constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highBits = ones * 0x80;
+    const uint64_t stops = ones * stop;
     size_t count = 0;
     while (count + 8 <= room) {
         uint64_t word;
         std::memcpy(&word, run + count, 8);
-        if (((word - ones * 0x20) & ~word & ones * 0x80) == 0) {
+        const uint64_t matches = word ^ stops;  // a zero byte where `stop` is
+        const uint64_t flagged = ((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches);
+        if ((flagged & highBits) == 0) {
             count += 8;
             continue;
         }
         for (const size_t end = count + 8; count < end; ++count) {
-            if (!is_kept(run[count])) return count;
+            if (!is_kept(run[count]) || run[count] == stop) return count;
         }
     }
-    while (count < room && is_kept(run[count])) ++count;
+    while (count < room && is_kept(run[count]) && run[count] != stop) ++count;
     return count;
 }
 
@@ -143,7 +150,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.
         const uint8_t* run = buffer + position;
-        const size_t count = kept_run_length(run, line.room());
+        const size_t count = kept_run_length(run, line.room(), 0);
         line.append_run(run, count);
         position += count;
         if (line.full()) break;
@@ -235,8 +242,7 @@ bool read_macro_line(Assembly& as, LineBuilder& line) {
         // Plain characters up to the next backslash or control character go in one copy.
         const auto* run = reinterpret_cast<const uint8_t*>(body.data()) + level.readPosition;
         const size_t limit = std::min(line.room(), body.size() - level.readPosition);
-        size_t count = 0;
-        while (count < limit && (run[count] >= 0x20 || run[count] == '\t') && run[count] != '\\') ++count;
+        const size_t count = kept_run_length(run, limit, '\\');
         line.append_run(run, count);
         level.readPosition += count;
         if (line.full()) {
