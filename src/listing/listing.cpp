@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "assembly.h"
+#include "listing/text_format.h"
 
 namespace tolva {
 
@@ -57,30 +58,24 @@ char marker(const Assembly& as) { return as.statement.fromMacro ? '>' : ' '; }
 
 void write_value_line(Assembly& as) {
     int32_t value = as.statement.labelValue;
-    char head[32];
+    std::string& line = as.listing.outputLine;
+    line.clear();
     if (value >= -32768 && value <= 65535) {
-        std::snprintf(head, sizeof head, "%04x =                 ", static_cast<unsigned>(value) & 0xFFFFu);
+        append_hex(line, static_cast<uint32_t>(value), 4);
+        line += " =                 ";
     } else {
-        std::snprintf(head, sizeof head, "%08x =             ", static_cast<unsigned>(value));
+        append_hex(line, static_cast<uint32_t>(value), 8);
+        line += " =             ";
     }
-    std::string line = head;
     if (as.options.showCycles) line += "     ";
     line += marker(as);
     line += listed_text(as);
     write_listing(as, line);
 }
 
-/// Appends `value` as `digits` lower-case hexadecimal digits (the hot path
-/// of every listed line, so without a format parser).
-void append_hex(std::string& line, unsigned value, int digits) {
-    static constexpr char hex[] = "0123456789abcdef";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += hex[(value >> shift) & 0xFu];
-}
-
 void write_ordinary_line(Assembly& as) {
     const StatementState& statement = as.statement;
     const bool bss = as.currentSegment == segment::bss;
-    char field[32];
     std::string& line = as.listing.outputLine;
     line.clear();
     if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
@@ -99,8 +94,9 @@ void write_ordinary_line(Assembly& as) {
         if (statement.cycles == 0) line += "     ";
         else if (statement.cycles == 99) line += " [  ]";
         else {
-            std::snprintf(field, sizeof field, " [%2d]", statement.cycles);
-            line += field;
+            line += " [";
+            append_decimal(line, statement.cycles, 2);
+            line += ']';
         }
     }
     line += marker(as);

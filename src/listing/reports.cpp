@@ -5,6 +5,7 @@
 
 #include "assembly.h"
 #include "listing/listing.h"
+#include "listing/text_format.h"
 #include "output/debug_info.h"
 
 namespace tolva {
@@ -47,25 +48,31 @@ void report_symbols(Assembly& as) {
     });
 }
 
-void write_counted(Assembly& as, const char* text) {
+void write_counted(Assembly& as, std::string_view text) {
     write_listing(as, text);
     listing_line_done(as);
 }
 
+/// The name as the listing shows it: up to a zero byte, like a C string.
+std::string_view shown_name(const Symbol& symbol) { return symbol.name.c_str(); }
+
 /// A value that fits 16 bits (signed or unsigned) shows 4 hex digits, any other 8.
 void write_symbol_line(Assembly& as, const Symbol& symbol) {
-    const char* suffix = symbol.type == SymbolType::variable ? "   *" : "";
-    const long decimal = symbol.value;
-    const uint32_t bits = static_cast<uint32_t>(symbol.value);
-    // Names are at most 31 characters, so the line always fits.
-    char line[96];
+    std::string& line = as.listing.outputLine;
+    line.clear();
+    append_right(line, shown_name(symbol), 20);
+    line += " : $";
+    const auto bits = static_cast<uint32_t>(symbol.value);
     if (symbol.value >= -32768 && symbol.value <= 65535) {
-        std::snprintf(line, sizeof line, "%20s : $%04lx     %10ld%s\n", symbol.name.c_str(),
-                      static_cast<unsigned long>(bits & 0xFFFFu), decimal, suffix);
+        append_hex(line, bits, 4);
+        line += "     ";
     } else {
-        std::snprintf(line, sizeof line, "%20s : $%08lx %10ld%s\n", symbol.name.c_str(),
-                      static_cast<unsigned long>(bits), decimal, suffix);
+        append_hex(line, bits, 8);
+        line += ' ';
     }
+    append_decimal(line, symbol.value, 10);
+    if (symbol.type == SymbolType::variable) line += "   *";
+    line += '\n';
     write_counted(as, line);
 }
 
@@ -82,12 +89,15 @@ void write_symbol_table(Assembly& as) {
     write_counted(as, "              Symbol   Value        Decimal\n");
     write_counted(as, "\n");
     as.symbols.walk_in_order([&](const Symbol& symbol) {
-        char line[96];
         switch (symbol.type) {
-        case SymbolType::macro:
-            std::snprintf(line, sizeof line, "%20s : <macro>\n", symbol.name.c_str());
+        case SymbolType::macro: {
+            std::string& line = as.listing.outputLine;
+            line.clear();
+            append_right(line, shown_name(symbol), 20);
+            line += " : <macro>\n";
             write_counted(as, line);
             break;
+        }
         case SymbolType::constant:
         case SymbolType::variable:
             ++labelsUsed;
