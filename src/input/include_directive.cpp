@@ -58,35 +58,33 @@ void join_candidate(std::string& candidate, std::string_view entry, std::string_
     candidate.append(name);
 }
 
-/// Tries the entries of the include path in order; true with the first
-/// candidate that opens.
-bool find_include_file(Assembly& as, std::string_view name, std::string& candidate) {
+/// Tries the entries of the include path in order; the first candidate that
+/// opens (its name in `candidate`), or null.
+std::unique_ptr<InputFile> find_include_file(Assembly& as, std::string_view name, std::string& candidate) {
     std::string_view path = as.options.includePath;
     size_t start = 0;
     for (;;) {
         size_t end = path.find(';', start);
         std::string_view entry = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         join_candidate(candidate, entry, name);
-        if (as.platform.open_input(candidate) != nullptr) return true;
-        if (end == std::string_view::npos) return false;
+        if (std::unique_ptr<InputFile> file = as.platform.open_input(candidate)) return file;
+        if (end == std::string_view::npos) return nullptr;
         start = end + 1;
     }
 }
 
 /// Copies the file's bytes, at most the include budget, to the location counter.
-ErrorCode read_binary_file(Assembly& as, const std::string& name) {
-    std::unique_ptr<InputFile> file = as.platform.open_input(name);
-    if (!file) return ErrorCode::fileNotFound;
+ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& name) {
     std::array<uint8_t, 4096> block{};
     size_t budget = includeByteBudget;
     while (budget > 0) {
         const size_t wanted = std::min(block.size(), budget);
-        const size_t count = file->read(block.data(), wanted);
+        const size_t count = file.read(block.data(), wanted);
         for (size_t i = 0; i < count; ++i) emit_byte(as, block[i]);
         budget -= count;
         if (count < wanted) break;
     }
-    if (file->failed()) report_read_error(as, name);
+    if (file.failed()) report_read_error(as, name);
     return as.statement.deferredError;
 }
 
@@ -95,11 +93,12 @@ ErrorCode read_binary_file(Assembly& as, const std::string& name) {
 ErrorCode dir_include(Assembly& as, uint16_t) {
     const ValueEntry operand = as.values.pop();
     std::string candidate;
-    if (!find_include_file(as, operand.text, candidate)) return ErrorCode::fileNotFound;
+    std::unique_ptr<InputFile> file = find_include_file(as, operand.text, candidate);
+    if (!file) return ErrorCode::fileNotFound;
     const IncludeKind kind = kind_of(candidate);
     if (kind == IncludeKind::source) {
         // A failure has been reported by the input stack already.
-        open_source_file(as, candidate);
+        open_source_file(as, std::move(file), candidate);
         return ErrorCode::ok;
     }
     if (as.options.verbose && !as.options.quiet) {
@@ -107,7 +106,8 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         message.append(candidate).append("\"\n");
         as.platform.standard_error().write(message);
     }
-    return kind == IncludeKind::binary ? read_binary_file(as, candidate) : read_record_file(as, candidate);
+    return kind == IncludeKind::binary ? read_binary_file(as, *file, candidate)
+                                       : read_record_file(as, *file, candidate);
 }
 
 }  // namespace tolva

@@ -10,7 +10,7 @@
 
 namespace tolva {
 
-InputStack::InputStack() : diskBuffer(blockSize + 1 + scanSlack, endOfText) { levels.reserve(maxLevels); }
+InputStack::InputStack() { levels.reserve(maxLevels); }
 
 const InputLevel& InputStack::innermost_file_level() const {
     size_t index = levels.size() - 1;
@@ -20,27 +20,15 @@ const InputLevel& InputStack::innermost_file_level() const {
 
 namespace {
 
-/// Reads one block of the level's file at its recorded offset into the disk buffer.
-void load_block(Assembly& as, size_t levelIndex) {
+/// Reads the first block of the file level on top into its buffer.
+void load_first_block(Assembly& as) {
     InputStack& in = as.input;
-    InputLevel& level = in.levels[levelIndex];
-    size_t count = 0;
-    if (level.file->seek(level.offsetOrNumber)) count = level.file->read(in.diskBuffer.data(), InputStack::blockSize);
-    in.diskBuffer[count] = InputStack::endOfText;
-    in.bufferedLevel = static_cast<int>(levelIndex);
+    InputLevel& level = in.top();
+    std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
+    block.assign(InputStack::blockSize + 1 + InputStack::scanSlack, InputStack::endOfText);
+    const size_t count = level.file->read(block.data(), InputStack::blockSize);
+    block[count] = InputStack::endOfText;
     if (level.file->failed()) level.readFailed = true;
-}
-
-/// Makes the disk buffer hold the block of the (file) level on top again.
-void restore_top_block(Assembly& as) {
-    InputStack& in = as.input;
-    if (in.empty() || in.top().is_macro()) return;
-    if (in.bufferedLevel != in.top_index()) load_block(as, in.levels.size() - 1);
-}
-
-void pop_level(InputStack& in) {
-    if (in.bufferedLevel == in.top_index()) in.bufferedLevel = -1;
-    in.levels.pop_back();
 }
 
 class LineBuilder {
@@ -129,12 +117,11 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
         return true;
     }
     line.finish();
-    pop_level(in);
+    in.levels.pop_back();
     if (in.empty()) {
         in.nextFileNumber = 0;
         return false;
     }
-    restore_top_block(as);
     deliver(as, true);
     return true;
 }
@@ -145,7 +132,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     if (level.endPending) return end_file_level(as, line);  // nothing more was collected
     // The position lives in a local while the bytes are copied: stores into
     // the line through a char pointer could otherwise alias it.
-    uint8_t* buffer = in.diskBuffer.data();
+    uint8_t* buffer = in.blocks[static_cast<size_t>(in.top_index())].data();
     size_t position = level.readPosition;
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.
@@ -287,17 +274,16 @@ bool open_source_file(Assembly& as, const std::string& fileName) {
     return open_source_file(as, fileName, fileName);
 }
 
-bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName) {
+namespace {
+
+bool nesting_limit_reached(Assembly& as) {
+    if (as.input.levels.size() < InputStack::maxLevels) return false;
+    report_error(as, ErrorCode::nestingLimit);
+    return true;
+}
+
+void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName) {
     InputStack& in = as.input;
-    if (in.levels.size() >= InputStack::maxLevels) {
-        report_error(as, ErrorCode::nestingLimit);
-        return false;
-    }
-    std::unique_ptr<InputFile> file = as.platform.open_input(fileName);
-    if (!file) {
-        report_error(as, ErrorCode::fileNotFound);
-        return false;
-    }
     if (as.options.verbose && !as.options.quiet) {
         std::string message = "\rReading from file \"";
         message.append(levelName).append("\"\n");
@@ -311,14 +297,32 @@ bool open_source_file(Assembly& as, const std::string& fileName, std::string_vie
     in.levels.push_back(std::move(level));
     // Pass 1 names the files in the debug file in the order of their numbers.
     if (as.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
-    load_block(as, in.levels.size() - 1);
+    load_first_block(as);
+}
+
+}  // namespace
+
+bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName) {
+    if (nesting_limit_reached(as)) return false;
+    std::unique_ptr<InputFile> file = as.platform.open_input(fileName);
+    if (!file) {
+        report_error(as, ErrorCode::fileNotFound);
+        return false;
+    }
+    push_file_level(as, std::move(file), levelName);
+    return true;
+}
+
+bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName) {
+    if (nesting_limit_reached(as)) return false;
+    push_file_level(as, std::move(file), levelName);
     return true;
 }
 
 bool read_line(Assembly& as) {
     InputStack& in = as.input;
     if (in.abandoned) {
-        while (!in.empty()) pop_level(in);
+        in.levels.clear();
         in.nextFileNumber = 0;
         in.abandoned = false;
         return false;
@@ -337,8 +341,7 @@ ErrorCode pop_macro_level(Assembly& as, uint16_t) {
     // A macro is only called where statements are assembled, so every `if`
     // still counted in a skipped block was opened inside this expansion.
     as.conditionals.condSkipNesting = 0;
-    pop_level(in);
-    restore_top_block(as);
+    in.levels.pop_back();
     return ErrorCode::ok;
 }
 

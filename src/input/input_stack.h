@@ -50,10 +50,10 @@ struct InputStack {
     InputStack();
 
     std::vector<InputLevel> levels;            // index 0 is the main source file
-    /// One block of the top file level followed by the 0x1A sentinel and the scan slack.
-    std::vector<uint8_t> diskBuffer;
-    /// The index of the file level whose block the disk buffer holds, or -1.
-    int bufferedLevel = -1;
+    /// Per level index: the current block of the file level there, followed by
+    /// the 0x1A sentinel and the scan slack. Every open file keeps its block,
+    /// so the including file goes on where it stopped without reading again.
+    std::array<std::vector<uint8_t>, maxLevels> blocks;
     /// The current line: at most 251 characters, a line end and a terminating 0.
     std::array<char, 256> lineBuffer{};
     uint16_t nextFileNumber = 0;
@@ -74,6 +74,8 @@ struct InputStack {
 /// reporting ErrorCode 9 or 11.
 bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName);
 bool open_source_file(Assembly& as, const std::string& fileName);
+/// The same for a file that is already open (the include search opened it).
+bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName);
 
 /// Delivers the next line of the top input into the line buffer; false when the
 /// input of the pass is exhausted (the stack is empty).

@@ -138,10 +138,8 @@ RecordLine decode_record_line(std::string_view line) {
     return record;
 }
 
-ErrorCode read_record_file(Assembly& as, const std::string& name) {
-    std::unique_ptr<InputFile> file = as.platform.open_input(name);
-    if (!file) return ErrorCode::fileNotFound;
-    TextLineReader reader(*file);
+ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& name) {
+    TextLineReader reader(file);
     StatementState& statement = as.statement;
     size_t budget = includeByteBudget;
     bool placing = false;        // a data record has been placed: later ones keep their distance to it

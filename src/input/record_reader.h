@@ -97,8 +97,8 @@ RecordLine decode_record_line(std::string_view line);
 /// moved by the difference of the addresses, which may be negative), at most
 /// `includeByteBudget` bytes in all; reading stops after the record in which
 /// the budget runs out. Writes the line-count progress message. Returns
-/// ErrorCode 11 when the file cannot be opened, 28 at the first invalid line
-/// (the bytes placed before it stay), otherwise the statement's deferred error.
-ErrorCode read_record_file(Assembly& as, const std::string& name);
+/// ErrorCode 28 at the first invalid line (the bytes placed before it stay),
+/// otherwise the statement's deferred error. `name` is the file's name in messages.
+ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& name);
 
 }  // namespace tolva

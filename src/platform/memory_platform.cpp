@@ -25,12 +25,6 @@ class MemoryInputFile final : public InputFile {
         return count;
     }
 
-    bool seek(uint64_t offset) override {
-        if (hasFailed) return false;
-        position = offset;
-        return true;
-    }
-
     bool failed() const override { return hasFailed; }
 
   private:

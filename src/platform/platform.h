@@ -19,9 +19,7 @@ class InputFile {
     /// Reads up to `size` bytes, fewer only at the end of the file; returns the count.
     /// A read error returns what was read before it and sets `failed()`.
     virtual size_t read(uint8_t* buffer, size_t size) = 0;
-    /// Positions the file `offset` bytes from its start; false on failure.
-    virtual bool seek(uint64_t offset) = 0;
-    /// True once a read or a positioning has failed.
+    /// True once a read has failed.
     virtual bool failed() const = 0;
 };
 

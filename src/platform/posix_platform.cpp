@@ -49,11 +49,6 @@ class PosixInputFile final : public InputFile {
         return total;
     }
 
-    bool seek(uint64_t offset) override {
-        if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) hasFailed = true;
-        return !hasFailed;
-    }
-
     bool failed() const override { return hasFailed; }
 
   private:
