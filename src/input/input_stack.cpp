@@ -1,6 +1,7 @@
 #include "input/input_stack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -58,8 +59,7 @@ bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
 
 /// The number of bytes at `run`, at most `room`, before the first byte that
 /// `is_kept` refuses or that equals `stop` (a byte from the space up; 0 for
-/// none). Eight bytes are tested at once; only a group that holds a byte below
-/// the space (a tab, or the end of the run) or `stop` is looked at bytewise.
+/// none). Eight bytes are tested at once.
 /// Groups are read while they fit in `room`: where the data can end before
 /// `room` (at a sentinel), seven bytes after the sentinel must be readable.
 size_t kept_run_length(const uint8_t* run, size_t room, uint8_t stop) {
@@ -67,18 +67,21 @@ size_t kept_run_length(const uint8_t* run, size_t room, uint8_t stop) {
     constexpr uint64_t highBits = ones * 0x80;
     const uint64_t stops = ones * stop;
     size_t count = 0;
-    while (count + 8 <= room) {
+    // The groups are numbers whose lowest byte comes first in memory.
+    while (std::endian::native == std::endian::little && count + 8 <= room) {
         uint64_t word;
         std::memcpy(&word, run + count, 8);
         const uint64_t matches = word ^ stops;  // a zero byte where `stop` is
-        const uint64_t flagged = ((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches);
-        if ((flagged & highBits) == 0) {
+        const uint64_t flagged = (((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches)) & highBits;
+        if (flagged == 0) {
             count += 8;
             continue;
         }
-        for (const size_t end = count + 8; count < end; ++count) {
-            if (!is_kept(run[count]) || run[count] == stop) return count;
-        }
+        // The lowest flagged byte is exact (a borrow only runs upwards): a tab
+        // there is kept and the scan goes on after it.
+        const size_t first = count + static_cast<size_t>(std::countr_zero(flagged)) / 8;
+        if (run[first] != '\t') return first;
+        count = first + 1;
     }
     while (count < room && is_kept(run[count]) && run[count] != stop) ++count;
     return count;
