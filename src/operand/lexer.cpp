@@ -11,7 +11,7 @@
 #include "listing/diagnostics.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
-#include "statement/word_index.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 
@@ -88,16 +88,6 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
         value = value * radix + digit;
         ++p;
     }
-}
-
-/// The keywords, looked up by first letter and length.
-constexpr WordIndex<keywordCount, 7> keywordIndex(
-    [](size_t i) { return tokenNames[static_cast<size_t>(token::firstKeyword) + i]; });
-
-/// The keyword token for `text`, or 0.
-Token find_keyword(std::string_view text, bool ignoreCase) {
-    const int found = keywordIndex.find(text, ignoreCase);
-    return found < 0 ? Token{0} : static_cast<Token>(token::firstKeyword + found);
 }
 
 /// The words that are keywords only inside a struct body; elsewhere they are mnemonics or names.
@@ -241,7 +231,9 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenText = std::string_view(start, length);
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const Token keyword = find_keyword(lexer.tokenText, as.options.ignoreCase);
+    const WordMeaning meaning = word_meaning(lexer.tokenText, as.options.ignoreCase);
+    lexer.tokenMnemonic = meaning.mnemonic;
+    const Token keyword = meaning.keyword;
     if (keyword != 0) {
         if (!lexer.structBodyMode) return is_struct_word(keyword) ? token::identifier : keyword;
         if (is_struct_word(keyword)) return keyword;

@@ -10,6 +10,8 @@
 
 namespace tolva {
 
+struct MnemonicEntry;
+
 struct LexerState {
     /// An empty text: the line has been finished or given up.
     static constexpr const char* emptyText = "";
@@ -23,6 +25,8 @@ struct LexerState {
     /// The text of the last name (at most 31 characters) or string (at most
     /// 250), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
+    /// The mnemonic table row of the last name, or null.
+    const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
     /// On while the body of a struct definition is parsed.

@@ -179,8 +179,8 @@ static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named row
 static_assert(detail::is_sorted_by_name(mnemonicTable), "mnemonic names must be in strictly ascending byte order");
 static_assert(detail::names_are_lower_case(mnemonicTable), "mnemonic names must be lower-case letters and digits");
 
-/// Bisection over the named rows with `name_compare`; the row whose name equals `word`
-/// (ASCII case ignored when `ignoreCase`), null when there is none.
+/// The row whose name equals `word` (ASCII case ignored when `ignoreCase`),
+/// null when there is none; a lookup through `word_meaning`.
 const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase);
 
 }  // namespace tolva

@@ -97,7 +97,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     }
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
-        const MnemonicEntry* row = mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase);
+        const MnemonicEntry* row = as.lexer.tokenMnemonic;
         if (row == nullptr) report_error(as, ErrorCode::invalidMnemonic);
         return row;
     }
@@ -150,7 +150,7 @@ Flow assemble_statement(Assembly& as, Token first) {
     if (is_end_of_line(first)) return Flow::next;
     const bool isName = first == token::identifier;
     const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
-    const MnemonicEntry* row = isName ? mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase) : nullptr;
+    const MnemonicEntry* row = isName ? as.lexer.tokenMnemonic : nullptr;
     const bool active = as.conditionals.active();
     // A conditional directive in the first column is refused in skipped
     // blocks too: taken as a label it would leave the block open.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "../test_support.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 namespace {
@@ -52,6 +53,24 @@ TEST(MnemonicLookup, UpperCaseNeedsIgnoreCase) {
     EXPECT_EQ(mnemonic_lookup("MOV", true), &row("mov"));
     EXPECT_EQ(mnemonic_lookup("mOvP3", true), &row("movp3"));
     EXPECT_EQ(mnemonic_lookup("XrL", true), &row("xrl"));
+}
+
+// Every keyword is found as its token, and the words that are both (the data
+// and struct words) carry both meanings.
+TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
+    for (size_t i = 0; i < keywordCount; ++i) {
+        const Token keyword = static_cast<Token>(token::firstKeyword + i);
+        const std::string_view name = tokenNames[static_cast<size_t>(keyword)];
+        EXPECT_EQ(word_meaning(name, false).keyword, keyword) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), true).keyword, keyword) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), false).keyword, 0) << name;
+    }
+    EXPECT_EQ(word_meaning("db", false).keyword, token::keywordDb);
+    EXPECT_EQ(word_meaning("db", false).mnemonic, &row("db"));
+    EXPECT_EQ(word_meaning("mov", false).keyword, 0);
+    EXPECT_EQ(word_meaning("a", false).mnemonic, nullptr);
+    EXPECT_EQ(word_meaning("label1", true).keyword, 0);
+    EXPECT_EQ(word_meaning("label1", true).mnemonic, nullptr);
 }
 
 TEST(MnemonicLookup, DigitsSortBeforeLetters) {
