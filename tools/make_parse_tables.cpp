@@ -12,10 +12,12 @@
 
 namespace {
 
+/// Writes `values` as an array, `perLine` values to a line (one row of a dense table).
 template <class T>
-void write_array(std::ofstream& out, const char* type, const char* name, const std::vector<T>& values) {
+void write_array(std::ofstream& out, const char* type, const char* name, const std::vector<T>& values,
+                 size_t perLine = 16) {
     out << "inline constexpr " << type << " " << name << "[] = {";
-    for (size_t i = 0; i < values.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << values[i] << ",";
+    for (size_t i = 0; i < values.size(); ++i) out << (i % perLine == 0 ? "\n    " : " ") << values[i] << ",";
     out << "\n};\n";
 }
 
@@ -43,5 +45,9 @@ int main(int argc, char** argv) {
     write_array(out, "uint16_t", "generatedLookaheadStart", tables.lookaheadStart);
     write_array(out, "int16_t", "generatedLookaheadToken", lookaheadTokens);
     write_array(out, "int16_t", "generatedLookaheadProduction", lookaheadProductions);
+    // The dense tables of the parse loop, one state or transition per line.
+    write_array(out, "int16_t", "generatedActionOn", tables.actionOn, tolva::tokenCount);
+    write_array(out, "uint16_t", "generatedGotoIndex", tables.gotoIndex, tolva::nonterminalCount);
+    write_array(out, "uint16_t", "generatedChainedGoto", tables.chainedGoto, tolva::tokenCount);
     return out ? 0 : 1;
 }

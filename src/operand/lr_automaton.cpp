@@ -147,21 +147,73 @@ std::string describe(size_t production) {
     return "production " + std::to_string(production);
 }
 
-}  // namespace
-
-void fill_dense_transitions(ParseTables& tables) {
+/// Fills the tables of the parse loop from the successor lists and the reductions.
+void derive_parse_loop_tables(ParseTables& tables) {
     const size_t states = tables.state_count();
-    tables.shiftOn.assign(states * tokenCount, 0);
-    tables.gotoOn.assign(states * nonterminalCount, 0);
+    if (states > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+        reject("too many states for the action table");
+    }
+
+    tables.actionOn.assign(states * tokenCount, errorAction);
     for (size_t state = 0; state < states; ++state) {
-        for (uint16_t successor : tables.shifts(state)) {
-            tables.shiftOn[state * tokenCount + static_cast<size_t>(tables.accessingSymbol[successor])] = successor;
+        int16_t* const row = tables.actionOn.data() + state * tokenCount;
+        // Lowest priority first, so that look-ahead reductions and shifts overwrite it.
+        const int16_t fallback = tables.defaultReduction[state];
+        if (fallback != errorReduction) {
+            std::fill(row, row + tokenCount, reduce_action(fallback));
         }
-        for (uint16_t successor : tables.gotos(state)) {
-            tables.gotoOn[state * nonterminalCount + static_cast<size_t>(-tables.accessingSymbol[successor])] = successor;
+        for (const LookaheadReduction& pair : tables.lookaheads(state)) {
+            row[ParseTables::lookahead_column(pair.token)] = reduce_action(pair.production);
+        }
+        for (uint16_t successor : tables.shifts(state)) {
+            row[ParseTables::lookahead_column(tables.accessingSymbol[successor])] = static_cast<int16_t>(successor);
+        }
+    }
+
+    tables.gotoIndex.assign(states * nonterminalCount, noTransition);
+    for (size_t state = 0; state < states; ++state) {
+        for (size_t i = tables.gotoStart[state]; i < tables.gotoStart[state + 1]; ++i) {
+            const auto nonterminal = static_cast<size_t>(-tables.accessingSymbol[tables.gotoTarget[i]]);
+            if (nonterminal >= nonterminalCount) {
+                reject("a nonterminal above " + std::to_string(nonterminalCount - 1));
+            }
+            tables.gotoIndex[state * nonterminalCount + nonterminal] = static_cast<uint16_t>(i);
+        }
+    }
+
+    // A unit reduction in the target pops the target and pushes it back, so the origin stays on top
+    // and the next transition is the origin's by the production's left side.
+    tables.chainedGoto.assign(tables.gotoTarget.size() * tokenCount, 0);
+    for (size_t origin = 0; origin < states; ++origin) {
+        for (size_t i = tables.gotoStart[origin]; i < tables.gotoStart[origin + 1]; ++i) {
+            for (size_t column = 0; column < tokenCount; ++column) {
+                size_t state = tables.gotoTarget[i];
+                for (size_t steps = 0;; ++steps) {
+                    const int16_t entry = tables.actionOn[state * tokenCount + column];
+                    if (entry >= acceptAction) {
+                        break;  // a shift, an error or the acceptance
+                    }
+                    const ProductionData& data = tables.productionData[static_cast<size_t>(reduced_production(entry))];
+                    if (data.length != 1 || data.action != RuleAction::none) {
+                        break;
+                    }
+                    if (steps == states) {
+                        reject("a cycle of productions of length 1 without an action");
+                    }
+                    const uint16_t next = tables.gotoIndex[origin * nonterminalCount + static_cast<size_t>(data.lhs)];
+                    if (next == noTransition) {
+                        reject("state " + std::to_string(origin) + " has no transition by the left side of " +
+                               describe(static_cast<size_t>(reduced_production(entry))));
+                    }
+                    state = tables.gotoTarget[next];
+                }
+                tables.chainedGoto[i * tokenCount + column] = static_cast<uint16_t>(state);
+            }
         }
     }
 }
+
+}  // namespace
 
 ParseTables build_parse_tables(std::span<const Production> grammar) {
     const GrammarAnalysis analysis(grammar);
@@ -298,7 +350,7 @@ ParseTables build_parse_tables(std::span<const Production> grammar) {
         tables.gotoStart.push_back(static_cast<uint16_t>(tables.gotoTarget.size()));
         tables.lookaheadStart.push_back(static_cast<uint16_t>(tables.lookaheadReductions.size()));
     }
-    fill_dense_transitions(tables);
+    derive_parse_loop_tables(tables);
     return tables;
 }
 

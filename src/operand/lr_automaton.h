@@ -30,6 +30,18 @@ inline constexpr int16_t acceptReduction = 0;
 /// Default reduction of a state that completes no production.
 inline constexpr int16_t errorReduction = -1;
 
+/// Entries of the action table: a positive entry is the state to shift to (no transition leads back
+/// to state 0), 0 is a syntax error, and a reduction by production p is -1 - p, so that accepting,
+/// the reduction by production 0, is -1.
+inline constexpr int16_t errorAction = 0;
+constexpr int16_t reduce_action(int16_t production) { return static_cast<int16_t>(-1 - production); }
+inline constexpr int16_t acceptAction = reduce_action(acceptReduction);
+/// The production of a reduction entry (below 0) of the action table.
+constexpr int16_t reduced_production(int16_t action) { return static_cast<int16_t>(-1 - action); }
+
+/// Entry of `ParseTables::gotoIndex` where a state has no transition by a nonterminal.
+inline constexpr uint16_t noTransition = 0xFFFF;
+
 /// The parse tables, indexed by state number (state 0 is the start state). Lists of successors are stored
 /// as one array with a start index per state and one end index; the symbol of a transition is the
 /// accessing symbol of its successor.
@@ -51,20 +63,32 @@ struct ParseTables {
     std::vector<LookaheadReduction> lookaheadReductions;
     /// Per production.
     std::vector<ProductionData> productionData;
-    /// The same transitions as dense tables for the parse loop: the successor of
-    /// a state by a token (`shiftOn`, tokenCount columns) or by a nonterminal
-    /// (`gotoOn`, nonterminalCount columns); 0 where there is none (no
-    /// transition leads back to state 0).
-    std::vector<uint16_t> shiftOn;
-    std::vector<uint16_t> gotoOn;
+    /// The tables of the parse loop, derived from the lists above when the tables are built.
+    ///
+    /// `actionOn`: per state, one entry per look-ahead column (tokenCount columns, see
+    /// `lookahead_column`): the shift target (above 0), `errorAction`, `acceptAction`, or
+    /// `reduce_action(p)` for a reduction by production p. Shifts come first, then the look-ahead
+    /// reductions, then the state's default reduction, as the lists say.
+    std::vector<int16_t> actionOn;
+    /// Per state, one entry per nonterminal (nonterminalCount columns): the index in `gotoTarget` of
+    /// the state's transition by that nonterminal, or `noTransition`.
+    std::vector<uint16_t> gotoIndex;
+    /// Per nonterminal transition (indexed as `gotoTarget`), one entry per look-ahead column: the state
+    /// where the transition ends up once the reductions by productions of length 1 without an action
+    /// that follow it on that look-ahead are done. Such a reduction leaves the stack as it was and
+    /// takes the transition of the same origin by its left side, so the whole chain depends on the
+    /// transition and the look-ahead alone. It ends at the first state that shifts the look-ahead,
+    /// reduces by a longer production or one with an action, accepts, or rejects it.
+    std::vector<uint16_t> chainedGoto;
 
-    /// The successor of `state` by `token`, or 0.
-    uint16_t shift_on(size_t state, Token token) const {
-        return token >= 0 && static_cast<size_t>(token) < tokenCount ? shiftOn[state * tokenCount + static_cast<size_t>(token)]
-                                                                      : 0;
+    /// The column of `token` in `actionOn` and `chainedGoto`: the token itself for tokens 1 to 105;
+    /// 0 for any other, which no state shifts and no look-ahead reduction names (token 0 is never
+    /// produced), so that column holds the states' default reductions.
+    static size_t lookahead_column(Token token) {
+        return token > 0 && static_cast<size_t>(token) < tokenCount ? static_cast<size_t>(token) : 0;
     }
-    /// The successor of `state` by nonterminal number `nonterminal`, or 0.
-    uint16_t goto_on(size_t state, size_t nonterminal) const { return gotoOn[state * nonterminalCount + nonterminal]; }
+    /// What `state` does on look-ahead `token`.
+    int16_t action_on(size_t state, Token token) const { return actionOn[state * tokenCount + lookahead_column(token)]; }
 
     /// Number of states.
     size_t state_count() const { return accessingSymbol.size(); }
@@ -94,14 +118,13 @@ struct ParseTables {
 /// complete two productions; there the earlier production is reduced on every token that can follow its
 /// left side (look-ahead reductions) and the later one on any other token (the default). Throws
 /// std::logic_error when the grammar breaks these rules.
+///
+/// The tables of the parse loop (`actionOn`, `gotoIndex`, `chainedGoto`) are derived from the lists.
 ParseTables build_parse_tables(std::span<const Production> grammar);
-
-/// Fills the dense transition tables from the successor lists.
-void fill_dense_transitions(ParseTables& tables);
 
 /// The tables of the operand grammar. The build generates them from the
 /// grammar with `build_parse_tables` (tools/make_parse_tables.cpp); the first
-/// use loads them, and they are immutable afterwards.
+/// use copies them in, computing nothing, and they are immutable afterwards.
 const ParseTables& parse_tables();
 
 }  // namespace tolva

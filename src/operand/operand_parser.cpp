@@ -10,15 +10,14 @@ namespace tolva {
 
 namespace {
 
-/// Connects the parser to the lexer, the rule actions and the diagnostics of a run.
-class AssemblyParserHost final : public ParserHost {
+/// Connects the parser to the lexer, the rule actions and the diagnostics of a run. The parse loop is
+/// instantiated with this type, so its calls are direct.
+class AssemblyParserHost {
   public:
     explicit AssemblyParserHost(Assembly& as) : as(as) {}
-    Token next_token() override { return tolva::next_token(as, false); }
-    ErrorCode run_action(RuleAction action, int8_t argument) override {
-        return run_rule_action(as, action, argument);
-    }
-    void report(ErrorCode code) override { report_error(as, code); }
+    Token next_token() { return tolva::next_token(as, false); }
+    ErrorCode run_action(RuleAction action, int8_t argument) { return run_rule_action(as, action, argument); }
+    void report(ErrorCode code) { report_error(as, code); }
 
   private:
     Assembly& as;
@@ -27,8 +26,9 @@ class AssemblyParserHost final : public ParserHost {
 }  // namespace
 
 bool parse_operands(Assembly& as) {
+    static const ParseTables& tables = parse_tables();
     AssemblyParserHost host(as);
-    return parse_statement(host) == 0;
+    return run_parser(tables, host) == 0;
 }
 
 }  // namespace tolva

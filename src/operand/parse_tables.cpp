@@ -33,7 +33,9 @@ ParseTables load_generated_tables() {
         tables.productionData.push_back(ProductionData{production.length, static_cast<int16_t>(production.lhs),
                                                        production.action, production.argument});
     }
-    fill_dense_transitions(tables);
+    tables.actionOn = to_vector(generatedActionOn);
+    tables.gotoIndex = to_vector(generatedGotoIndex);
+    tables.chainedGoto = to_vector(generatedChainedGoto);
     return tables;
 }
 

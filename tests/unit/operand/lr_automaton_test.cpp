@@ -290,8 +290,13 @@ TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
         EXPECT_EQ(loaded.lookaheadReductions[i].token, built.lookaheadReductions[i].token);
         EXPECT_EQ(loaded.lookaheadReductions[i].production, built.lookaheadReductions[i].production);
     }
-    EXPECT_EQ(loaded.shiftOn, built.shiftOn);
-    EXPECT_EQ(loaded.gotoOn, built.gotoOn);
+    // The tables of the parse loop are generated too, not derived at start-up.
+    EXPECT_EQ(loaded.actionOn, built.actionOn);
+    EXPECT_EQ(loaded.gotoIndex, built.gotoIndex);
+    EXPECT_EQ(loaded.chainedGoto, built.chainedGoto);
+    EXPECT_EQ(loaded.actionOn.size(), loaded.state_count() * tokenCount);
+    EXPECT_EQ(loaded.gotoIndex.size(), loaded.state_count() * nonterminalCount);
+    EXPECT_EQ(loaded.chainedGoto.size(), loaded.gotoTarget.size() * tokenCount);
     ASSERT_EQ(loaded.productionData.size(), built.productionData.size());
     for (size_t p = 0; p < built.productionData.size(); ++p) {
         EXPECT_EQ(loaded.productionData[p].length, built.productionData[p].length);
