@@ -107,6 +107,21 @@ struct ParseTables {
     }
 };
 
+/// The tables the parse loop reads, as a view on tables stored elsewhere (see `ParseTables` for the
+/// meaning of each).
+struct ParseLoopTables {
+    std::span<const int16_t> actionOn;
+    std::span<const uint16_t> gotoIndex;
+    std::span<const uint16_t> chainedGoto;
+    std::span<const uint16_t> gotoTarget;
+    std::span<const ProductionData> productionData;
+};
+
+/// The parse loop's view of `tables`, valid while they live.
+inline ParseLoopTables loop_tables(const ParseTables& tables) {
+    return {tables.actionOn, tables.gotoIndex, tables.chainedGoto, tables.gotoTarget, tables.productionData};
+}
+
 /// Builds the LR(0) automaton of `grammar` (production 0 being the start production) and its reductions.
 ///
 /// States are numbered in the order in which they are first reached, breadth first from state 0 (the
@@ -126,5 +141,9 @@ ParseTables build_parse_tables(std::span<const Production> grammar);
 /// grammar with `build_parse_tables` (tools/make_parse_tables.cpp); the first
 /// use copies them in, computing nothing, and they are immutable afterwards.
 const ParseTables& parse_tables();
+
+/// The parse loop's tables of the operand grammar: a view on the generated
+/// constant arrays themselves, so that nothing is loaded at start-up.
+const ParseLoopTables& parse_loop_tables();
 
 }  // namespace tolva

@@ -6,7 +6,7 @@
 namespace tolva {
 
 int parse_statement(ParserHost& host) {
-    return run_parser(parse_tables(), host);
+    return run_parser(parse_loop_tables(), host);
 }
 
 }  // namespace tolva

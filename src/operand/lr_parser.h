@@ -37,7 +37,7 @@ protected:
 /// Most states the stack may hold when a token is shifted.
 inline constexpr size_t parseStackLimit = 50;
 
-/// Parses one statement with `tables`: the statement-class token first, then its operands up to and
+/// Parses one statement with the parse loop's `tables`: the statement-class token first, then its operands up to and
 /// including the line's first end-of-line token; the token read after it (the second end-of-line
 /// token) is dropped. Returns 0 when the statement was accepted and 1 when it failed; a failure has
 /// been reported through the host: "Invalid format" for a token of 0 or less, "Syntax error" for a
@@ -51,7 +51,7 @@ inline constexpr size_t parseStackLimit = 50;
 /// stack one above the limit, where such a reduction reports "Stack overflow": there the plain
 /// transition is taken and the next step reduces as usual.
 template <ParserHostType Host>
-int run_parser(const ParseTables& tables, Host& host) {
+int run_parser(const ParseLoopTables& tables, Host& host) {
     const int16_t* const actions = tables.actionOn.data();
     const uint16_t* const gotoIndex = tables.gotoIndex.data();
     const uint16_t* const chained = tables.chainedGoto.data();

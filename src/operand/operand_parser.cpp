@@ -26,9 +26,8 @@ class AssemblyParserHost {
 }  // namespace
 
 bool parse_operands(Assembly& as) {
-    static const ParseTables& tables = parse_tables();
     AssemblyParserHost host(as);
-    return run_parser(tables, host) == 0;
+    return run_parser(parse_loop_tables(), host) == 0;
 }
 
 }  // namespace tolva

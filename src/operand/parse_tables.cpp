@@ -1,5 +1,6 @@
 // The parse tables of the operand grammar, as the build generated them.
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
@@ -11,6 +12,20 @@ namespace tolva {
 namespace {
 
 #include "operand/parse_tables_data.inc"
+
+/// The production data of the grammar, computed by the compiler.
+constexpr std::array<ProductionData, productionCount> generatedProductionData = [] {
+    std::array<ProductionData, productionCount> data{};
+    for (size_t p = 0; p < productionCount; ++p) {
+        const Production& production = productions[p];
+        data[p] = ProductionData{production.length, static_cast<int16_t>(production.lhs), production.action,
+                                 production.argument};
+    }
+    return data;
+}();
+
+constexpr ParseLoopTables generatedLoopTables{generatedActionOn, generatedGotoIndex, generatedChainedGoto,
+                                              generatedGotoTarget, generatedProductionData};
 
 template <class T, size_t N>
 std::vector<T> to_vector(const T (&values)[N]) {
@@ -29,10 +44,7 @@ ParseTables load_generated_tables() {
     for (size_t i = 0; i < std::size(generatedLookaheadToken); ++i) {
         tables.lookaheadReductions.push_back({generatedLookaheadToken[i], generatedLookaheadProduction[i]});
     }
-    for (const Production& production : productions) {
-        tables.productionData.push_back(ProductionData{production.length, static_cast<int16_t>(production.lhs),
-                                                       production.action, production.argument});
-    }
+    tables.productionData.assign(generatedProductionData.begin(), generatedProductionData.end());
     tables.actionOn = to_vector(generatedActionOn);
     tables.gotoIndex = to_vector(generatedGotoIndex);
     tables.chainedGoto = to_vector(generatedChainedGoto);
@@ -40,6 +52,10 @@ ParseTables load_generated_tables() {
 }
 
 }  // namespace
+
+const ParseLoopTables& parse_loop_tables() {
+    return generatedLoopTables;
+}
 
 const ParseTables& parse_tables() {
     static const ParseTables tables = load_generated_tables();

@@ -184,6 +184,63 @@ TEST(LrAutomaton, EveryProductionIsReducedSomewhereAndCarriesItsRow) {
     }
 }
 
+TEST(LrAutomaton, ActionTableFoldsShiftsLookaheadsAndDefaults) {
+    const ParseTables& tables = parse_tables();
+    const auto afterBytelist = static_cast<size_t>(successor(tables, 0, token::bytelist));
+    const auto listString = static_cast<size_t>(successor(tables, afterBytelist, token::string));
+    // A string alone in a byte list stays a byte item; with any other look-ahead it is a primary, also
+    // with a token outside 1 to 105.
+    EXPECT_EQ(tables.action_on(listString, token::comma), reduce_action(117));
+    EXPECT_EQ(tables.action_on(listString, token::newline), reduce_action(117));
+    EXPECT_EQ(tables.action_on(listString, token::plus), reduce_action(158));
+    EXPECT_EQ(tables.action_on(listString, token::endOfInput), reduce_action(158));
+    // State 0 shifts <move> and rejects everything else.
+    EXPECT_EQ(tables.action_on(0, token::move), successor(tables, 0, token::move));
+    EXPECT_EQ(tables.action_on(0, token::number), errorAction);
+    EXPECT_EQ(tables.action_on(0, token::endOfInput), errorAction);
+    // The state after <statement> <newline> accepts on any token.
+    const auto afterStatement = static_cast<size_t>(successor(tables, 0, nt(Nonterminal::statement)));
+    const auto accepting = static_cast<size_t>(successor(tables, afterStatement, token::newline));
+    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+        EXPECT_EQ(tables.action_on(accepting, t), acceptAction) << "token " << t;
+    }
+}
+
+TEST(LrAutomaton, ChainedGotosSkipUnitReductionsWithoutAnAction) {
+    const ParseTables& tables = parse_tables();
+    const auto chained = [&](size_t origin, Nonterminal nonterminal, Token lookahead) {
+        const uint16_t transition = tables.gotoIndex[origin * nonterminalCount + static_cast<size_t>(nonterminal)];
+        EXPECT_NE(transition, noTransition);
+        return static_cast<int>(tables.chainedGoto[transition * tokenCount + ParseTables::lookahead_column(lookahead)]);
+    };
+    using enum Nonterminal;
+
+    // In an <expression> operand a primary climbs the precedence levels up to the one whose operator
+    // comes next; every other token takes it up to expr, whose state reduces the statement.
+    const auto operand = static_cast<size_t>(successor(tables, 0, token::expression));
+    const std::pair<Token, Nonterminal> levels[] = {
+        {token::star, mul_expr},         {token::percent, mul_expr},  {token::plus, add_expr},
+        {token::minus, add_expr},        {token::shiftRight, shift_expr}, {token::lessEqual, rel_expr},
+        {token::notEqual, eq_expr},      {token::ampersand, band_expr}, {token::caret, bxor_expr},
+        {token::bar, bor_expr},          {token::logicalAnd, land_expr}, {token::logicalOr, lor_expr},
+        {token::newline, expr},          {token::rightParen, expr},   {token::identifier, expr},
+        {token::endOfInput, expr},
+    };
+    for (const auto& [lookahead, level] : levels) {
+        EXPECT_EQ(chained(operand, primary, lookahead), successor(tables, operand, nt(level))) << "token " << lookahead;
+    }
+    const auto exprState = static_cast<size_t>(successor(tables, operand, nt(expr)));
+    EXPECT_EQ(tables.action_on(exprState, token::newline), reduce_action(1));
+
+    // Behind "hi" the chain stops at lor_expr, whose reduction runs the operator.
+    const auto afterHi = static_cast<size_t>(successor(tables, operand, token::keywordHi));
+    EXPECT_EQ(chained(afterHi, primary, token::newline), successor(tables, afterHi, nt(lor_expr)));
+    // A target that does not reduce by a unit production is its own end.
+    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+        EXPECT_EQ(chained(0, statement, t), successor(tables, 0, nt(statement))) << "token " << t;
+    }
+}
+
 // Small grammars for the rules the builder enforces. Nonterminals are borrowed from the operand grammar's
 // numbering; only their numbers matter.
 using enum Nonterminal;

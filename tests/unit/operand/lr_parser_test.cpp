@@ -8,8 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "../test_support.h"
 #include "error_code.h"
+#include "listing/diagnostics.h"
 #include "operand/grammar.h"
+#include "input/input_stack.h"
+#include "operand/lexer.h"
+#include "operand/lr_automaton.h"
+#include "operand/rule_actions.h"
 #include "operand/tokens.h"
 
 namespace tolva {
@@ -270,6 +276,297 @@ TEST(LrParser, ConsecutiveStatementsParseIndependently) {
     ScriptedHost accepted({select, keywordRb0, newline, newline});
     EXPECT_EQ(parse_statement(accepted), 0);
     EXPECT_EQ(accepted.log(), std::vector<std::string>{"set_form 0"});
+}
+
+
+// The parse loop as first written: one state at a time, a search of the shift list, the look-ahead
+// reductions before the default one, every reduction done on its own and a search of the goto list.
+// The fast loop must behave exactly like it.
+template <class Host>
+int reference_parse(const ParseTables& tables, Host& host) {
+    std::array<uint16_t, parseStackLimit + 1> stack{};
+    size_t depth = 0;
+    size_t state = 0;
+    Token lookahead = host.next_token();
+    if (lookahead <= 0) {
+        host.report(ErrorCode::invalidFormat);
+        return 1;
+    }
+    for (;;) {
+        int shifted = -1;
+        for (uint16_t successor : tables.shifts(state)) {
+            if (tables.accessingSymbol[successor] == lookahead) shifted = successor;
+        }
+        if (shifted >= 0) {
+            if (depth >= parseStackLimit) {
+                host.report(ErrorCode::stackOverflow);
+                return 1;
+            }
+            stack[depth++] = static_cast<uint16_t>(state);
+            state = static_cast<size_t>(shifted);
+            lookahead = host.next_token();
+            if (lookahead <= 0) {
+                host.report(ErrorCode::invalidFormat);
+                return 1;
+            }
+            continue;
+        }
+        int16_t production = tables.defaultReduction[state];
+        for (const LookaheadReduction& pair : tables.lookaheads(state)) {
+            if (pair.token == lookahead) {
+                production = pair.production;
+                break;
+            }
+        }
+        if (production == acceptReduction) return 0;
+        if (production == errorReduction) {
+            host.report(ErrorCode::syntaxError);
+            return 1;
+        }
+        const ProductionData& data = tables.productionData[static_cast<size_t>(production)];
+        if (data.action != RuleAction::none) {
+            const ErrorCode result = host.run_action(data.action, data.argument);
+            if (result != ErrorCode::ok) {
+                host.report(result);
+                return 1;
+            }
+        }
+        if (depth > parseStackLimit) {
+            host.report(ErrorCode::stackOverflow);
+            return 1;
+        }
+        stack[depth++] = static_cast<uint16_t>(state);
+        depth -= data.length;
+        const size_t origin = stack[depth - 1];
+        int next = -1;
+        for (uint16_t successor : tables.gotos(origin)) {
+            if (tables.accessingSymbol[successor] == -data.lhs) next = successor;
+        }
+        if (next < 0) {
+            host.report(ErrorCode::syntaxError);
+            return 1;
+        }
+        state = static_cast<size_t>(next);
+    }
+}
+
+/// Runs `tokens` through the reference loop and the fast loop with the same failing action and
+/// expects the same result, the same actions and reports in the same order, and the same reads.
+void expect_same_as_reference(const ParseTables& tables, const std::vector<Token>& tokens,
+                              RuleAction failAction = RuleAction::none, int8_t failArgument = 0) {
+    ScriptedHost reference(tokens);
+    ScriptedHost fast(tokens);
+    reference.fail_on(failAction, failArgument, ErrorCode::valueOutOfRange);
+    fast.fail_on(failAction, failArgument, ErrorCode::valueOutOfRange);
+    const int expected = reference_parse(tables, reference);
+    EXPECT_EQ(run_parser(loop_tables(tables), fast), expected);
+    EXPECT_EQ(fast.log(), reference.log());
+    EXPECT_EQ(fast.reads(), reference.reads());
+}
+
+/// Statements of every class and operator level, accepted and rejected.
+const std::vector<std::vector<Token>>& sample_statements() {
+    static const std::vector<std::vector<Token>> samples = {
+        {expression, number, newline, newline},
+        {expression, number, logicalOr, number, logicalAnd, number, bar, number, caret, number, ampersand, number,
+         equal, number, notEqual, number, less, number, greater, number, lessEqual, number, greaterEqual, number,
+         shiftLeft, number, shiftRight, number, plus, number, minus, number, star, number, slash, number, percent,
+         number, newline, newline},
+        {expression, keywordHi, leftParen, minus, number, rightParen, star, tilde, bang, dollar, newline, newline},
+        {expression, keywordLo, string, plus, star, newline, newline},
+        {expression, leftParen, leftParen, number, plus, number, rightParen, shiftLeft, number, rightParen, newline,
+         newline},
+        {expression, number, plus, keywordHi, number, newline, newline},
+        {expression, number, rightParen, newline, newline},
+        {expression, identifier, newline, newline},
+        {expression},
+        {blank, newline, newline},
+        {blank, number, newline, newline},  // ret 1
+        {optexpr, newline, newline},
+        {optexpr, number, minus, number, newline, newline},
+        {bytelist, string, comma, number, plus, string, comma, string, plus, number, newline, newline},
+        {wordlist, number, comma, string, newline, newline},
+        {cmap, number, comma, string, comma, number, newline, newline},
+        {text, string, newline, newline},
+        {move, keywordA, comma, hash, number, slash, number, rightBracket, newline, newline},
+        {move, keywordA, comma, at, keywordR1, newline, newline},
+        {move, keywordR7, comma, hash, leftParen, number, rightParen, newline, newline},
+        {move, keywordA, comma, keywordT, newline, newline},
+        {aluop, keywordR3, newline, newline},
+        {aluop, keywordA, comma, hash, number, newline, newline},
+        {andor, keywordP1, comma, hash, number, newline, newline},
+        {output, keywordBus, comma, keywordA, newline, newline},
+        {enable, keywordI, comma, keywordTcnti, newline, newline},
+        {djnz, keywordR1, comma, number, plus, number, newline, newline},
+        {jump, at, keywordA, newline, newline},
+        {jump, number, star, number, newline, newline},
+        {incdec, keywordA, newline, newline},
+        {select, keywordMb1, newline, newline},
+        {structClass, identifier, comma, number, newline2, newline2, keywordDs, identifier, comma, number, newline2,
+         newline2, keywordAlign, newline2, newline2, keywordDs, number, newline2, newline2, keywordEnd, keywordStruct,
+         newline, newline},
+        {move, keywordA, comma, hash, -1, newline, newline},
+        {text, -2},
+        {0},
+        nested_parentheses(47),
+        nested_parentheses(48),
+    };
+    return samples;
+}
+
+TEST(LrParserTables, FastLoopMatchesTheReferenceLoopOnSamplesAndTheirMutations) {
+    const ParseTables& tables = parse_tables();
+    // Tokens to put in place of or in front of a sample's tokens: operators of several levels, the
+    // tokens that end a chain, tokens no state shifts, lexical errors.
+    const Token replacements[] = {number,     plus,   star,  logicalOr, rightParen, leftParen,  comma,
+                                  newline,    string, hash,  keywordA,  identifier, keywordHi, endOfInput,
+                                  bar,        equal,  minus, newline2,  -1,         keywordEnd, 200};
+    for (const std::vector<Token>& sample : sample_statements()) {
+        SCOPED_TRACE(::testing::PrintToString(sample));
+        expect_same_as_reference(tables, sample);
+        // Every action the sample runs, made to fail in turn.
+        ScriptedHost probe(sample);
+        reference_parse(tables, probe);
+        for (size_t i = 0; i < probe.log().size(); ++i) {
+            for (size_t a = 0; a < ruleActionCount; ++a) {
+                const std::string name = actionNames[a];
+                if (probe.log()[i].rfind(name + " ", 0) == 0) {
+                    const int argument = std::stoi(probe.log()[i].substr(name.size() + 1));
+                    expect_same_as_reference(tables, sample, static_cast<RuleAction>(a), static_cast<int8_t>(argument));
+                }
+            }
+        }
+        for (size_t position = 1; position < sample.size(); ++position) {
+            std::vector<Token> shorter = sample;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(position));
+            expect_same_as_reference(tables, shorter);
+            for (Token replacement : replacements) {
+                std::vector<Token> changed = sample;
+                changed[position] = replacement;
+                expect_same_as_reference(tables, changed);
+                std::vector<Token> longer = sample;
+                longer.insert(longer.begin() + static_cast<std::ptrdiff_t>(position), replacement);
+                expect_same_as_reference(tables, longer);
+            }
+        }
+    }
+}
+
+TEST(LrParserTables, FastLoopMatchesTheReferenceLoopAtTheStackLimitAfterAnEmptyReduction) {
+    // After <blank> and k "(" the empty opt is reduced on <newline>, which takes the stack to k + 2;
+    // item -> opt follows, a unit reduction without an action, then nest -> item with one. At k = 49
+    // the stack holds 51 states there, so reducing item -> opt reports "Stack overflow" before the
+    // action of nest -> item could run; at k = 48 everything is reduced and the line accepted.
+    using enum Nonterminal;
+    const std::array<Production, 6> grammar = {{
+        {line, {statement, token::newline}, RuleAction::none, -1},
+        {statement, {token::blank, expr}, RuleAction::none, -1},
+        {expr, {token::leftParen, expr}, RuleAction::none, -1},
+        {expr, {primary}, RuleAction::set_form, 1},
+        {primary, {optional_a}, RuleAction::none, -1},
+        {optional_a, {}, RuleAction::none, -1},
+    }};
+    const ParseTables tables = build_parse_tables(grammar);
+    const auto statement_with = [](size_t open) {
+        std::vector<Token> tokens{blank};
+        tokens.insert(tokens.end(), open, leftParen);
+        tokens.push_back(newline);
+        tokens.push_back(newline);
+        return tokens;
+    };
+    struct Case {
+        size_t open;
+        int result;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {1, 0, {"set_form 1"}},
+        {48, 0, {"set_form 1"}},
+        {49, 1, {"report 5"}},
+        {50, 1, {"report 5"}},  // the 50th "(" cannot be shifted
+    };
+    for (const Case& c : cases) {
+        const std::vector<Token> tokens = statement_with(c.open);
+        ScriptedHost fast(tokens);
+        EXPECT_EQ(run_parser(loop_tables(tables), fast), c.result) << c.open;
+        EXPECT_EQ(fast.log(), c.log) << c.open;
+        expect_same_as_reference(tables, tokens);
+    }
+}
+
+/// A host on a real assembly: the lexer's tokens and values, the real rule actions. It logs each
+/// action with the value stack it leaves, and each error reported.
+class AssemblyHost {
+public:
+    explicit AssemblyHost(Assembly& as) : as_(as) {}
+    Token next_token() { return tolva::next_token(as_, false); }
+    ErrorCode run_action(RuleAction action, int8_t argument) {
+        const ErrorCode result = run_rule_action(as_, action, argument);
+        std::string entry = std::string(actionNames[static_cast<size_t>(action)]) + " " + std::to_string(argument) + ":";
+        for (size_t i = 0; i < as_.values.size(); ++i) entry += " " + std::to_string(as_.values.at(i).value);
+        log_.push_back(entry);
+        return result;
+    }
+    void report(ErrorCode code) {
+        log_.push_back("report " + std::to_string(static_cast<int>(code)));
+        report_error(as_, code);
+    }
+    const std::vector<std::string>& log() const { return log_; }
+
+private:
+    Assembly& as_;
+    std::vector<std::string> log_;
+};
+
+struct AssembledParse {
+    int result;
+    int16_t form;
+    std::vector<std::string> log;
+};
+
+/// Parses `operands` as the operand field of a statement of `statementClass` with one of the loops.
+template <bool fast>
+AssembledParse parse_source(Token statementClass, const std::string& operands) {
+    testing::MemoryRun run;
+    Assembly& as = run.assembly();
+    run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
+    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_TRUE(read_line(as));
+    as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
+    as.statement.pendingToken = statementClass;
+    AssemblyHost host(as);
+    const int result = fast ? run_parser(parse_loop_tables(), host) : reference_parse(parse_tables(), host);
+    return {result, as.operandForm, host.log()};
+}
+
+TEST(LrParserTables, FastLoopLeavesTheSameValuesAsTheReferenceLoop) {
+    const std::pair<Token, const char*> cases[] = {
+        {expression, "1+2*3-4/2"},
+        {expression, "hi (1 shl 9) + lo 0x1234"},
+        {expression, "-(5) * ~2 | 8 & 12 ^ 3"},
+        {expression, "1 < 2 = 3 >= 2 || 0 && 1"},
+        {expression, "((((((7))))))"},
+        {expression, "'ab'+1"},
+        {expression, "7/0"},
+        {expression, "1+"},
+        {move, "a,#1/0]"},
+        {move, "r3,#(2+3)*4"},
+        {bytelist, "1,'ab',2+'c',3"},
+        {wordlist, "1,$+2"},
+        {jump, "$+2"},
+        {blank, "1"},
+    };
+    for (const auto& [statementClass, operands] : cases) {
+        const AssembledParse reference = parse_source<false>(statementClass, operands);
+        const AssembledParse fast = parse_source<true>(statementClass, operands);
+        EXPECT_EQ(fast.result, reference.result) << operands;
+        EXPECT_EQ(fast.form, reference.form) << operands;
+        EXPECT_EQ(fast.log, reference.log) << operands;
+    }
+    // The reference runs what the grammar says; a spot check that the comparison has something to compare.
+    EXPECT_EQ(parse_source<true>(expression, "1+2*3-4/2").log,
+              (std::vector<std::string>{"infix_op 13: 1 6", "infix_op 11: 7", "infix_op 14: 7 2", "infix_op 12: 5",
+                                        "set_form 0: 5"}));
 }
 
 }  // namespace
