@@ -85,7 +85,8 @@ struct ParseTables {
     /// 0 for any other, which no state shifts and no look-ahead reduction names (token 0 is never
     /// produced), so that column holds the states' default reductions.
     static size_t lookahead_column(Token token) {
-        return token > 0 && static_cast<size_t>(token) < tokenCount ? static_cast<size_t>(token) : 0;
+        // A negative token converts to a value far above tokenCount.
+        return static_cast<size_t>(token) < tokenCount ? static_cast<size_t>(token) : 0;
     }
     /// What `state` does on look-ahead `token`.
     int16_t action_on(size_t state, Token token) const { return actionOn[state * tokenCount + lookahead_column(token)]; }
@@ -139,7 +140,8 @@ ParseTables build_parse_tables(std::span<const Production> grammar);
 
 /// The tables of the operand grammar. The build generates them from the
 /// grammar with `build_parse_tables` (tools/make_parse_tables.cpp); the first
-/// use copies them in, computing nothing, and they are immutable afterwards.
+/// use copies them into vectors, computing nothing, and they are immutable
+/// afterwards. The assembler's parse loop reads `parse_loop_tables` instead.
 const ParseTables& parse_tables();
 
 /// The parse loop's tables of the operand grammar: a view on the generated
