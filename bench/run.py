@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Runs the benchmark workloads and prints a table.
 
-usage: run.py TOLVA [--quick]
+usage: run.py TOLVA [--quick] [--count-all]
 For every workload and size: the median CPU time (user + system) of several
 runs, lines per second and peak memory; and, from valgrind's callgrind, the
 machine instructions per source line, which do not depend on the machine's load.
+Instructions are counted on the first size of each workload and on random
+100,000 lines; --count-all counts every size (slow: valgrind runs 500,000-line
+sources), which shows whether the cost per line stays flat as the input grows.
+--quick runs the first size of each workload once.
 """
 
 import os
@@ -85,6 +89,7 @@ def main():
         sys.exit(__doc__)
     tolva = os.path.abspath(sys.argv[1])
     quick = "--quick" in sys.argv
+    count_all = "--count-all" in sys.argv
     print("%-12s %8s %10s %12s %9s %10s" % ("workload", "lines", "CPU s", "lines/s", "peak MB", "instr/line"))
     for workload, sizes, options in WORKLOADS:
         for index, lines in enumerate(sizes[:1] if quick else sizes):
@@ -97,7 +102,7 @@ def main():
                 peak = max(peak, memory)
             median = statistics.median(times)
             per_line = ""
-            if index == 0 or (workload, lines) in COUNTED:
+            if index == 0 or count_all or (workload, lines) in COUNTED:
                 total = instructions(tolva, folder, main_name, options)
                 if total is not None:
                     per_line = "%d" % (total / counted) if workload != "tiny" else "%d total" % total
