@@ -51,13 +51,14 @@ std::string collect_arguments(const char* rest) {
     return arguments;
 }
 
-/// Reads the rest of a skipped line; false when the input ended instead.
-bool skip_line(Assembly& as, Token token) {
-    while (!is_end_of_line(token)) {
-        if (token == token::endOfInput) return false;
-        token = next_token(as, true);
-    }
-    return true;
+/// Passes over the rest of a skipped line, leaving the lexer as after the
+/// line's first end-of-line token. The text is not scanned: numbers in it
+/// would be pushed as values, and a skipped line with over 100 of them would
+/// report a stack overflow and lose the next line with the error.
+void skip_line(Assembly& as, Token first) {
+    if (is_end_of_line(first)) return;
+    as.lexer.scanPosition = LexerState::emptyText;
+    as.lexer.lineState = 1;
 }
 
 void define_label(Assembly& as) {
@@ -143,11 +144,9 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     define_label(as);
 }
 
-enum class Flow { next, endOfInput };
-
 /// Steps 1 to 13 of one statement, with its first token in hand.
-Flow assemble_statement(Assembly& as, Token first) {
-    if (is_end_of_line(first)) return Flow::next;
+void assemble_statement(Assembly& as, Token first) {
+    if (is_end_of_line(first)) return;
     const bool isName = first == token::identifier;
     const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
     const MnemonicEntry* row = isName ? as.lexer.tokenMnemonic : nullptr;
@@ -156,30 +155,30 @@ Flow assemble_statement(Assembly& as, Token first) {
     // blocks too: taken as a label it would leave the block open.
     if (inColumnOne && row != nullptr && (active || row->conditional != 0)) {
         report_error(as, ErrorCode::opcodeAsLabel);
-        return Flow::next;
+        return;
     }
     if (!active && (row == nullptr || row->conditional == 0)) {
-        return skip_line(as, first) ? Flow::next : Flow::endOfInput;
+        skip_line(as, first);
+        return;
     }
     if (!isName) {
         report_error(as, ErrorCode::expectingLabelOrOpcode);
-        return Flow::next;
+        return;
     }
     if (inColumnOne) {
         as.statement.labelName = as.lexer.tokenText;
         row = read_after_label(as);
         if (row == nullptr) {
             define_label(as);
-            return Flow::next;
+            return;
         }
     } else if (call_macro(as)) {
-        return Flow::next;
+        return;
     } else if (row == nullptr) {
         report_error(as, ErrorCode::invalidMnemonic);
-        return Flow::next;
+        return;
     }
     assemble_row(as, *row);
-    return Flow::next;
 }
 
 /// Step 14: record the code line for the debug file, list the statement,
@@ -204,9 +203,8 @@ void run_statement_loop(Assembly& as) {
     as.lexer.structBodyMode = false;
     as.listing.listThisLine = false;
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
-        Flow flow = assemble_statement(as, token);
+        assemble_statement(as, token);
         finish_statement(as);
-        if (flow == Flow::endOfInput) break;
     }
     if (as.conditionals.condDepth != 0) report_error(as, ErrorCode::ifWithoutEndif);
 }

@@ -130,6 +130,18 @@ TEST(Conditionals, ALabelFurtherDownTestsZeroInPassOne) {
     EXPECT_EQ(used.bytes(), (Bytes{0x04, 0x03, 0x83}));
 }
 
+// The text of a skipped line is not evaluated: a line with more values than
+// the value stack holds must neither report an overflow nor, with the error,
+// swallow the endif that follows it.
+TEST(Conditionals, ASkippedLineIsNotEvaluated) {
+    std::string items = "1";
+    for (int i = 0; i < 110; ++i) items += ",1";
+    Assembled result = assemble(" if 0\n db " + items + "\n db 'open\n endif\n ret\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, Errors{});
+    EXPECT_EQ(result.bytes(), (Bytes{0x83}));
+}
+
 TEST(Conditionals, NestingLimit) {
     // The tenth if is ignored: its endif closes the ninth condition, so the
     // following else belongs to the eighth.
