@@ -31,8 +31,16 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
 }
 
 /// Undefined names are reported, constants and variables go to the debug file.
+/// Both happen in collation order; without a debug file a scan first checks
+/// whether any name is undefined, so that a clean run needs no ordering.
 void report_symbols(Assembly& as) {
     OutputStream* debug = as.debugStream.get();
+    if (debug == nullptr) {
+        bool anyUndefined = false;
+        as.symbols.for_each_symbol(
+            [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
+        if (!anyUndefined) return;
+    }
     as.symbols.walk_in_order([&](Symbol& symbol) {
         switch (symbol.type) {
         case SymbolType::undefined:

@@ -1,10 +1,10 @@
-// The symbol tree: collation, search, definition and AVL rebalancing.
+// The symbol table: collation, the hash index, definition and the ordered walk.
 
 #include "statement/symbol_table.h"
 
 #include <algorithm>
-
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace tolva {
@@ -39,14 +39,6 @@ static_assert(collationWeights['9'] == 109 && collationWeights['@'] == 116);
 static_assert(collationWeights['['] == 117 && collationWeights['`'] == 122);
 static_assert(collationWeights['{'] == 123 && collationWeights[127] == 127);
 
-int height_of(const auto* node) { return node == nullptr ? 0 : node->height; }
-
-void update_height(auto* node) {
-    const int left = height_of(node->left);
-    const int right = height_of(node->right);
-    node->height = 1 + (left > right ? left : right);
-}
-
 }  // namespace
 
 int collate_names(std::string_view a, std::string_view b) {
@@ -65,215 +57,260 @@ int collate_names(std::string_view a, std::string_view b) {
 }
 
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
-    : nodes(std::move(other.nodes)),
+    : symbols(std::move(other.symbols)),
       index(std::move(other.index)),
-      indexed(std::exchange(other.indexed, 0)),
-      root(std::exchange(other.root, nullptr)) {
-    other.nodes.clear();
+      ordered(std::move(other.ordered)),
+      indexed(std::exchange(other.indexed, 0)) {
+    other.symbols.clear();
     other.index.clear();
+    other.ordered.clear();
 }
 
 SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
     if (this != &other) {
-        nodes = std::move(other.nodes);
+        symbols = std::move(other.symbols);
         index = std::move(other.index);
+        ordered = std::move(other.ordered);
         indexed = std::exchange(other.indexed, 0);
-        root = std::exchange(other.root, nullptr);
-        other.nodes.clear();
+        other.symbols.clear();
         other.index.clear();
+        other.ordered.clear();
     }
     return *this;
 }
 
 namespace {
 
-/// FNV-1a of a name; false for a name with a byte from 0 to 31, whose
-/// collation order is not plain byte equality and which is not indexed.
-bool hash_name(std::string_view name, uint64_t& hash) {
-    uint64_t h = 0xcbf29ce484222325u;
-    unsigned char smallest = 0xFF;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        smallest = byte < smallest ? byte : smallest;
-        h = (h ^ byte) * 0x100000001b3u;
+// Names are read a word at a time. A name shorter than a word is read as two
+// overlapping halves (or three single bytes), a longer one in words with the
+// last word overlapping the one before, so nothing past the end is read.
+
+inline uint64_t load64(const unsigned char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+inline uint32_t load32(const unsigned char* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+/// Non-zero when a byte of `word` is below 32 (exact as a yes or no: a borrow
+/// can only mark bytes above a byte that is really below 32).
+inline uint64_t control_bytes(uint64_t word) {
+    constexpr uint64_t spaces = 0x2020202020202020u;
+    constexpr uint64_t highBits = 0x8080808080808080u;
+    return (word - spaces) & ~word & highBits;
+}
+
+inline uint64_t mix(uint64_t hash) {
+    hash *= 0x9E3779B97F4A7C15u;
+    return hash ^ (hash >> 32);
+}
+
+/// A hash of `size` bytes; `controls` becomes non-zero when one of them is below 32.
+inline uint64_t hash_bytes(const unsigned char* bytes, size_t size, uint64_t& controls) {
+    uint64_t hash = size;
+    if (size >= 8) {
+        uint64_t found = 0;
+        const unsigned char* last = bytes + size - 8;
+        for (; bytes < last; bytes += 8) {
+            const uint64_t word = load64(bytes);
+            found |= control_bytes(word);
+            hash = mix(hash ^ word);
+        }
+        const uint64_t word = load64(last);
+        controls = found | control_bytes(word);
+        hash = mix(hash ^ word);
+    } else if (size >= 4) {
+        const uint64_t word = (uint64_t{load32(bytes)} << 32) | load32(bytes + size - 4);
+        controls = control_bytes(word);
+        hash = mix(hash ^ word);
+    } else if (size > 0) {
+        const uint32_t first = bytes[0];
+        const uint32_t middle = bytes[size / 2];
+        const uint32_t final = bytes[size - 1];
+        controls = (first < 32) | (middle < 32) | (final < 32);
+        hash = mix(hash ^ (first | middle << 8 | final << 16));
+    } else {
+        controls = 0;
     }
-    hash = h;
-    return smallest >= 32;
+    return mix(hash);
+}
+
+inline bool same_bytes(const char* a, const char* b, size_t size) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    if (size >= 8) {
+        for (size_t i = 0; i + 8 < size; i += 8) {
+            if (load64(x + i) != load64(y + i)) return false;
+        }
+        return load64(x + size - 8) == load64(y + size - 8);
+    }
+    if (size >= 4) return load32(x) == load32(y) && load32(x + size - 4) == load32(y + size - 4);
+    if (size == 0) return true;
+    return x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1];
+}
+
+/// The collation weights of the first 8 bytes, the first one in the top
+/// byte; 0 from the end of the name or its first zero byte on. Two prefixes
+/// compare like the first 8 positions of the names.
+uint64_t collation_prefix(std::string_view name) {
+    uint64_t prefix = 0;
+    const size_t size = name.size() < 8 ? name.size() : 8;
+    for (size_t i = 0; i < size; ++i) {
+        const uint64_t weight = collationWeights[static_cast<unsigned char>(name[i])];
+        if (weight == 0) break;
+        prefix |= weight << (56 - 8 * i);
+    }
+    return prefix;
 }
 
 }  // namespace
 
-SymbolTable::Node* SymbolTable::index_find(std::string_view name, uint64_t hash) const {
-    if (index.empty()) return nullptr;
+inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
+    uint64_t controls = 0;
+    const uint64_t hash =
+        hash_bytes(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);
+    if (controls == 0 && name.size() < otherName) {
+        return {static_cast<uint32_t>(hash), static_cast<uint32_t>(name.size())};
+    }
+    return other_key(name);
+}
+
+SymbolTable::NameKey SymbolTable::other_key(std::string_view name) {
+    // A name with a byte below 32 is hashed as the collation sees it: up to
+    // its first zero byte, with every control character the same.
+    unsigned char local[64] = {};
+    std::vector<unsigned char> longer;
+    unsigned char* normal = local;
+    if (name.size() > sizeof local) {
+        longer.resize(name.size());
+        normal = longer.data();
+    }
+    size_t length = 0;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) break;
+        normal[length++] = byte < 32 ? 1 : byte;
+    }
+    uint64_t controls = 0;
+    return {static_cast<uint32_t>(hash_bytes(normal, length, controls)), otherName};
+}
+
+inline size_t SymbolTable::probe(std::string_view name, NameKey key) const {
+    if (index.empty()) return 0;
     const size_t mask = index.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = key.hash & mask;; slot = (slot + 1) & mask) {
         const IndexSlot& entry = index[slot];
-        if (entry.node == nullptr) return nullptr;
-        if (entry.hash == hash && entry.node->symbol.name == name) return entry.node;
+        if (entry.symbol == nullptr) return slot;
+        if (entry.hash != key.hash) continue;
+        // Names without control characters are equal when their bytes are;
+        // any other pair is compared by the collation.
+        if (((entry.tag | key.tag) & otherName) == 0) {
+            if (entry.tag == key.tag && same_bytes(entry.symbol->name.data(), name.data(), key.tag)) return slot;
+        } else if (collate_names(name, entry.symbol->name) == 0) {
+            return slot;
+        }
     }
 }
 
-void SymbolTable::index_insert(Node* node, uint64_t hash) {
+void SymbolTable::grow_index() {
+    std::vector<IndexSlot> larger(index.empty() ? 256 : 2 * index.size());
+    const size_t mask = larger.size() - 1;
+    for (const IndexSlot& entry : index) {
+        if (entry.symbol == nullptr) continue;
+        size_t slot = entry.hash & mask;
+        while (larger[slot].symbol != nullptr) slot = (slot + 1) & mask;
+        larger[slot] = entry;
+    }
+    index.swap(larger);
+}
+
+Symbol& SymbolTable::insert(size_t slot, std::string_view name, NameKey key, int32_t value, SymbolType type,
+                            uint8_t flags) {
+    // Everything that can throw happens before the index changes: a larger
+    // index holding the same symbols is no change, and a symbol whose name
+    // cannot be copied is taken back.
     if (2 * (indexed + 1) > index.size()) {
-        std::vector<IndexSlot> larger(index.empty() ? 1024 : 2 * index.size());
-        const size_t mask = larger.size() - 1;
-        for (const IndexSlot& entry : index) {
-            if (entry.node == nullptr) continue;
-            size_t slot = entry.hash & mask;
-            while (larger[slot].node != nullptr) slot = (slot + 1) & mask;
-            larger[slot] = entry;
-        }
-        index.swap(larger);
+        grow_index();
+        slot = probe(name, key);
     }
-    const size_t mask = index.size() - 1;
-    size_t slot = hash & mask;
-    while (index[slot].node != nullptr) slot = (slot + 1) & mask;
-    index[slot] = {hash, node};
+    Symbol& symbol = symbols.emplace_back();
+    try {
+        symbol.name.assign(name);
+    } catch (...) {
+        symbols.pop_back();
+        throw;
+    }
+    symbol.type = type;
+    symbol.flags = flags;
+    symbol.value = value;
+    index[slot] = {key.hash, key.tag, &symbol};
     ++indexed;
+    return symbol;
 }
 
-SymbolTable::Place SymbolTable::locate(std::string_view name) const {
-    uint64_t hash = 0;
-    if (hash_name(name, hash)) {
-        if (Node* node = index_find(name, hash)) return {FindOutcome::found, node};
-    }
-    return walk_to(name);
-}
-
-SymbolTable::Place SymbolTable::walk_to(std::string_view name) const {
-    Node* node = root;
-    if (node == nullptr) return {FindOutcome::empty, nullptr};
-    for (;;) {
-        const int order = collate_names(name, node->symbol.name);
-        if (order < 0) {
-            if (node->left == nullptr) return {FindOutcome::insertLeft, node};
-            node = node->left;
-        } else if (order > 0) {
-            if (node->right == nullptr) return {FindOutcome::insertRight, node};
-            node = node->right;
-        } else {
-            return {FindOutcome::found, node};
-        }
-    }
-}
-
-Symbol* SymbolTable::existing_symbol(std::string_view name) {
-    uint64_t hash = 0;
-    if (hash_name(name, hash)) {
-        Node* node = index_find(name, hash);
-        return node == nullptr ? nullptr : &node->symbol;
-    }
-    const Place place = walk_to(name);
-    return place.outcome == FindOutcome::found ? &place.node->symbol : nullptr;
-}
+Symbol* SymbolTable::existing_symbol(std::string_view name) { return symbol_at(probe(name, key_of(name))); }
 
 FindResult SymbolTable::find_symbol(std::string_view name) {
-    const Place place = locate(name);
-    return {place.outcome, place.node == nullptr ? nullptr : &place.node->symbol};
+    Symbol* symbol = existing_symbol(name);
+    return {symbol == nullptr ? FindOutcome::absent : FindOutcome::found, symbol};
 }
 
 ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                                      int passIndex) {
-    const Place place = locate(name);
-    if (place.outcome != FindOutcome::found) {
-        insert_at(place, name, value, type, flags);
+    const NameKey key = key_of(name);
+    const size_t slot = probe(name, key);
+    Symbol* symbol = symbol_at(slot);
+    if (symbol == nullptr) {
+        insert(slot, name, key, value, type, flags);
         return ErrorCode::ok;
     }
-    Symbol& symbol = place.node->symbol;
-    if (symbol.type != SymbolType::constant) {
-        symbol.value = value;
-        symbol.type = type;
-        symbol.flags = flags;
+    if (symbol->type != SymbolType::constant) {
+        symbol->value = value;
+        symbol->type = type;
+        symbol->flags = flags;
         return ErrorCode::ok;
     }
     // A constant is defined once; pass 2 may only confirm the pass-1 value.
     if (passIndex == 0) return ErrorCode::redefinition;
-    return symbol.value == value ? ErrorCode::ok : ErrorCode::phaseError;
+    return symbol->value == value ? ErrorCode::ok : ErrorCode::phaseError;
 }
 
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
-                                                     uint16_t mainFileLine, int passIndex) {
-    if (const Symbol* symbol = existing_symbol(name)) return {symbol->type, symbol->value};
+                                                     uint16_t mainFileLine, int /*passIndex*/) {
+    const NameKey key = key_of(name);
+    const size_t slot = probe(name, key);
+    if (const Symbol* symbol = symbol_at(slot)) return {symbol->type, symbol->value};
     // An absent name counts as 0 in a condition and is not entered.
     if (conditionalStatement) return {SymbolType::constant, 0};
     const int32_t firstUse = static_cast<int16_t>(mainFileLine);
-    define_symbol(name, firstUse, SymbolType::undefined, 0, passIndex);
+    insert(slot, name, key, firstUse, SymbolType::undefined, 0);
     return {SymbolType::undefined, firstUse};
 }
 
-int SymbolTable::height() const { return height_of(root); }
-
-void SymbolTable::insert_at(Place place, std::string_view name, int32_t value, SymbolType type,
-                            uint8_t flags) {
-    // Everything that can throw happens before the tree is touched.
-    Symbol symbol{std::string(name), nullptr, type, flags, value};
-    Node& node = nodes.emplace_back(Node{std::move(symbol)});
-    uint64_t hash = 0;
-    if (hash_name(node.symbol.name, hash)) index_insert(&node, hash);
-    node.parent = place.node;
-    switch (place.outcome) {
-        case FindOutcome::empty: root = &node; return;
-        case FindOutcome::insertLeft: place.node->left = &node; break;
-        case FindOutcome::insertRight: place.node->right = &node; break;
-        case FindOutcome::found: return;  // not reached: callers insert only absent names
+void SymbolTable::order_symbols() const {
+    const size_t sorted = ordered.size();
+    if (sorted == indexed) return;
+    const auto before = [](const OrderEntry& a, const OrderEntry& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        // Equal prefixes that end inside 8 bytes are equal names, which the
+        // table never holds twice; otherwise both names go on past 8 bytes.
+        return (a.prefix & 0xFFu) != 0 &&
+               collate_names(std::string_view(a.symbol->name).substr(8),
+                             std::string_view(b.symbol->name).substr(8)) < 0;
+    };
+    ordered.reserve(indexed);
+    for (auto it = symbols.begin() + static_cast<std::ptrdiff_t>(sorted); it != symbols.end(); ++it) {
+        // The walk hands out symbols for change; the table itself is not const.
+        ordered.push_back({collation_prefix(it->name), const_cast<Symbol*>(&*it)});
     }
-    rebalance_upward(place.node);
-}
-
-void SymbolTable::rebalance_upward(Node* node) {
-    // After one insertion at most one rotation is needed; the walk stops as
-    // soon as a subtree regains its previous height.
-    while (node != nullptr) {
-        const int previousHeight = node->height;
-        const int balance = height_of(node->left) - height_of(node->right);
-        if (balance > 1) {
-            if (height_of(node->left->left) < height_of(node->left->right)) rotate_left(node->left);
-            node = rotate_right(node);
-        } else if (balance < -1) {
-            if (height_of(node->right->right) < height_of(node->right->left)) rotate_right(node->right);
-            node = rotate_left(node);
-        } else {
-            update_height(node);
-        }
-        if (node->height == previousHeight) return;
-        node = node->parent;
-    }
-}
-
-void SymbolTable::replace_child(Node* parent, Node* oldChild, Node* newChild) {
-    if (parent == nullptr) {
-        root = newChild;
-    } else if (parent->left == oldChild) {
-        parent->left = newChild;
-    } else {
-        parent->right = newChild;
-    }
-}
-
-SymbolTable::Node* SymbolTable::rotate_left(Node* node) {
-    Node* pivot = node->right;
-    node->right = pivot->left;
-    if (pivot->left != nullptr) pivot->left->parent = node;
-    pivot->parent = node->parent;
-    replace_child(node->parent, node, pivot);
-    pivot->left = node;
-    node->parent = pivot;
-    update_height(node);
-    update_height(pivot);
-    return pivot;
-}
-
-SymbolTable::Node* SymbolTable::rotate_right(Node* node) {
-    Node* pivot = node->left;
-    node->left = pivot->right;
-    if (pivot->right != nullptr) pivot->right->parent = node;
-    pivot->parent = node->parent;
-    replace_child(node->parent, node, pivot);
-    pivot->right = node;
-    node->parent = pivot;
-    update_height(node);
-    update_height(pivot);
-    return pivot;
+    const auto middle = ordered.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::sort(middle, ordered.end(), before);
+    std::inplace_merge(ordered.begin(), middle, ordered.end(), before);
 }
 
 }  // namespace tolva

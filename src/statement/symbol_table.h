@@ -1,11 +1,11 @@
 #pragma once
 // The symbol table: every label, constant, variable, macro and used-but-not-
-// yet-defined name of a run, in one binary search tree ordered by the name
-// collation. The tree is kept height-balanced (AVL) so that names defined in
-// collation order (L0001, L0002, ...) still cost a logarithmic walk; the
-// in-order walk, the find outcomes and every value are those of any search
-// tree over the same collation. Nodes are never moved or freed while the
-// table lives, so a `Symbol&` stays valid for the whole run.
+// yet-defined name of a run. Symbols live in a container that never moves
+// them, so a `Symbol&` stays valid for the whole run, and are found through a
+// hash index on the name as the collation sees it. The collation order is
+// built only when an ordered walk asks for it: the symbols are sorted then,
+// and the order is kept, so a later walk sorts only the names added since and
+// merges them in.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +32,14 @@ struct Symbol {
 };
 
 /// Negative, zero or positive as `a` sorts before, with or after `b` by the
-/// 256-entry weight table; the terminating zero weighs 0, so a prefix sorts first.
+/// 256-entry weight table; the terminating zero weighs 0, so a prefix sorts
+/// first, and a zero byte ends a name the same way.
 int collate_names(std::string_view a, std::string_view b);
 
-/// Where a search for a name ended.
-enum class FindOutcome : uint8_t { empty, insertLeft, insertRight, found };
+/// Whether a search found the name.
+enum class FindOutcome : uint8_t { absent, found };
 
-/// `node` is the symbol found, or the one under whose left or right side the
-/// name belongs; null only for `empty`.
+/// `node` is the symbol found; null when the name is absent.
 struct FindResult {
     FindOutcome outcome;
     Symbol* node;
@@ -54,10 +54,10 @@ class SymbolTable {
     SymbolTable& operator=(SymbolTable&& other) noexcept;
     ~SymbolTable() = default;
 
-    /// Searches the tree for `name` by collation; enters nothing.
+    /// Looks `name` up: names that collate equal are the same name. Enters nothing.
     FindResult find_symbol(std::string_view name);
 
-    /// The symbol of that name, or null: a find without the insertion place.
+    /// The symbol of that name, or null.
     Symbol* existing_symbol(std::string_view name);
 
     /// Enters or updates a symbol. A symbol that exists and is not a constant
@@ -65,8 +65,8 @@ class SymbolTable {
     /// ok is returned. An existing constant is left unchanged: pass 1
     /// (`passIndex` 0) returns redefinition, pass 2 returns ok when `value`
     /// equals the stored value and phaseError otherwise. A new name is entered
-    /// with no macro body. Node allocation failure throws std::bad_alloc and
-    /// leaves the table unchanged.
+    /// with no macro body. Allocation failure throws std::bad_alloc and leaves
+    /// the table unchanged.
     ErrorCode define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                             int passIndex);
 
@@ -84,79 +84,72 @@ class SymbolTable {
                                int passIndex);
 
     /// Calls `visit(Symbol&)` for every symbol in collation order. The visitor
-    /// may change a symbol's fields but must not enter new names.
+    /// may change a symbol's fields but must not enter new names. The first
+    /// walk sorts the symbols; later ones sort only the names added since.
     template <class Visit>
     void walk_in_order(Visit&& visit) {
-        for (Node* node = leftmost(root); node != nullptr; node = successor(node)) {
-            visit(node->symbol);
-        }
+        order_symbols();
+        for (const OrderEntry& entry : ordered) visit(*entry.symbol);
     }
 
     /// Calls `visit(const Symbol&)` for every symbol in collation order.
     template <class Visit>
     void walk_in_order(Visit&& visit) const {
-        for (const Node* node = leftmost(root); node != nullptr; node = successor(node)) {
-            visit(node->symbol);
-        }
+        order_symbols();
+        for (const OrderEntry& entry : ordered) visit(static_cast<const Symbol&>(*entry.symbol));
+    }
+
+    /// Calls `visit(const Symbol&)` for every symbol in the order they were
+    /// entered: a scan that needs no sorting.
+    template <class Visit>
+    void for_each_symbol(Visit&& visit) const {
+        for (const Symbol& symbol : symbols) visit(symbol);
     }
 
     /// The number of symbols entered.
-    size_t size() const { return nodes.size(); }
-
-    /// The number of nodes on the longest path from the root (0 when empty).
-    int height() const;
+    size_t size() const { return indexed; }
 
   private:
-    struct Node {
-        Symbol symbol;
-        Node* left = nullptr;
-        Node* right = nullptr;
-        Node* parent = nullptr;
-        int height = 1;  // nodes on the longest downward path, this one included
+    /// What the index keeps of a name: its hash and, for a name with no byte
+    /// below 32 (whose collation equality is byte equality), its length;
+    /// `otherName` for any other name, which is compared by collation.
+    struct NameKey {
+        uint32_t hash;
+        uint32_t tag;
     };
+    static constexpr uint32_t otherName = 0x80000000u;
 
-    struct Place {
-        FindOutcome outcome;
-        Node* node;
-    };
-
-    Place locate(std::string_view name) const;
-    Place walk_to(std::string_view name) const;
-    void insert_at(Place place, std::string_view name, int32_t value, SymbolType type, uint8_t flags);
-    void rebalance_upward(Node* node);
-    Node* rotate_left(Node* node);
-    Node* rotate_right(Node* node);
-    void replace_child(Node* parent, Node* oldChild, Node* newChild);
-
-    template <class N>
-    static N* leftmost(N* node) {
-        if (node != nullptr) {
-            while (node->left != nullptr) node = node->left;
-        }
-        return node;
-    }
-
-    template <class N>
-    static N* successor(N* node) {
-        if (node->right != nullptr) return leftmost(node->right);
-        while (node->parent != nullptr && node->parent->right == node) node = node->parent;
-        return node->parent;
-    }
-
-    std::deque<Node> nodes;  // deque growth never moves existing elements
-    /// The nodes by name, for names without control characters: those are
-    /// equal under the collation exactly when their bytes are equal. Lookups
-    /// then cost a hash instead of a walk down the tree. Open addressing with
-    /// linear probing; the table is at most half full.
+    /// Value-initialized (all zero) when free.
     struct IndexSlot {
-        uint64_t hash = 0;
-        Node* node = nullptr;
+        uint32_t hash;
+        uint32_t tag;
+        Symbol* symbol;  // null for a free slot
     };
+
+    /// A symbol with the weights of its first 8 bytes, most significant
+    /// first, which decide most comparisons of the sort without the names.
+    struct OrderEntry {
+        uint64_t prefix;
+        Symbol* symbol;
+    };
+
+    static NameKey key_of(std::string_view name);
+    static NameKey other_key(std::string_view name);
+    /// The slot that holds the name, or the free slot where it belongs;
+    /// `index.size()` when the index has no slots yet.
+    size_t probe(std::string_view name, NameKey key) const;
+    Symbol* symbol_at(size_t slot) const { return slot < index.size() ? index[slot].symbol : nullptr; }
+    Symbol& insert(size_t slot, std::string_view name, NameKey key, int32_t value, SymbolType type,
+                   uint8_t flags);
+    void grow_index();
+    void order_symbols() const;
+
+    std::deque<Symbol> symbols;  // in entry order; deque growth never moves existing elements
+    /// Open addressing with linear probing; the index is at most half full.
     std::vector<IndexSlot> index;
-    size_t indexed = 0;
-    Node* index_find(std::string_view name, uint64_t hash) const;
-    void index_insert(Node* node, uint64_t hash);
-    Node* root = nullptr;
+    /// The collation order of the first `ordered.size()` entries of `symbols`.
+    mutable std::vector<OrderEntry> ordered;
+    size_t indexed = 0;  // the number of symbols, kept apart because a deque counts slowly
 };
 
 }  // namespace tolva

@@ -453,7 +453,8 @@ TEST_F(LexerSymbols, UnknownNameInAConditionalIsZeroAndNotEntered) {
         as.passIndex = pass;
         EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(0), NL})) << pass;
         EXPECT_EQ(next(as), NL);
-        EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::empty);
+        EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::absent);
+        EXPECT_EQ(as.symbols.size(), 0u);
     }
 }
 

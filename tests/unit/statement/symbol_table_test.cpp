@@ -1,12 +1,12 @@
-// Tests of the symbol table: collation, search outcomes, definitions in both
-// passes, the lexer's lookup, node stability and balance.
+// Tests of the symbol table: collation, finding names (control characters
+// included), definitions in both passes, the lexer's lookup, the ordered walk
+// and symbol stability.
 
 #include "statement/symbol_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -87,60 +87,113 @@ TEST(SymbolTable, WalkVisitsNamesInCollationOrder) {
 TEST(SymbolTable, WalkOfEmptyTableVisitsNothing) {
     SymbolTable table;
     EXPECT_TRUE(walked_names(table).empty());
-    EXPECT_EQ(table.height(), 0);
 }
 
-TEST(SymbolTable, FindOutcomesOnSmallTree) {
+TEST(SymbolTable, FindTellsWhetherTheNameIsThere) {
     SymbolTable table;
     const FindResult none = table.find_symbol("A");
-    EXPECT_EQ(none.outcome, FindOutcome::empty);
+    EXPECT_EQ(none.outcome, FindOutcome::absent);
     EXPECT_EQ(none.node, nullptr);
 
-    // Entered in order A, B, C, the balanced tree has B at the root with
-    // children A and C.
-    for (const char* name : {"A", "B", "C"}) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
-    EXPECT_EQ(table.height(), 2);
-
+    for (const char* name : {"A", "B", "Loop", "a_rather_long_name_of_31_chars"}) {
+        table.define_symbol(name, 0, SymbolType::constant, 0, 0);
+    }
     struct Case {
         const char* name;
-        FindOutcome outcome;
-        const char* node;
+        bool present;
     };
     const Case cases[] = {
-        {"B", FindOutcome::found, "B"},
-        {"C", FindOutcome::found, "C"},
-        {".", FindOutcome::insertLeft, "A"},   // "." < A < B
-        {"AA", FindOutcome::insertRight, "A"}, // A < AA < B
-        {"a", FindOutcome::insertRight, "A"},  // A < a < B
-        {"Bb", FindOutcome::insertLeft, "C"},  // B < Bb < C
-        {"0", FindOutcome::insertRight, "C"},  // digits after letters
-        {"b", FindOutcome::insertLeft, "C"},   // B < b < C
+        {"A", true},
+        {"B", true},
+        {"Loop", true},
+        {"a_rather_long_name_of_31_chars", true},
+        {"a", false},                               // case matters
+        {"", false},
+        {"AA", false},                              // a longer name
+        {"Loo", false},                             // a prefix
+        {"loop", false},
+        {"a_rather_long_name_of_31_charS", false},  // only the last byte differs
+        {"b_rather_long_name_of_31_chars", false},  // only the first byte differs
+        {"a_rather_long_name_of_31_char", false},
     };
     for (const Case& c : cases) {
         const FindResult result = table.find_symbol(c.name);
-        EXPECT_EQ(result.outcome, c.outcome) << c.name;
-        ASSERT_NE(result.node, nullptr) << c.name;
-        EXPECT_EQ(result.node->name, c.node) << c.name;
+        if (c.present) {
+            ASSERT_EQ(result.outcome, FindOutcome::found) << c.name;
+            ASSERT_NE(result.node, nullptr) << c.name;
+            EXPECT_EQ(result.node->name, c.name);
+        } else {
+            EXPECT_EQ(result.outcome, FindOutcome::absent) << c.name;
+            EXPECT_EQ(result.node, nullptr) << c.name;
+        }
     }
-    EXPECT_EQ(table.size(), 3u);  // searching enters nothing
+    EXPECT_EQ(table.size(), 4u);  // searching enters nothing
 }
 
-// Every order of entering three names must end with the middle one at the
-// root: each order needs a different rotation (none, single or double).
-TEST(SymbolTable, EveryInsertionOrderOfThreeNamesIsRebalanced) {
-    std::string order = "ABC";
-    do {
-        SymbolTable table;
-        for (char name : order) table.define_symbol(std::string(1, name), 0, SymbolType::constant, 0, 0);
-        EXPECT_EQ(table.height(), 2) << order;
-        const FindResult left = table.find_symbol("AA");  // between A and B: under A only when B is the root
-        EXPECT_EQ(left.outcome, FindOutcome::insertRight) << order;
-        EXPECT_EQ(left.node->name, "A") << order;
-        const FindResult right = table.find_symbol("Bb");  // between B and C
-        EXPECT_EQ(right.outcome, FindOutcome::insertLeft) << order;
-        EXPECT_EQ(right.node->name, "C") << order;
-        EXPECT_EQ(walked_names(table), (std::vector<std::string>{"A", "B", "C"})) << order;
-    } while (std::next_permutation(order.begin(), order.end()));
+// Names that collate equal are one symbol: every control character weighs 1
+// and a zero byte ends the name. Each pair is entered first one way round,
+// then the other.
+TEST(SymbolTable, NamesThatCollateEqualAreOneSymbol) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string first;
+        std::string second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a\x01"s, "a\x02"s, true},
+        {"a\x01"s, "a\x1f"s, true},
+        {"ab"s, "ab\0zz"s, true},             // the zero byte ends the name
+        {""s, "\0x"s, true},
+        {"ab\x05\0q"s, "ab\x1e"s, true},
+        {"long_name_with_a\x03_control"s, "long_name_with_a\x10_control"s, true},
+        {"a_name_longer_than_eight\0tail"s, "a_name_longer_than_eight"s, true},
+        {"a"s, "a\x01"s, false},              // the end weighs 0, a control 1
+        {"a\x01"s, "a "s, false},             // space weighs 32
+        {"ab\0"s, "ab\x01"s, false},
+        {"x\x1f"s, "x\x7f"s, false},
+        {"\x01"s, "\x80"s, false},
+        {"\x01"s, "\xff"s, false},
+    };
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            const std::string& a = swapped ? c.second : c.first;
+            const std::string& b = swapped ? c.first : c.second;
+            SymbolTable table;
+            ASSERT_EQ(table.define_symbol(a, 1, SymbolType::variable, 0, 0), ErrorCode::ok);
+            const FindResult found = table.find_symbol(b);
+            EXPECT_EQ(found.outcome, c.same ? FindOutcome::found : FindOutcome::absent) << c.first;
+            ASSERT_EQ(table.define_symbol(b, 2, SymbolType::variable, 0, 0), ErrorCode::ok);
+            EXPECT_EQ(table.size(), c.same ? 1u : 2u) << c.first;
+            const Symbol* first = table.existing_symbol(a);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->name, a) << "the name stays as first entered";
+            EXPECT_EQ(first->value, c.same ? 2 : 1) << c.first;
+        }
+    }
+}
+
+// A control character at any position of a name of any length makes the name
+// equal to the same name with another control character there, and different
+// from the name with a space there.
+TEST(SymbolTable, ControlCharacterIsRecognisedAtEveryPosition) {
+    for (size_t length = 1; length <= 24; ++length) {
+        for (size_t position = 0; position < length; ++position) {
+            std::string name(length, 'k');
+            name[position] = '\x1f';
+            SymbolTable table;
+            table.define_symbol(name, 5, SymbolType::constant, 0, 0);
+            std::string other = name;
+            other[position] = '\x01';
+            const Symbol* found = table.existing_symbol(other);
+            ASSERT_NE(found, nullptr) << length << ' ' << position;
+            EXPECT_EQ(found->value, 5);
+            other[position] = ' ';
+            EXPECT_EQ(table.existing_symbol(other), nullptr) << length << ' ' << position;
+            other[position] = '\x80';
+            EXPECT_EQ(table.existing_symbol(other), nullptr) << length << ' ' << position;
+        }
+    }
 }
 
 TEST(SymbolTable, NewSymbolKeepsWhatTheDefinerPassed) {
@@ -327,43 +380,95 @@ TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     EXPECT_EQ(table.lookup_symbol_value("first", false, 1, 0).value, 99);
 }
 
-// Inserts 200,000 names in ascending, descending and scrambled collation
-// order: every one must be found, the walk must be sorted and the height
-// must stay within the AVL bound 1.44 * log2(n + 2).
-TEST(SymbolTable, HeightStaysLogarithmicForAnyInsertionOrder) {
-    constexpr unsigned count = 200000;
-    std::vector<unsigned> ascending(count);
-    for (unsigned i = 0; i < count; ++i) ascending[i] = i;
-    std::vector<unsigned> descending(ascending.rbegin(), ascending.rend());
-    std::vector<unsigned> scrambled = ascending;
-    std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(48));
-    const double bound = 1.4405 * std::log2(count + 2.0);
+// Names with control characters and long common starts, in an order worked
+// out by hand from the weights: the end (0) before a control character (1)
+// before a space (32) before a letter (48 and up) before a digit (100 and up).
+TEST(SymbolTable, WalkOrdersControlCharactersAndLongCommonStarts) {
+    using namespace std::string_literals;
+    const std::vector<std::string> expected = {
+        "ab"s,         "ab\x01"s,     "ab\x05x"s,    "ab "s,        "abA"s,
+        "abcdefgh"s,   "abcdefgh\x02"s, "abcdefgh\x01y"s, "abcdefgh A"s, "abcdefghAb"s,
+        "abcdefghA1"s, "abcdefgha"s,  "abcdefgh1"s,  "abcdefgh_"s,  "abcdefgi"s,
+    };
+    std::vector<std::string> entry = expected;
+    std::shuffle(entry.begin(), entry.end(), std::mt19937(5));
+    SymbolTable table;
+    for (const std::string& name : entry) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
+    ASSERT_EQ(table.size(), expected.size());
+    EXPECT_EQ(walked_names(table), expected);
+}
 
-    for (const std::vector<unsigned>* order : {&ascending, &descending, &scrambled}) {
+// Names of "L" or "XLongCommonStart" followed by decimal digits. The first
+// byte separates the two kinds (L before X); within a kind only digits and
+// the end are compared, and digits weigh in ascending order with the end
+// first, so the collation is the byte order and std::string's ordering gives
+// the expected walk. The long start makes the first 8 positions equal.
+std::vector<std::string> digit_names() {
+    std::vector<std::string> names;
+    for (unsigned number = 0; number < 30000; ++number) {
+        names.push_back("L" + std::to_string(number));
+        names.push_back("XLongCommonStart" + std::to_string(number * 7));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SymbolTable, WalkIsInCollationOrderForAnyEntryOrder) {
+    std::vector<std::string> sorted = digit_names();
+    std::vector<std::string> descending(sorted.rbegin(), sorted.rend());
+    std::vector<std::string> scrambled = sorted;
+    std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(48));
+
+    for (const std::vector<std::string>* entry : {&sorted, &descending, &scrambled}) {
         SymbolTable table;
-        for (unsigned number : *order) {
-            ASSERT_EQ(table.define_symbol(numbered_name(number), static_cast<int32_t>(number),
-                                          SymbolType::constant, 0, 0),
+        for (const std::string& name : *entry) {
+            ASSERT_EQ(table.define_symbol(name, static_cast<int32_t>(name.size()), SymbolType::constant, 0, 0),
                       ErrorCode::ok);
         }
-        EXPECT_EQ(table.size(), count);
-        EXPECT_LE(table.height(), static_cast<int>(bound));
-        EXPECT_GE(table.height(), 18);  // a binary tree of 200,000 nodes needs ceil(log2(200001))
-
-        unsigned expected = 0;
-        bool sorted = true;
-        table.walk_in_order([&](const Symbol& symbol) {
-            sorted = sorted && symbol.value == static_cast<int32_t>(expected);
-            ++expected;
-        });
-        EXPECT_TRUE(sorted);
-        EXPECT_EQ(expected, count);
-        for (unsigned number = 0; number < count; number += 997) {
-            const FindResult result = table.find_symbol(numbered_name(number));
+        ASSERT_EQ(table.size(), sorted.size());
+        EXPECT_TRUE(walked_names(table) == sorted);
+        for (size_t i = 0; i < sorted.size(); i += 997) {
+            const FindResult result = table.find_symbol(sorted[i]);
             ASSERT_EQ(result.outcome, FindOutcome::found);
-            EXPECT_EQ(result.node->value, static_cast<int32_t>(number));
+            EXPECT_EQ(result.node->name, sorted[i]);
         }
     }
+}
+
+TEST(SymbolTable, NamesEnteredAfterAWalkJoinTheNextWalkInOrder) {
+    const std::vector<std::string> sorted = digit_names();
+    std::vector<std::string> scrambled = sorted;
+    std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(11));
+    SymbolTable table;
+    // Enter the names in three rounds with a walk after each; a walk may also
+    // change the symbols it visits.
+    const size_t rounds[] = {scrambled.size() / 2, scrambled.size() / 2 + 1, scrambled.size()};
+    size_t entered = 0;
+    for (size_t end : rounds) {
+        for (; entered < end; ++entered) table.define_symbol(scrambled[entered], 0, SymbolType::variable, 0, 0);
+        std::vector<std::string> expected(scrambled.begin(), scrambled.begin() + static_cast<std::ptrdiff_t>(end));
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> names;
+        table.walk_in_order([&](Symbol& symbol) {
+            names.push_back(symbol.name);
+            ++symbol.value;
+        });
+        EXPECT_TRUE(names == expected) << end;
+    }
+    EXPECT_TRUE(walked_names(table) == sorted) << "a walk with nothing new keeps the order";
+    // The first half was walked three times, the one name of round 2 twice.
+    EXPECT_EQ(table.existing_symbol(scrambled[0])->value, 3);
+    EXPECT_EQ(table.existing_symbol(scrambled[scrambled.size() / 2])->value, 2);
+    EXPECT_EQ(table.existing_symbol(scrambled.back())->value, 1);
+}
+
+TEST(SymbolTable, ScanVisitsEverySymbolInEntryOrder) {
+    SymbolTable table;
+    for (const char* name : {"zeta", "alpha", "mid"}) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
+    table.lookup_symbol_value("fwd", false, 4, 0);
+    std::vector<std::string> names;
+    table.for_each_symbol([&](const Symbol& symbol) { names.push_back(symbol.name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "mid", "fwd"}));
 }
 
 }  // namespace
