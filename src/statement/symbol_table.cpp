@@ -57,23 +57,23 @@ int collate_names(std::string_view a, std::string_view b) {
 }
 
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
-    : symbols(std::move(other.symbols)),
-      index(std::move(other.index)),
-      ordered(std::move(other.ordered)),
-      indexed(std::exchange(other.indexed, 0)) {
-    other.symbols.clear();
-    other.index.clear();
+    : blocks(std::move(other.blocks)),
+      count(std::exchange(other.count, 0)),
+      heads(std::move(other.heads)),
+      bucketCount(std::exchange(other.bucketCount, 0)),
+      ordered(std::move(other.ordered)) {
+    other.blocks.clear();
     other.ordered.clear();
 }
 
 SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
     if (this != &other) {
-        symbols = std::move(other.symbols);
-        index = std::move(other.index);
+        blocks = std::move(other.blocks);
+        count = std::exchange(other.count, 0);
+        heads = std::move(other.heads);
+        bucketCount = std::exchange(other.bucketCount, 0);
         ordered = std::move(other.ordered);
-        indexed = std::exchange(other.indexed, 0);
-        other.symbols.clear();
-        other.index.clear();
+        other.blocks.clear();
         other.ordered.clear();
     }
     return *this;
@@ -170,7 +170,7 @@ uint64_t collation_prefix(std::string_view name) {
 
 }  // namespace
 
-inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
+[[gnu::always_inline]] inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
     uint64_t controls = 0;
     const uint64_t hash =
         hash_bytes(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);
@@ -200,60 +200,68 @@ SymbolTable::NameKey SymbolTable::other_key(std::string_view name) {
     return {static_cast<uint32_t>(hash_bytes(normal, length, controls)), otherName};
 }
 
-inline size_t SymbolTable::probe(std::string_view name, NameKey key) const {
-    if (index.empty()) return 0;
-    const size_t mask = index.size() - 1;
-    for (size_t slot = key.hash & mask;; slot = (slot + 1) & mask) {
-        const IndexSlot& entry = index[slot];
-        if (entry.symbol == nullptr) return slot;
-        if (entry.hash != key.hash) continue;
-        // Names without control characters are equal when their bytes are;
-        // any other pair is compared by the collation.
-        if (((entry.tag | key.tag) & otherName) == 0) {
-            if (entry.tag == key.tag && same_bytes(entry.symbol->name.data(), name.data(), key.tag)) return slot;
-        } else if (collate_names(name, entry.symbol->name) == 0) {
-            return slot;
+[[gnu::always_inline]] inline SymbolTable::Node* SymbolTable::find_node(std::string_view name,
+                                                                       NameKey key) const {
+    if (bucketCount == 0) return nullptr;
+    Node* node = heads[key.hash & (bucketCount - 1)];
+    if ((key.tag & otherName) != 0) return find_by_collation(name, key, node);
+    // Names without control characters are equal when their bytes are.
+    for (; node != nullptr; node = node->next) {
+        if (node->hash != key.hash) continue;
+        if (node->tag == key.tag) {
+            if (same_bytes(node->symbol.name.data(), name.data(), key.tag)) return node;
+        } else if ((node->tag & otherName) != 0) {
+            return find_by_collation(name, key, node);
         }
     }
+    return nullptr;
+}
+
+SymbolTable::Node* SymbolTable::find_by_collation(std::string_view name, NameKey key, Node* node) {
+    for (; node != nullptr; node = node->next) {
+        if (node->hash == key.hash && collate_names(name, node->symbol.name) == 0) return node;
+    }
+    return nullptr;
 }
 
 void SymbolTable::grow_index() {
-    std::vector<IndexSlot> larger(index.empty() ? 256 : 2 * index.size());
-    const size_t mask = larger.size() - 1;
-    for (const IndexSlot& entry : index) {
-        if (entry.symbol == nullptr) continue;
-        size_t slot = entry.hash & mask;
-        while (larger[slot].symbol != nullptr) slot = (slot + 1) & mask;
-        larger[slot] = entry;
+    const size_t largerCount = bucketCount == 0 ? 256 : 2 * bucketCount;
+    auto larger = std::make_unique<Node*[]>(largerCount);  // all chains empty
+    const size_t mask = largerCount - 1;
+    for (size_t number = 0; number < count; ++number) {
+        Node& node = node_number(number);
+        Node*& head = larger[node.hash & mask];
+        node.next = head;
+        head = &node;
     }
-    index.swap(larger);
+    heads = std::move(larger);
+    bucketCount = largerCount;
 }
 
-Symbol& SymbolTable::insert(size_t slot, std::string_view name, NameKey key, int32_t value, SymbolType type,
-                            uint8_t flags) {
-    // Everything that can throw happens before the index changes: a larger
-    // index holding the same symbols is no change, and a symbol whose name
-    // cannot be copied is taken back.
-    if (2 * (indexed + 1) > index.size()) {
-        grow_index();
-        slot = probe(name, key);
-    }
-    Symbol& symbol = symbols.emplace_back();
-    try {
-        symbol.name.assign(name);
-    } catch (...) {
-        symbols.pop_back();
-        throw;
-    }
-    symbol.type = type;
-    symbol.flags = flags;
-    symbol.value = value;
-    index[slot] = {key.hash, key.tag, &symbol};
-    ++indexed;
-    return symbol;
+Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags) {
+    // Everything that can throw happens before anything is counted: a larger
+    // index or a new block holding the same symbols is no change, and a name
+    // that cannot be copied leaves its node unused.
+    if (count == bucketCount) grow_index();
+    if ((count >> blockShift) == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<Node[]>(blockSize));
+    Node& node = node_number(count);
+    node.symbol.name.append(name);
+    node.symbol.type = type;
+    node.symbol.flags = flags;
+    node.symbol.value = value;
+    node.hash = key.hash;
+    node.tag = key.tag;
+    Node*& head = heads[key.hash & (bucketCount - 1)];
+    node.next = head;
+    head = &node;
+    ++count;
+    return node.symbol;
 }
 
-Symbol* SymbolTable::existing_symbol(std::string_view name) { return symbol_at(probe(name, key_of(name))); }
+Symbol* SymbolTable::existing_symbol(std::string_view name) {
+    Node* node = find_node(name, key_of(name));
+    return node == nullptr ? nullptr : &node->symbol;
+}
 
 FindResult SymbolTable::find_symbol(std::string_view name) {
     Symbol* symbol = existing_symbol(name);
@@ -263,38 +271,37 @@ FindResult SymbolTable::find_symbol(std::string_view name) {
 ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                                      int passIndex) {
     const NameKey key = key_of(name);
-    const size_t slot = probe(name, key);
-    Symbol* symbol = symbol_at(slot);
-    if (symbol == nullptr) {
-        insert(slot, name, key, value, type, flags);
+    Node* node = find_node(name, key);
+    if (node == nullptr) {
+        insert(name, key, value, type, flags);
         return ErrorCode::ok;
     }
-    if (symbol->type != SymbolType::constant) {
-        symbol->value = value;
-        symbol->type = type;
-        symbol->flags = flags;
+    Symbol& symbol = node->symbol;
+    if (symbol.type != SymbolType::constant) {
+        symbol.value = value;
+        symbol.type = type;
+        symbol.flags = flags;
         return ErrorCode::ok;
     }
     // A constant is defined once; pass 2 may only confirm the pass-1 value.
     if (passIndex == 0) return ErrorCode::redefinition;
-    return symbol->value == value ? ErrorCode::ok : ErrorCode::phaseError;
+    return symbol.value == value ? ErrorCode::ok : ErrorCode::phaseError;
 }
 
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
                                                      uint16_t mainFileLine, int /*passIndex*/) {
     const NameKey key = key_of(name);
-    const size_t slot = probe(name, key);
-    if (const Symbol* symbol = symbol_at(slot)) return {symbol->type, symbol->value};
+    if (const Node* node = find_node(name, key)) return {node->symbol.type, node->symbol.value};
     // An absent name counts as 0 in a condition and is not entered.
     if (conditionalStatement) return {SymbolType::constant, 0};
     const int32_t firstUse = static_cast<int16_t>(mainFileLine);
-    insert(slot, name, key, firstUse, SymbolType::undefined, 0);
+    insert(name, key, firstUse, SymbolType::undefined, 0);
     return {SymbolType::undefined, firstUse};
 }
 
 void SymbolTable::order_symbols() const {
     const size_t sorted = ordered.size();
-    if (sorted == indexed) return;
+    if (sorted == count) return;
     const auto before = [](const OrderEntry& a, const OrderEntry& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         // Equal prefixes that end inside 8 bytes are equal names, which the
@@ -303,10 +310,10 @@ void SymbolTable::order_symbols() const {
                collate_names(std::string_view(a.symbol->name).substr(8),
                              std::string_view(b.symbol->name).substr(8)) < 0;
     };
-    ordered.reserve(indexed);
-    for (auto it = symbols.begin() + static_cast<std::ptrdiff_t>(sorted); it != symbols.end(); ++it) {
-        // The walk hands out symbols for change; the table itself is not const.
-        ordered.push_back({collation_prefix(it->name), const_cast<Symbol*>(&*it)});
+    ordered.reserve(count);
+    for (size_t number = sorted; number < count; ++number) {
+        Symbol& symbol = node_number(number).symbol;
+        ordered.push_back({collation_prefix(symbol.name), &symbol});
     }
     const auto middle = ordered.begin() + static_cast<std::ptrdiff_t>(sorted);
     std::sort(middle, ordered.end(), before);

@@ -1,15 +1,14 @@
 #pragma once
 // The symbol table: every label, constant, variable, macro and used-but-not-
-// yet-defined name of a run. Symbols live in a container that never moves
-// them, so a `Symbol&` stays valid for the whole run, and are found through a
-// hash index on the name as the collation sees it. The collation order is
+// yet-defined name of a run. Symbols live in blocks that are never moved, so
+// a `Symbol&` stays valid for the whole run, and are found through a hash
+// index on the name as the collation sees it. The collation order is
 // built only when an ordered walk asks for it: the symbols are sorted then,
 // and the order is kept, so a later walk sorts only the names added since and
 // merges them in.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,11 +102,11 @@ class SymbolTable {
     /// entered: a scan that needs no sorting.
     template <class Visit>
     void for_each_symbol(Visit&& visit) const {
-        for (const Symbol& symbol : symbols) visit(symbol);
+        for (size_t number = 0; number < count; ++number) visit(static_cast<const Symbol&>(node_number(number).symbol));
     }
 
     /// The number of symbols entered.
-    size_t size() const { return indexed; }
+    size_t size() const { return count; }
 
   private:
     /// What the index keeps of a name: its hash and, for a name with no byte
@@ -119,11 +118,12 @@ class SymbolTable {
     };
     static constexpr uint32_t otherName = 0x80000000u;
 
-    /// Value-initialized (all zero) when free.
-    struct IndexSlot {
+    /// A symbol with its place in the index: a chain per bucket.
+    struct Node {
+        Symbol symbol;
+        Node* next;  ///< the next node of the same bucket, null at the end
         uint32_t hash;
         uint32_t tag;
-        Symbol* symbol;  // null for a free slot
     };
 
     /// A symbol with the weights of its first 8 bytes, most significant
@@ -135,21 +135,26 @@ class SymbolTable {
 
     static NameKey key_of(std::string_view name);
     static NameKey other_key(std::string_view name);
-    /// The slot that holds the name, or the free slot where it belongs;
-    /// `index.size()` when the index has no slots yet.
-    size_t probe(std::string_view name, NameKey key) const;
-    Symbol* symbol_at(size_t slot) const { return slot < index.size() ? index[slot].symbol : nullptr; }
-    Symbol& insert(size_t slot, std::string_view name, NameKey key, int32_t value, SymbolType type,
-                   uint8_t flags);
+    /// The node of the name, or null.
+    Node* find_node(std::string_view name, NameKey key) const;
+    /// The search from `node` on along its chain, comparing names by collation.
+    static Node* find_by_collation(std::string_view name, NameKey key, Node* node);
+    Symbol& insert(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags);
     void grow_index();
     void order_symbols() const;
+    Node& node_number(size_t number) const { return blocks[number >> blockShift][number & (blockSize - 1)]; }
 
-    std::deque<Symbol> symbols;  // in entry order; deque growth never moves existing elements
-    /// Open addressing with linear probing; the index is at most half full.
-    std::vector<IndexSlot> index;
-    /// The collation order of the first `ordered.size()` entries of `symbols`.
+    /// The symbols in entry order, in blocks that are never moved or freed
+    /// while the table lives.
+    static constexpr size_t blockShift = 8;
+    static constexpr size_t blockSize = size_t{1} << blockShift;
+    std::vector<std::unique_ptr<Node[]>> blocks;
+    size_t count = 0;
+    /// The chain heads, `bucketCount` of them (0 or a power of two, at least `count`).
+    std::unique_ptr<Node*[]> heads;
+    size_t bucketCount = 0;
+    /// The collation order of the first `ordered.size()` symbols.
     mutable std::vector<OrderEntry> ordered;
-    size_t indexed = 0;  // the number of symbols, kept apart because a deque counts slowly
 };
 
 }  // namespace tolva
