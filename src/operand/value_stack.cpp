@@ -11,6 +11,7 @@ bool ValueStack::push(ValueEntry entry) {
     if (size_ == capacity) {
         return false;  // `entry` goes out of scope here, releasing a string's text
     }
+    if (!entry.text.empty()) holdsText_ = true;
     entries_[size_] = std::move(entry);
     ++size_;
     return true;
@@ -46,8 +47,11 @@ ValueEntry& ValueStack::at(size_t fromBottom) {
 }
 
 void ValueStack::clear() {
-    for (size_t i = 0; i < size_; ++i) {
-        if (!entries_[i].text.empty()) entries_[i].text = std::string();
+    if (holdsText_) {
+        for (size_t i = 0; i < size_; ++i) {
+            if (!entries_[i].text.empty()) entries_[i].text = std::string();
+        }
+        holdsText_ = false;
     }
     size_ = 0;
 }

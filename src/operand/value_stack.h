@@ -94,6 +94,8 @@ public:
 private:
     std::array<ValueEntry, capacity> entries_{};
     size_t size_ = 0;
+    /// A text may have been pushed since the last clear (only `push` brings texts in).
+    bool holdsText_ = false;
 };
 
 }  // namespace tolva
