@@ -32,17 +32,58 @@ void load_first_block(Assembly& as) {
     if (level.file->failed()) level.readFailed = true;
 }
 
+/// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
+bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
+
 class LineBuilder {
   public:
     explicit LineBuilder(char* line) : line(line) {}
     bool full() const { return length == InputStack::lineRoom; }
     size_t room() const { return InputStack::lineRoom - length; }
     void append(char c) { line[length++] = c; }
-    /// Appends `count` bytes that need no checking.
-    void append_run(const uint8_t* bytes, size_t count) {
-        std::memcpy(line + length, bytes, count);
+
+    /// Appends the bytes at `run`, at most `limit` (no more than `room()`),
+    /// up to the first byte that `is_kept` refuses or that equals `stop` (a
+    /// byte from the space up; 0 for none); returns their number.
+    ///
+    /// Eight bytes are tested and copied at once while they fit in `limit`:
+    /// where the data can end before `limit` (at a sentinel), seven bytes
+    /// after the sentinel must be readable. Bytes copied beyond the run lie
+    /// past the line's end and are overwritten or never read.
+    size_t append_kept_run(const uint8_t* run, size_t limit, uint8_t stop) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highBits = ones * 0x80;
+        const uint64_t stops = ones * stop;
+        char* const out = line + length;
+        size_t count = 0;
+        // The groups are numbers whose lowest byte comes first in memory.
+        while (std::endian::native == std::endian::little && count + 8 <= limit) {
+            uint64_t word;
+            std::memcpy(&word, run + count, 8);
+            std::memcpy(out + count, &word, 8);
+            const uint64_t matches = word ^ stops;  // a zero byte where `stop` is
+            const uint64_t flagged = (((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches)) & highBits;
+            if (flagged == 0) {
+                count += 8;
+                continue;
+            }
+            // The lowest flagged byte is exact (a borrow only runs upwards): a
+            // tab there is kept and the scan goes on after it.
+            const size_t first = count + static_cast<size_t>(std::countr_zero(flagged)) / 8;
+            if (run[first] != '\t') {
+                length += first;
+                return first;
+            }
+            count = first + 1;
+        }
+        while (count < limit && is_kept(run[count]) && run[count] != stop) {
+            out[count] = static_cast<char>(run[count]);
+            ++count;
+        }
         length += count;
+        return count;
     }
+
     void finish() {
         line[length++] = '\n';
         line[length] = '\0';
@@ -53,39 +94,6 @@ class LineBuilder {
     char* line;
     size_t length = 0;
 };
-
-/// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
-bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
-
-/// The number of bytes at `run`, at most `room`, before the first byte that
-/// `is_kept` refuses or that equals `stop` (a byte from the space up; 0 for
-/// none). Eight bytes are tested at once.
-/// Groups are read while they fit in `room`: where the data can end before
-/// `room` (at a sentinel), seven bytes after the sentinel must be readable.
-size_t kept_run_length(const uint8_t* run, size_t room, uint8_t stop) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t highBits = ones * 0x80;
-    const uint64_t stops = ones * stop;
-    size_t count = 0;
-    // The groups are numbers whose lowest byte comes first in memory.
-    while (std::endian::native == std::endian::little && count + 8 <= room) {
-        uint64_t word;
-        std::memcpy(&word, run + count, 8);
-        const uint64_t matches = word ^ stops;  // a zero byte where `stop` is
-        const uint64_t flagged = (((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches)) & highBits;
-        if (flagged == 0) {
-            count += 8;
-            continue;
-        }
-        // The lowest flagged byte is exact (a borrow only runs upwards): a tab
-        // there is kept and the scan goes on after it.
-        const size_t first = count + static_cast<size_t>(std::countr_zero(flagged)) / 8;
-        if (run[first] != '\t') return first;
-        count = first + 1;
-    }
-    while (count < room && is_kept(run[count]) && run[count] != stop) ++count;
-    return count;
-}
 
 void deliver(Assembly& as, bool withProgress) {
     if (as.listingLevel > 0) as.listing.listThisLine = true;
@@ -140,8 +148,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.
         const uint8_t* run = buffer + position;
-        const size_t count = kept_run_length(run, line.room(), 0);
-        line.append_run(run, count);
+        const size_t count = line.append_kept_run(run, line.room(), 0);
         position += count;
         if (line.full()) break;
         const uint8_t byte = buffer[position];
@@ -232,8 +239,7 @@ bool read_macro_line(Assembly& as, LineBuilder& line) {
         // Plain characters up to the next backslash or control character go in one copy.
         const auto* run = reinterpret_cast<const uint8_t*>(body.data()) + level.readPosition;
         const size_t limit = std::min(line.room(), body.size() - level.readPosition);
-        const size_t count = kept_run_length(run, limit, '\\');
-        line.append_run(run, count);
+        const size_t count = line.append_kept_run(run, limit, '\\');
         level.readPosition += count;
         if (line.full()) {
             line.finish();
