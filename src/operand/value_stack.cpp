@@ -46,14 +46,11 @@ ValueEntry& ValueStack::at(size_t fromBottom) {
     return entries_[fromBottom];
 }
 
-void ValueStack::clear() {
-    if (holdsText_) {
-        for (size_t i = 0; i < size_; ++i) {
-            if (!entries_[i].text.empty()) entries_[i].text = std::string();
-        }
-        holdsText_ = false;
+void ValueStack::release_texts() {
+    for (size_t i = 0; i < size_; ++i) {
+        if (!entries_[i].text.empty()) entries_[i].text = std::string();
     }
-    size_ = 0;
+    holdsText_ = false;
 }
 
 }  // namespace tolva

@@ -89,13 +89,17 @@ public:
     bool full() const { return size_ == capacity; }
 
     /// Discards every entry and releases the texts of string entries.
-    void clear();
+    void clear() {
+        if (holdsText_) release_texts();
+        size_ = 0;
+    }
 
 private:
     std::array<ValueEntry, capacity> entries_{};
     size_t size_ = 0;
     /// A text may have been pushed since the last clear (only `push` brings texts in).
     bool holdsText_ = false;
+    void release_texts();
 };
 
 }  // namespace tolva

@@ -166,7 +166,7 @@ void assemble_statement(Assembly& as, Token first) {
         return;
     }
     if (inColumnOne) {
-        as.statement.labelName = as.lexer.tokenText;
+        as.statement.labelName.assign(as.lexer.tokenText);
         row = read_after_label(as);
         if (row == nullptr) {
             define_label(as);
