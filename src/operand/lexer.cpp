@@ -1,21 +1,32 @@
 #include "operand/lexer.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "assembly.h"
 #include "driver/exit_status.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
+#include "operand/lexer_tables.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
 #include "statement/word_lookup.h"
 
 namespace tolva {
 
+// `next_token` itself handles blanks, single-character operators and line ends
+// without calling anything. Every other token is finished by a function that
+// `next_token` jumps to as its last act; that function stores the result in
+// `previousToken`. Paths that call other parts (reading a line, reporting
+// errors, symbol lookup, strings) sit in functions of their own that are not
+// inlined, so the frequent paths need few saved registers.
+
 namespace {
+
+namespace action = lexer_tables::action;
+using lexer_tables::digitValues;
 
 /// Longest name the lexer delivers; further characters start the next token.
 constexpr size_t maxNameLength = 31;
@@ -26,58 +37,26 @@ constexpr size_t maxStringLength = 250;
 constexpr Token badCharacter = -1;  ///< illegal characters, a malformed number, a macro name in pass 2
 constexpr Token badString = -2;     ///< unterminated or over-long string
 
-enum class CharClass : uint8_t { illegal, space, lineEnd, digit, name, dollar, quote, op };
+static_assert(token::newline2 == token::newline + 1, "the struct-body line end follows the ordinary one");
 
-constexpr std::array<CharClass, 256> make_char_classes() {
-    std::array<CharClass, 256> classes{};  // everything not listed is illegal
-    classes[' '] = CharClass::space;
-    classes['\t'] = CharClass::space;
-    classes['\n'] = CharClass::lineEnd;
-    for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = CharClass::digit;
-    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = CharClass::name;
-    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = CharClass::name;
-    classes['_'] = CharClass::name;
-    classes['.'] = CharClass::name;
-    classes['?'] = CharClass::name;
-    classes['$'] = CharClass::dollar;
-    classes['\''] = CharClass::quote;
-    classes['"'] = CharClass::quote;
-    for (char c : std::string_view("!#%&()*+,-/:;<=>@[]^|~")) {
-        classes[static_cast<unsigned char>(c)] = CharClass::op;
-    }
-    return classes;
+unsigned char byte_of(char c) { return static_cast<unsigned char>(c); }
+uint32_t digit_of(char c) { return digitValues[byte_of(c)]; }
+
+Token finish(LexerState& lexer, Token result) {
+    lexer.previousToken = result;
+    return result;
 }
 
-constexpr std::array<CharClass, 256> charClasses = make_char_classes();
-
-/// No digit value: above every radix.
-constexpr uint8_t noDigit = 255;
-
-/// "0" to "9" are 0 to 9 and the letters 10 to 35, either case.
-constexpr std::array<uint8_t, 256> make_digit_values() {
-    std::array<uint8_t, 256> values{};
-    for (auto& v : values) v = noDigit;
-    for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
-    for (int c = 'A'; c <= 'Z'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
-    for (int c = 'a'; c <= 'z'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
-    return values;
+Token end_of_line_token(const LexerState& lexer) {
+    return static_cast<Token>(token::newline + (lexer.structBodyMode ? 1 : 0));
 }
 
-constexpr std::array<uint8_t, 256> digitValues = make_digit_values();
-
-/// The characters that continue a name: letters, digits, "_", "." and "?".
-constexpr std::array<bool, 256> make_name_characters() {
-    std::array<bool, 256> continues{};
-    for (size_t c = 0; c < 256; ++c) {
-        continues[c] = charClasses[c] == CharClass::name || charClasses[c] == CharClass::digit;
-    }
-    return continues;
+/// The rest of the line is ignored; its end-of-line token comes now and once more.
+Token end_line(LexerState& lexer) {
+    lexer.scanPosition = LexerState::emptyText;
+    lexer.lineState = 1;
+    return finish(lexer, end_of_line_token(lexer));
 }
-
-constexpr std::array<bool, 256> nameCharacters = make_name_characters();
-
-CharClass class_of(char c) { return charClasses[static_cast<unsigned char>(c)]; }
-uint8_t digit_of(char c) { return digitValues[static_cast<unsigned char>(c)]; }
 
 /// Reads the digits below `radix` at `p` (possibly none), accumulating modulo 2^32.
 uint32_t read_digits(const char*& p, uint32_t radix) {
@@ -90,70 +69,67 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
     }
 }
 
-/// The words that are keywords only inside a struct body; elsewhere they are mnemonics or names.
-bool is_struct_word(Token keyword) {
-    switch (keyword) {
-        case token::keywordAlign:
-        case token::keywordDb:
-        case token::keywordDd:
-        case token::keywordDs:
-        case token::keywordDw:
-        case token::keywordEnd:
-        case token::keywordLabel:
-        case token::keywordStruct:
-            return true;
-        default:
-            return false;
+[[gnu::noinline, gnu::cold]] void report_stack_overflow(Assembly& as) {
+    report_error(as, ErrorCode::stackOverflow);
+}
+
+/// Pushes a number for the numeral that ends before `p` and returns `<number>`.
+Token finish_number(Assembly& as, const char* p, uint32_t value) {
+    as.lexer.scanPosition = p;  // before the push: a stack overflow gives the line up
+    if (!as.values.push_scalar(ValueType::number, static_cast<int32_t>(value))) [[unlikely]] {
+        report_stack_overflow(as);
     }
+    return finish(as.lexer, token::number);
 }
 
-Token end_of_line_token(const LexerState& lexer) {
-    return lexer.structBodyMode ? token::newline2 : token::newline;
-}
-
-Token push_number(Assembly& as, uint32_t value) {
-    push_scalar(as, ValueType::number, static_cast<int32_t>(value));
-    return token::number;
-}
-
-/// A numeral starting with a decimal digit at `p`: decimal, 0x hex, 0b binary or radix#digits.
-Token scan_numeral(Assembly& as, const char* p) {
+/// A decimal value followed at `p` by "x", "b" or "#": 0x hex, 0b binary or radix#digits.
+[[gnu::noinline]] Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
     LexerState& lexer = as.lexer;
-    uint32_t value = read_digits(p, 10);
-    if (*p == 'x' || *p == 'b') {
+    if (*p == '#') {
+        ++p;
+        if (value < 2 || value > 36) {
+            lexer.scanPosition = p;
+            return finish(lexer, badCharacter);
+        }
+        value = read_digits(p, value);
+    } else {
         if (value != 0) {
             lexer.scanPosition = p;  // the letter stays unread
-            return badCharacter;
+            return finish(lexer, badCharacter);
         }
         const uint32_t radix = *p == 'x' ? 16 : 2;
         ++p;
         value = read_digits(p, radix);
-    } else if (*p == '#') {
-        ++p;
-        if (value < 2 || value > 36) {
-            lexer.scanPosition = p;
-            return badCharacter;
-        }
-        value = read_digits(p, value);
     }
-    lexer.scanPosition = p;
-    return push_number(as, value);
+    return finish_number(as, p, value);
+}
+
+/// A numeral starting with the decimal digit at `p`.
+[[gnu::noinline]] Token scan_numeral(Assembly& as, const char* p) {
+    uint32_t value = static_cast<uint32_t>(*p - '0');
+    for (;;) {
+        const uint32_t digit = static_cast<uint32_t>(byte_of(*++p)) - '0';
+        if (digit >= 10) break;
+        value = value * 10 + digit;
+    }
+    const char next = *p;
+    if (next == 'x' || next == 'b' || next == '#') return scan_radix_numeral(as, p, value);
+    return finish_number(as, p, value);
 }
 
 /// "$" at `p`: a hexadecimal number when a hex digit follows, else the location counter.
-Token scan_dollar(Assembly& as, const char* p) {
+[[gnu::noinline]] Token scan_dollar(Assembly& as, const char* p) {
     ++p;
     if (digit_of(*p) >= 16) {
         as.lexer.scanPosition = p;
-        return token::dollar;
+        return finish(as.lexer, token::dollar);
     }
     const uint32_t value = read_digits(p, 16);
-    as.lexer.scanPosition = p;
-    return push_number(as, value);
+    return finish_number(as, p, value);
 }
 
 /// "%" at `p`: the remainder operator after an operand, else a binary number.
-Token scan_percent(Assembly& as, const char* p) {
+[[gnu::noinline]] Token scan_percent(Assembly& as, const char* p) {
     LexerState& lexer = as.lexer;
     ++p;
     switch (lexer.previousToken) {
@@ -163,17 +139,16 @@ Token scan_percent(Assembly& as, const char* p) {
         case token::string:
         case token::dollar:
             lexer.scanPosition = p;
-            return token::percent;
+            return finish(lexer, token::percent);
         default:
             break;
     }
     const uint32_t value = read_digits(p, 2);
-    lexer.scanPosition = p;
-    return push_number(as, value);
+    return finish_number(as, p, value);
 }
 
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
-Token scan_string(Assembly& as, const char* p) {
+[[gnu::noinline]] Token scan_string(Assembly& as, const char* p) {
     LexerState& lexer = as.lexer;
     const char quote = *p++;
     const char* const start = p;
@@ -185,78 +160,22 @@ Token scan_string(Assembly& as, const char* p) {
     lexer.tokenText = std::string_view(start, length);
     if (*p != quote) {
         lexer.scanPosition = p;
-        return badString;
+        return finish(lexer, badString);
     }
     lexer.scanPosition = p + 1;
     push_value(as, ValueEntry{ValueType::string, 0, std::string(lexer.tokenText)});
-    return token::string;
+    return finish(lexer, token::string);
 }
 
-/// The value of a name in an operand, from the symbol table.
-Token look_up_name(Assembly& as) {
-    const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
-    const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
-    const bool firstPass = as.passIndex == 0;
-    switch (found.type) {
-        case SymbolType::constant:
-        case SymbolType::variable:
-            push_scalar(as, ValueType::number, found.value);
-            return token::number;
-        case SymbolType::undefined:
-            if (!firstPass) {
-                as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
-                throw ExitRequest{exit_status::internalError};
-            }
-            push_scalar(as, ValueType::undefined, 0);
-            return token::number;
-        case SymbolType::macro:
-            push_scalar(as, ValueType::undefined, 0);
-            return firstPass ? token::number : badCharacter;
-    }
-    return badCharacter;
-}
-
-/// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
-Token scan_name(Assembly& as, const char* p, bool statementLevel) {
-    LexerState& lexer = as.lexer;
-    const char* const start = p;
-    size_t length = 1;
-    ++p;
-    while (length < maxNameLength && nameCharacters[static_cast<unsigned char>(*p)]) {
-        ++p;
-        ++length;
-    }
-    lexer.scanPosition = p;
-    lexer.tokenText = std::string_view(start, length);
-    lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
-
-    const WordMeaning meaning = word_meaning(lexer.tokenText, as.options.ignoreCase);
-    lexer.tokenMnemonic = meaning.mnemonic;
-    const Token keyword = meaning.keyword;
-    if (keyword != 0) {
-        if (!lexer.structBodyMode) return is_struct_word(keyword) ? token::identifier : keyword;
-        if (is_struct_word(keyword)) return keyword;
-        report_error(as, ErrorCode::invalidMnemonic);
-        lexer.structBodyMode = false;
-        return token::newline;
-    }
-    if (statementLevel || lexer.tokenAtLineStart) return token::identifier;
-    if (lexer.structBodyMode) {
-        push_value(as, ValueEntry{ValueType::string, 0, std::string(lexer.tokenText)});
-        return token::identifier;
-    }
-    return look_up_name(as);
-}
-
-/// An operator at `p`, with the two-character forms.
-Token scan_operator(Assembly& as, const char* p) {
+/// An operator at `p` that may be the first of a two-character operator.
+[[gnu::noinline]] Token scan_pair_operator(Assembly& as, const char* p) {
     const char first = *p++;
     const char next = *p;
     Token result = 0;
     switch (first) {
         case '!': result = next == '=' ? (++p, token::notEqual) : token::bang; break;
         case '&': result = next == '&' ? (++p, token::logicalAnd) : token::ampersand; break;
+        case '|': result = next == '|' ? (++p, token::logicalOr) : token::bar; break;
         case '<':
             if (next == '=') {
                 ++p;
@@ -268,7 +187,7 @@ Token scan_operator(Assembly& as, const char* p) {
                 result = token::less;
             }
             break;
-        case '>':
+        default:  // '>'
             if (next == '>') {
                 ++p;
                 result = token::shiftRight;
@@ -279,95 +198,196 @@ Token scan_operator(Assembly& as, const char* p) {
                 result = token::greater;
             }
             break;
-        case '|': result = next == '|' ? (++p, token::logicalOr) : token::bar; break;
-        case '#': result = token::hash; break;
-        case '(': result = token::leftParen; break;
-        case ')': result = token::rightParen; break;
-        case '*': result = token::star; break;
-        case '+': result = token::plus; break;
-        case ',': result = token::comma; break;
-        case '-': result = token::minus; break;
-        case '/': result = token::slash; break;
-        case ':': result = token::colon; break;
-        case '=': result = token::equal; break;
-        case '@': result = token::at; break;
-        case '[': result = token::leftBracket; break;
-        case ']': result = token::rightBracket; break;
-        case '^': result = token::caret; break;
-        case '~': result = token::tilde; break;
-        default: result = badCharacter; break;  // ";" and "%" are handled before
     }
     as.lexer.scanPosition = p;
-    return result;
+    return finish(as.lexer, result);
 }
 
-Token scan_token(Assembly& as, bool statementLevel) {
+/// A run of illegal characters at `p`; the line's newline or end always ends it.
+[[gnu::noinline, gnu::cold]] Token skip_illegal(Assembly& as, const char* p) {
+    do ++p;
+    while (lexer_tables::actions[byte_of(*p)] == action::illegal);
+    as.lexer.scanPosition = p;
+    return finish(as.lexer, badCharacter);
+}
+
+/// The value of the name in `tokenText` in an operand, from the symbol table.
+[[gnu::noinline]] Token look_up_name(Assembly& as) {
+    const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
+    const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
+        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
+    const bool firstPass = as.passIndex == 0;
+    Token result = badCharacter;
+    switch (found.type) {
+        case SymbolType::constant:
+        case SymbolType::variable:
+            push_scalar(as, ValueType::number, found.value);
+            result = token::number;
+            break;
+        case SymbolType::undefined:
+            if (!firstPass) {
+                as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
+                throw ExitRequest{exit_status::internalError};
+            }
+            push_scalar(as, ValueType::undefined, 0);
+            result = token::number;
+            break;
+        case SymbolType::macro:
+            push_scalar(as, ValueType::undefined, 0);
+            result = firstPass ? token::number : badCharacter;
+            break;
+    }
+    return finish(as.lexer, result);
+}
+
+/// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
+[[gnu::noinline, gnu::cold]] Token push_struct_body_name(Assembly& as) {
+    push_value(as, ValueEntry{ValueType::string, 0, std::string(as.lexer.tokenText)});
+    return finish(as.lexer, token::identifier);
+}
+
+/// A keyword other than the struct words inside a struct body ends the body with an error.
+[[gnu::noinline, gnu::cold]] Token refuse_struct_body_keyword(Assembly& as) {
+    report_error(as, ErrorCode::invalidMnemonic);
+    as.lexer.structBodyMode = false;
+    return finish(as.lexer, token::newline);
+}
+
+/// Whether the name `text` may be a keyword or mnemonic; a name that cannot is not looked up.
+bool may_be_word(std::string_view text, bool ignoreCase) {
+    if (text.size() > lexer_tables::longestWord) return false;
+    const auto& lengths = ignoreCase ? lexer_tables::foldedWordLengths : lexer_tables::exactWordLengths;
+    return (lengths[byte_of(text[0])] >> text.size()) & 1u;
+}
+
+/// The length of the name at `start`: its first character and the name characters after it, at most
+/// maxNameLength in all (the rest of a longer name starts the next token). Four characters a round, each
+/// read only after the one before it continued the name, so the scan never passes the text's end.
+size_t name_length(const char* start) {
+    const auto& continues = lexer_tables::nameCharacters;
+    size_t length = 1;
+    while (length + 4 <= maxNameLength) {
+        if (!continues[byte_of(start[length])]) return length;
+        if (!continues[byte_of(start[length + 1])]) return length + 1;
+        if (!continues[byte_of(start[length + 2])]) return length + 2;
+        if (!continues[byte_of(start[length + 3])]) return length + 3;
+        length += 4;
+    }
+    while (length < maxNameLength && continues[byte_of(start[length])]) ++length;
+    return length;
+}
+
+/// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
+[[gnu::noinline]] Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     LexerState& lexer = as.lexer;
-    StatementState& statement = as.statement;
-    if (statement.pendingToken != 0) {
-        const Token pending = statement.pendingToken;
-        statement.pendingToken = 0;
-        if (pending == token::structClass) lexer.structBodyMode = true;
-        return pending;
-    }
+    const char* const start = p;
+    const size_t length = name_length(start);
+    const std::string_view text(start, length);
+    lexer.scanPosition = start + length;
+    lexer.tokenText = text;
+    lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const char* p = lexer.scanPosition;
+    Token keyword = 0;
+    const MnemonicEntry* mnemonic = nullptr;
+    if (may_be_word(text, as.options.ignoreCase)) {
+        const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
+        keyword = meaning.keyword;
+        mnemonic = meaning.mnemonic;
+    }
+    lexer.tokenMnemonic = mnemonic;
+    if (keyword != 0) {
+        const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
+        if (!lexer.structBodyMode) return finish(lexer, structWord ? token::identifier : keyword);
+        if (structWord) return finish(lexer, keyword);
+        return refuse_struct_body_keyword(as);
+    }
+    if (statementLevel || lexer.tokenAtLineStart) return finish(lexer, token::identifier);
+    if (lexer.structBodyMode) return push_struct_body_name(as);
+    return look_up_name(as);
+}
+
+/// The pending statement class, handed out before any character is read.
+[[gnu::noinline]] Token take_pending_token(Assembly& as) {
+    const Token pending = as.statement.pendingToken;
+    as.statement.pendingToken = 0;
+    if (pending == token::structClass) as.lexer.structBodyMode = true;
+    return finish(as.lexer, pending);
+}
+
+/// The first character after the run of spaces that starts at `p`. Runs are long (indentation,
+/// columns), so four are compared a round; each is read only after the one before it was a space.
+const char* skip_spaces(const char* p) {
     for (;;) {
-        if (*p == '\0') {
-            if (lexer.lineState == 1) {
-                lexer.lineState = 0;
-                return end_of_line_token(lexer);
-            }
-            if (read_line(as)) {
-                p = as.input.lineBuffer.data();
-                lexer.scanPosition = p;
-            } else {
-                lexer.scanPosition = LexerState::emptyText;
-                if (lexer.lineState == -1) return token::endOfInput;
-                lexer.lineState = -1;
-                return end_of_line_token(lexer);
-            }
-        }
-
-        const char c = *p;
-        switch (class_of(c)) {
-            case CharClass::space:
-                // Blanks come in runs; the run is passed over in one loop.
-                do ++p;
-                while (*p == ' ' || *p == '\t');
-                continue;
-            case CharClass::illegal:
-                while (*p != '\0' && class_of(*p) == CharClass::illegal) ++p;
-                lexer.scanPosition = p;
-                return badCharacter;
-            case CharClass::lineEnd:
-                break;  // end of line, below
-            case CharClass::digit:
-                return scan_numeral(as, p);
-            case CharClass::dollar:
-                return scan_dollar(as, p);
-            case CharClass::quote:
-                return scan_string(as, p);
-            case CharClass::name:
-                return scan_name(as, p, statementLevel);
-            case CharClass::op:
-                if (c == '%') return scan_percent(as, p);
-                if (c == ';' || (c == '*' && p == as.input.lineBuffer.data())) break;  // a comment
-                return scan_operator(as, p);
-        }
-        // The rest of the line is ignored; its end-of-line token comes now and once more.
-        lexer.scanPosition = LexerState::emptyText;
-        lexer.lineState = 1;
-        return end_of_line_token(lexer);
+        if (p[1] != ' ') return p + 1;
+        if (p[2] != ' ') return p + 2;
+        if (p[3] != ' ') return p + 3;
+        if (p[4] != ' ') return p + 4;
+        p += 4;
     }
+}
+
+[[gnu::noinline]] Token read_next_line(Assembly& as, bool statementLevel);
+
+/// The token that starts at `p`, with blanks, operators without two-character forms and line ends
+/// handled here and every other token finished by a function of its own.
+[[gnu::always_inline]] inline Token scan_token(Assembly& as, const char* p, bool statementLevel) {
+    LexerState& lexer = as.lexer;
+    for (;;) {
+        if (*p == ' ') p = skip_spaces(p);
+        const uint8_t what = lexer_tables::actions[byte_of(*p)];
+        if (what >= lexer_tables::firstOperatorToken) {
+            lexer.scanPosition = p + 1;
+            return finish(lexer, what);
+        }
+        // The frequent cases first, then the rest by table.
+        if (what == action::name) return scan_name(as, p, statementLevel);
+        if (what == action::textEnd) {
+            if (lexer.lineState != 1) return read_next_line(as, statementLevel);
+            lexer.lineState = 0;  // the second end-of-line token of the line
+            return finish(lexer, end_of_line_token(lexer));
+        }
+        if (what == action::lineEnd) return end_line(lexer);
+        switch (what) {
+            case action::blank:  // a tab
+                ++p;
+                continue;
+            case action::digit: return scan_numeral(as, p);
+            case action::comment: return end_line(lexer);
+            case action::star:
+                if (p == as.input.lineBuffer.data()) return end_line(lexer);  // a comment line
+                lexer.scanPosition = p + 1;
+                return finish(lexer, token::star);
+            case action::pair: return scan_pair_operator(as, p);
+            case action::dollar: return scan_dollar(as, p);
+            case action::percent: return scan_percent(as, p);
+            case action::quote: return scan_string(as, p);
+            default: return skip_illegal(as, p);
+        }
+    }
+}
+
+/// The line is used up and both of its end-of-line tokens are gone: the first token of the next line,
+/// or at the end of the input one end-of-line token and then the end of input.
+Token read_next_line(Assembly& as, bool statementLevel) {
+    LexerState& lexer = as.lexer;
+    if (!read_line(as)) {
+        lexer.scanPosition = LexerState::emptyText;
+        if (lexer.lineState == -1) return finish(lexer, token::endOfInput);
+        lexer.lineState = -1;
+        return finish(lexer, end_of_line_token(lexer));
+    }
+    const char* const line = as.input.lineBuffer.data();
+    lexer.scanPosition = line;
+    // A delivered line ends with a newline; a line without one is not scanned as used up again.
+    if (*line == '\0') return finish(lexer, badCharacter);
+    return scan_token(as, line, statementLevel);
 }
 
 }  // namespace
 
 Token next_token(Assembly& as, bool statementLevel) {
-    const Token result = scan_token(as, statementLevel);
-    as.lexer.previousToken = result;
-    return result;
+    if (as.statement.pendingToken != 0) [[unlikely]] return take_pending_token(as);
+    return scan_token(as, as.lexer.scanPosition, statementLevel);
 }
 
 }  // namespace tolva
