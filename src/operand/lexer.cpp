@@ -260,30 +260,31 @@ bool may_be_word(std::string_view text, bool ignoreCase) {
     return (lengths[byte_of(text[0])] >> text.size()) & 1u;
 }
 
-/// The length of the name at `start`: its first character and the name characters after it, at most
-/// maxNameLength in all (the rest of a longer name starts the next token). Four characters a round, each
-/// read only after the one before it continued the name, so the scan never passes the text's end.
-size_t name_length(const char* start) {
+/// The end of the name that starts at `p`: its first character and the name characters after it, at
+/// most maxNameLength in all (the rest of a longer name starts the next token). Four characters a
+/// round, each read only after the one before it continued the name, so the scan never passes the
+/// text's end.
+const char* name_end(const char* p) {
     const auto& continues = lexer_tables::nameCharacters;
-    size_t length = 1;
-    while (length + 4 <= maxNameLength) {
-        if (!continues[byte_of(start[length])]) return length;
-        if (!continues[byte_of(start[length + 1])]) return length + 1;
-        if (!continues[byte_of(start[length + 2])]) return length + 2;
-        if (!continues[byte_of(start[length + 3])]) return length + 3;
-        length += 4;
+    const char* q = p + 1;
+    for (size_t round = 0; round < (maxNameLength - 1) / 4; ++round) {
+        if (!continues[byte_of(q[0])]) return q;
+        if (!continues[byte_of(q[1])]) return q + 1;
+        if (!continues[byte_of(q[2])]) return q + 2;
+        if (!continues[byte_of(q[3])]) return q + 3;
+        q += 4;
     }
-    while (length < maxNameLength && continues[byte_of(start[length])]) ++length;
-    return length;
+    for (size_t rest = (maxNameLength - 1) % 4; rest != 0 && continues[byte_of(*q)]; --rest) ++q;
+    return q;
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
 [[gnu::noinline]] Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     LexerState& lexer = as.lexer;
     const char* const start = p;
-    const size_t length = name_length(start);
-    const std::string_view text(start, length);
-    lexer.scanPosition = start + length;
+    const char* const end = name_end(start);
+    const std::string_view text(start, static_cast<size_t>(end - start));
+    lexer.scanPosition = end;
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
@@ -335,10 +336,6 @@ const char* skip_spaces(const char* p) {
     for (;;) {
         if (*p == ' ') p = skip_spaces(p);
         const uint8_t what = lexer_tables::actions[byte_of(*p)];
-        if (what >= lexer_tables::firstOperatorToken) {
-            lexer.scanPosition = p + 1;
-            return finish(lexer, what);
-        }
         // The frequent cases first, then the rest by table.
         if (what == action::name) return scan_name(as, p, statementLevel);
         if (what == action::textEnd) {
@@ -346,12 +343,16 @@ const char* skip_spaces(const char* p) {
             lexer.lineState = 0;  // the second end-of-line token of the line
             return finish(lexer, end_of_line_token(lexer));
         }
+        if (what >= lexer_tables::firstOperatorToken) {
+            lexer.scanPosition = p + 1;
+            return finish(lexer, what);
+        }
         if (what == action::lineEnd) return end_line(lexer);
+        if (what == action::digit) return scan_numeral(as, p);
         switch (what) {
             case action::blank:  // a tab
                 ++p;
                 continue;
-            case action::digit: return scan_numeral(as, p);
             case action::comment: return end_line(lexer);
             case action::star:
                 if (p == as.input.lineBuffer.data()) return end_line(lexer);  // a comment line

@@ -64,7 +64,8 @@ constexpr std::array<uint8_t, 256> make_actions() {
 
 inline constexpr std::array<uint8_t, 256> actions = make_actions();
 
-static_assert(token::hash >= token::firstLiteral && token::tilde < 256, "operator tokens fit the table above its cases");
+static_assert(token::hash >= token::firstLiteral && token::tilde < 256,
+              "single-character operator tokens fit the table above its cases");
 static_assert(action::star < firstOperatorToken);
 
 /// No digit value: above every radix.

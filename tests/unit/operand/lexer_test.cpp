@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "error_code.h"
 #include "input/input_stack.h"
 #include "operand/tokens.h"
+#include "statement/mnemonic_table.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -175,8 +178,14 @@ TEST(Lexer, PercentIsRemainderOnlyAfterAnOperand) {
         {"$%10", {T(token::dollar), T(token::percent), N(10), NL}},
         {"'a'%1", {S("a"), T(token::percent), N(1), NL}},
         {"x %1", {Id("x"), T(token::percent), N(1), NL}},
-        // The operator "%" itself is a token after which "%" is binary again.
+        // The operator "%" itself is a token after which "%" is binary again, as after every other
+        // operator, a keyword, an error and a bracket.
         {"1%%1", {N(1), T(token::percent), N(1), NL}},
+        {" a %1", {T(token::keywordA), N(1), NL}},
+        {"\\%1", {E1, N(1), NL}},
+        {"]%1", {T(token::rightBracket), N(1), NL}},
+        {"<<%1", {T(token::shiftLeft), N(1), NL}},
+        {"~%1", {T(token::tilde), N(1), NL}},
     });
 }
 
@@ -261,6 +270,78 @@ TEST(Lexer, NamesAreCutAfter31Characters) {
     });
 }
 
+/// Lexes `text` at statement level from a buffer of exactly its size and its terminating zero, so
+/// that a read past the zero is caught by the address sanitizer, up to the end of the input.
+std::vector<Item> lex_exact_text(const std::string& text) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    const auto buffer = std::make_unique<char[]>(text.size() + 1);
+    text.copy(buffer.get(), text.size());
+    buffer[text.size()] = '\0';
+    as.lexer.scanPosition = buffer.get();
+    std::vector<Item> items;
+    for (int i = 0; i < 100; ++i) {
+        items.push_back(next(as, true));
+        if (items.back().token == token::endOfInput) break;
+    }
+    return items;
+}
+
+TEST(Lexer, NamesOfEveryLengthAroundTheLimit) {
+    // No prefix of these is a keyword.
+    const std::string letters = "qwertyuiopasdfghjklzxcvbnmQWERTYUI";
+    ASSERT_EQ(letters.size(), 34u);
+    for (size_t n = 1; n <= letters.size(); ++n) {
+        const std::string name = letters.substr(0, n);
+        const std::string head = name.substr(0, 31);
+        std::vector<Item> expected{Id(head)};
+        if (n > 31) expected.push_back(Id(name.substr(31)));
+        // Ended by the line end, by an operator, by a blank, and by the end of the text itself.
+        std::vector<Item> withNewline{Id(head)};
+        if (n > 31) withNewline.push_back(U());  // in an operand, not at the line start: looked up
+        withNewline.push_back(NL);
+        EXPECT_EQ(lex_buffer(name), withNewline) << n;
+        std::vector<Item> withOperator = expected;
+        withOperator.insert(withOperator.end(), {T(token::plus), N(1), NL});
+        EXPECT_EQ(lex_line(name + "+1", statementLevel), withOperator) << n;
+        std::vector<Item> atTextEnd = expected;
+        atTextEnd.insert(atTextEnd.end(), {NL, EOI});
+        EXPECT_EQ(lex_exact_text(name), atTextEnd) << n;
+        EXPECT_EQ(lex_exact_text(name + " "), atTextEnd) << n;
+    }
+    // A name of 31 characters and then a digit: the digit starts a number.
+    EXPECT_EQ(lex_exact_text(letters.substr(0, 31) + "7"),
+              (std::vector<Item>{Id(letters.substr(0, 31)), N(7), NL, EOI}));
+}
+
+TEST(Lexer, BlankRunsOfEveryLength) {
+    for (size_t n = 0; n <= 10; ++n) {
+        const std::string blanks(n, ' ');
+        EXPECT_EQ(lex_line(blanks + "1" + blanks + "," + blanks + "2" + blanks),
+                  (std::vector<Item>{N(1), T(token::comma), N(2), NL}))
+            << n;
+        EXPECT_EQ(lex_exact_text("1" + blanks), (std::vector<Item>{N(1), NL, EOI})) << n;
+        EXPECT_EQ(lex_exact_text(blanks), (std::vector<Item>{NL, EOI})) << n;
+    }
+    check_lines({
+        {"\t1 \t 2\t\t ", {N(1), N(2), NL}},
+        {" \t  \t* 2", {T(token::star), N(2), NL}},
+    });
+}
+
+TEST(Lexer, EveryOtherByteIsIllegal) {
+    // Bytes outside every class, including control characters put into the buffer directly.
+    std::string illegal = "\\`{}";
+    for (int c = 1; c < 32; ++c) {
+        if (c != '\t' && c != '\n') illegal.push_back(static_cast<char>(c));
+    }
+    for (int c = 127; c < 256; ++c) illegal.push_back(static_cast<char>(c));
+    for (char c : illegal) {
+        EXPECT_EQ(lex_buffer(std::string(1, c) + "1"), (std::vector<Item>{E1, N(1), NL}))
+            << int{static_cast<unsigned char>(c)};
+    }
+}
+
 TEST(Lexer, Keywords) {
     using namespace token;
     check_lines({
@@ -294,6 +375,38 @@ TEST(Lexer, Keywords) {
         const Item expectedUpper = structWord ? Id(upper) : T(k);
         EXPECT_EQ(lex_line(" " + upper, {false, true, false}), (std::vector<Item>{expectedUpper, NL})) << upper;
     }
+}
+
+/// The mnemonic row the lexer found for each name of `line`, read at statement level.
+std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ignoreCase) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.options.ignoreCase = ignoreCase;
+    run.platform.add_file("t.a48", line + "\n");
+    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    std::vector<const MnemonicEntry*> rows;
+    for (Token t = next_token(as, true); t != token::newline; t = next_token(as, true)) {
+        rows.push_back(as.lexer.tokenMnemonic);
+    }
+    return rows;
+}
+
+TEST(Lexer, EveryMnemonicIsFoundAndOtherNamesHaveNoRow) {
+    for (const MnemonicEntry& row : mnemonicTable) {
+        const std::string word(row.name);
+        std::string upper = word;
+        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        // The same word in column one and after a blank; then a name that is no word clears the row.
+        const std::vector<const MnemonicEntry*> found{&row, &row, nullptr};
+        EXPECT_EQ(mnemonics_of(word + " " + word + " " + word + "_", false), found) << word;
+        EXPECT_EQ(mnemonics_of(upper + " " + upper + " " + upper + "_", true), found) << upper;
+        EXPECT_EQ(mnemonics_of(upper, false), (std::vector<const MnemonicEntry*>{nullptr})) << upper;
+    }
+    const auto mov = std::find_if(mnemonicTable.begin(), mnemonicTable.end(),
+                                  [](const MnemonicEntry& row) { return row.name == "mov"; });
+    ASSERT_NE(mov, mnemonicTable.end());
+    EXPECT_EQ(mnemonics_of("mov movement _mov mov", false),
+              (std::vector<const MnemonicEntry*>{&*mov, nullptr, nullptr, &*mov}));
 }
 
 TEST(Lexer, UpperCaseRegistersAreSymbolsWithoutIgnoreCase) {
