@@ -256,8 +256,8 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 /// Whether the name `text` may be a keyword or mnemonic; a name that cannot is not looked up.
 bool may_be_word(std::string_view text, bool ignoreCase) {
     if (text.size() > lexer_tables::longestWord) return false;
-    const auto& lengths = ignoreCase ? lexer_tables::foldedWordLengths : lexer_tables::exactWordLengths;
-    return (lengths[byte_of(text[0])] >> text.size()) & 1u;
+    const uint32_t lengths = lexer_tables::wordLengths[byte_of(text[0])];
+    return (lengths >> (text.size() + (ignoreCase ? 8 : 0))) & 1u;
 }
 
 /// The end of the name that starts at `p`: its first character and the name characters after it, at

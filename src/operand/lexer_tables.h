@@ -92,15 +92,17 @@ constexpr std::array<bool, 256> make_name_characters() {
 
 inline constexpr std::array<bool, 256> nameCharacters = make_name_characters();
 
-/// For each byte, bit n is set when a keyword or mnemonic of n characters begins with it; with `folded`
-/// an upper-case letter also stands for its lower-case form. A name whose bit is clear is neither.
-constexpr std::array<uint32_t, 256> make_word_lengths(bool folded) {
-    std::array<uint32_t, 256> lengths{};
+/// For each byte, bit n is set when a keyword or mnemonic of n characters begins with it, and bit
+/// 8 + n when one begins with it ignoring case (an upper-case letter stands for its lower-case form).
+/// A name whose bit is clear is neither.
+constexpr std::array<uint16_t, 256> make_word_lengths() {
+    std::array<uint16_t, 256> lengths{};
     const auto add = [&](std::string_view word) {
         const auto first = static_cast<unsigned char>(word[0]);
-        const uint32_t bit = uint32_t{1} << word.size();
-        lengths[first] |= bit;
-        if (folded && first >= 'a' && first <= 'z') lengths[first - 'a' + 'A'] |= bit;
+        const auto exact = static_cast<uint16_t>(1u << word.size());
+        const auto folded = static_cast<uint16_t>(exact << 8);
+        lengths[first] |= exact | folded;
+        if (first >= 'a' && first <= 'z') lengths[first - 'a' + 'A'] |= folded;
     };
     for (Token k = token::firstKeyword; k <= token::lastKeyword; ++k) add(tokenNames[static_cast<size_t>(k)]);
     for (const MnemonicEntry& row : mnemonicTable) add(row.name);
@@ -126,8 +128,8 @@ inline constexpr size_t longestWord = 7;
 static_assert(words_are_short_and_start_with_a_letter(longestWord),
               "every keyword and mnemonic has 1 to 7 characters and starts with a lower-case letter");
 
-inline constexpr std::array<uint32_t, 256> exactWordLengths = make_word_lengths(false);
-inline constexpr std::array<uint32_t, 256> foldedWordLengths = make_word_lengths(true);
+static_assert(longestWord < 8, "the exact and the case-folded lengths share one 16-bit mask");
+inline constexpr std::array<uint16_t, 256> wordLengths = make_word_lengths();
 
 /// The keywords that are keywords only inside a struct body, as bits over the keyword range.
 constexpr uint64_t make_struct_words() {
