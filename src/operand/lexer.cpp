@@ -379,7 +379,8 @@ Token read_next_line(Assembly& as, bool statementLevel) {
     }
     const char* const line = as.input.lineBuffer.data();
     lexer.scanPosition = line;
-    // A delivered line ends with a newline; a line without one is not scanned as used up again.
+    // The line reader ends every line with a newline. Should a line be empty all the same, its zero
+    // is taken as an illegal character, not as a used-up line, so that no further line is read.
     if (*line == '\0') return finish(lexer, badCharacter);
     return scan_token(as, line, statementLevel);
 }
