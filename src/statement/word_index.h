@@ -24,7 +24,7 @@ class WordIndex {
         std::array<size_t, WordCount> bucketOf{};
         for (size_t i = 0; i < WordCount; ++i) {
             const std::string_view word = word_of(i);
-            keyOf[i] = pack(word, false);
+            keyOf[i] = pack(word);
             bucketOf[i] = bucket_of(word[0], word.size());
         }
         // Counting sort of the word numbers by bucket keeps each bucket contiguous.
@@ -45,7 +45,7 @@ class WordIndex {
         const size_t b = bucket_of(fold(text[0], ignoreCase), text.size());
         const size_t end = starts[b + 1];
         if (starts[b] == end) return -1;
-        const uint64_t key = pack(text, ignoreCase);
+        const uint64_t key = ignoreCase ? fold_letters(pack(text)) : pack(text);
         for (size_t k = starts[b]; k < end; ++k) {
             if (keys[k] == key) return order[k];
         }
@@ -60,12 +60,20 @@ class WordIndex {
     static constexpr char fold(char c, bool ignoreCase) {
         return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    static constexpr uint64_t pack(std::string_view text, bool ignoreCase) {
+    static constexpr uint64_t pack(std::string_view text) {
         uint64_t key = 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            key |= uint64_t{static_cast<unsigned char>(fold(text[i], ignoreCase))} << (8 * i);
-        }
+        for (size_t i = 0; i < text.size(); ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
         return key;
+    }
+    /// The packed key with every byte from "A" to "Z" made lower case, all bytes at once.
+    static constexpr uint64_t fold_letters(uint64_t key) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highBits = ones * 0x80;
+        const uint64_t low7 = key & ~highBits;
+        const uint64_t fromA = low7 + ones * (0x80 - 'A');      // high bit set where the byte is 'A' or above
+        const uint64_t pastZ = low7 + ones * (0x80 - 'Z' - 1);  // high bit set where it is above 'Z'
+        const uint64_t upper = fromA & ~pastZ & ~key & highBits;  // ~key: bytes from 0x80 up are no letters
+        return key | (upper >> 2);                                // 0x80 >> 2 is the case bit 0x20
     }
 
     std::array<uint64_t, WordCount> keys{};  ///< packed words in bucket order
