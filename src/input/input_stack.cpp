@@ -50,10 +50,10 @@ class LineBuilder {
     /// where the data can end before `limit` (at a sentinel), seven bytes
     /// after the sentinel must be readable. Bytes copied beyond the run lie
     /// past the line's end and are overwritten or never read.
-    size_t append_kept_run(const uint8_t* run, size_t limit, uint8_t stop) {
+    template <uint8_t stop>
+    size_t append_kept_run(const uint8_t* run, size_t limit) {
         constexpr uint64_t ones = 0x0101010101010101u;
         constexpr uint64_t highBits = ones * 0x80;
-        const uint64_t stops = ones * stop;
         char* const out = line + length;
         size_t count = 0;
         // The groups are numbers whose lowest byte comes first in memory.
@@ -61,8 +61,12 @@ class LineBuilder {
             uint64_t word;
             std::memcpy(&word, run + count, 8);
             std::memcpy(out + count, &word, 8);
-            const uint64_t matches = word ^ stops;  // a zero byte where `stop` is
-            const uint64_t flagged = (((word - ones * 0x20) & ~word) | ((matches - ones) & ~matches)) & highBits;
+            uint64_t flagged = (word - ones * 0x20) & ~word;
+            if constexpr (stop != 0) {
+                const uint64_t matches = word ^ (ones * stop);  // a zero byte where `stop` is
+                flagged |= (matches - ones) & ~matches;
+            }
+            flagged &= highBits;
             if (flagged == 0) {
                 count += 8;
                 continue;
@@ -95,9 +99,15 @@ class LineBuilder {
     size_t length = 0;
 };
 
-void deliver(Assembly& as, bool withProgress) {
+void show_progress(Assembly& as);
+
+/// Marks the line for the listing and, for a line of a file, shows the progress.
+inline void deliver(Assembly& as, bool withProgress) {
     if (as.listingLevel > 0) as.listing.listThisLine = true;
-    if (!withProgress || as.options.quiet || as.input.empty()) return;
+    if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
+}
+
+void show_progress(Assembly& as) {
     uint16_t number = as.input.top().lineNumber;
     if (number % 100 == 0 || (as.options.verbose && number % 25 == 0)) {
         char text[32];
@@ -148,7 +158,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.
         const uint8_t* run = buffer + position;
-        const size_t count = line.append_kept_run(run, line.room(), 0);
+        const size_t count = line.append_kept_run<0>(run, line.room());
         position += count;
         if (line.full()) break;
         const uint8_t byte = buffer[position];
@@ -239,7 +249,7 @@ bool read_macro_line(Assembly& as, LineBuilder& line) {
         // Plain characters up to the next backslash or control character go in one copy.
         const auto* run = reinterpret_cast<const uint8_t*>(body.data()) + level.readPosition;
         const size_t limit = std::min(line.room(), body.size() - level.readPosition);
-        const size_t count = line.append_kept_run(run, limit, '\\');
+        const size_t count = line.append_kept_run<'\\'>(run, limit);
         level.readPosition += count;
         if (line.full()) {
             line.finish();
