@@ -392,4 +392,12 @@ Token next_token(Assembly& as, bool statementLevel) {
     return scan_token(as, as.lexer.scanPosition, statementLevel);
 }
 
+bool take_second_line_end(Assembly& as) {
+    LexerState& lexer = as.lexer;
+    if (as.statement.pendingToken != 0 || lexer.lineState != 1 || *lexer.scanPosition != '\0') return false;
+    lexer.lineState = 0;
+    finish(lexer, end_of_line_token(lexer));
+    return true;
+}
+
 }  // namespace tolva

@@ -20,4 +20,8 @@ struct Assembly;
 /// `<newline>`; a name still undefined in pass 2 ends the run with exit status 127.
 Token next_token(Assembly& as, bool statementLevel);
 
+/// When the next token would be the second end-of-line token of a line, takes
+/// it as `next_token` would and returns true; otherwise changes nothing.
+bool take_second_line_end(Assembly& as);
+
 }  // namespace tolva

@@ -205,6 +205,10 @@ void run_statement_loop(Assembly& as) {
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);
         finish_statement(as);
+        // A line whose first end-of-line token the loop read itself (an empty
+        // line, a label alone, a skipped line) still has its second one: that
+        // empty statement would change nothing, so the token is taken here.
+        take_second_line_end(as);
     }
     if (as.conditionals.condDepth != 0) report_error(as, ErrorCode::ifWithoutEndif);
 }
