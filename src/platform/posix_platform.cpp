@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace tolva {
@@ -58,26 +60,26 @@ class PosixInputFile final : public InputFile {
 
 class PosixOutputStream final : public OutputStream {
   public:
-    PosixOutputStream(int descriptor, bool owned) : descriptor(descriptor), owned(owned) {
-        buffer.reserve(bufferSize);
-    }
+    PosixOutputStream(int descriptor, bool owned)
+        : descriptor(descriptor), owned(owned), buffer(std::make_unique<char[]>(bufferSize)) {}
     ~PosixOutputStream() override {
         if (owned && descriptor >= 0) close();
     }
 
     void write(std::string_view bytes) override {
-        if (buffer.size() + bytes.size() > bufferSize) flush();
+        if (buffered + bytes.size() > bufferSize) flush();
         if (bytes.size() >= bufferSize) {
             if (!write_all(descriptor, bytes.data(), bytes.size())) hasFailed = true;
             return;
         }
-        buffer.append(bytes);
+        std::memcpy(buffer.get() + buffered, bytes.data(), bytes.size());
+        buffered += bytes.size();
     }
 
     bool flush() override {
-        if (!buffer.empty()) {
-            if (!write_all(descriptor, buffer.data(), buffer.size())) hasFailed = true;
-            buffer.clear();
+        if (buffered != 0) {
+            if (!write_all(descriptor, buffer.get(), buffered)) hasFailed = true;
+            buffered = 0;
         }
         return !hasFailed;
     }
@@ -96,7 +98,8 @@ class PosixOutputStream final : public OutputStream {
     int descriptor;
     bool owned;
     bool hasFailed = false;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
+    size_t buffered = 0;
 };
 
 /// Standard error flushes standard output first, so that the two streams
