@@ -1,6 +1,7 @@
 #include "output/debug_info.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "assembly.h"
@@ -92,11 +93,16 @@ void write_symbol_record(OutputStream& stream, Symbol& symbol) {
     if ((value >> 16) != 0) symbol.flags = static_cast<uint8_t>(symbol.flags | 0x80u);
     std::string_view name = symbol.name;
     if (name.size() > 255) name = name.substr(0, 255);
-    stream.put(static_cast<char>(name.size()));
-    stream.write(name);
-    stream.put(static_cast<char>(symbol.flags));
-    if ((symbol.flags & 0x80u) != 0) put_be32(stream, value);
-    else put_be16(stream, static_cast<uint16_t>(value & 0xFFFFu));
+    // The record is put together first and written at once: length, name, flags, value.
+    char record[1 + 255 + 1 + 4];
+    size_t size = 0;
+    record[size++] = static_cast<char>(name.size());
+    std::memcpy(record + size, name.data(), name.size());
+    size += name.size();
+    record[size++] = static_cast<char>(symbol.flags);
+    const int valueBytes = (symbol.flags & 0x80u) != 0 ? 4 : 2;
+    for (int shift = 8 * (valueBytes - 1); shift >= 0; shift -= 8) record[size++] = static_cast<char>(value >> shift);
+    stream.write(std::string_view(record, size));
 }
 
 void record_line(Assembly& as, uint16_t address, int16_t fileNumber, uint16_t line) {
