@@ -188,7 +188,7 @@ void finish_statement(Assembly& as) {
         as.currentSegment == segment::code && !as.input.empty()) {
         record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
     }
-    list_source_line(as);
+    if (as.listing.listThisLine) list_source_line(as);  // nothing to list otherwise
     as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.currentSegment);
     as.values.clear();
