@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace tolva {
@@ -56,10 +59,16 @@ int collate_names(std::string_view a, std::string_view b) {
     }
 }
 
+SymbolTable::Node* const SymbolTable::noChains[1] = {nullptr};
+
+void SymbolTable::FreeIndex::operator()(Node** chainHeads) const noexcept { std::free(chainHeads); }
+
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
     : blocks(std::move(other.blocks)),
       count(std::exchange(other.count, 0)),
-      heads(std::move(other.heads)),
+      heads(std::exchange(other.heads, noChains)),
+      ownedHeads(std::move(other.ownedHeads)),
+      bucketMask(std::exchange(other.bucketMask, 0)),
       bucketCount(std::exchange(other.bucketCount, 0)),
       ordered(std::move(other.ordered)) {
     other.blocks.clear();
@@ -68,15 +77,25 @@ SymbolTable::SymbolTable(SymbolTable&& other) noexcept
 
 SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
     if (this != &other) {
+        destroy_nodes();
         blocks = std::move(other.blocks);
         count = std::exchange(other.count, 0);
-        heads = std::move(other.heads);
+        heads = std::exchange(other.heads, noChains);
+        ownedHeads = std::move(other.ownedHeads);
+        bucketMask = std::exchange(other.bucketMask, 0);
         bucketCount = std::exchange(other.bucketCount, 0);
         ordered = std::move(other.ordered);
         other.blocks.clear();
         other.ordered.clear();
     }
     return *this;
+}
+
+SymbolTable::~SymbolTable() { destroy_nodes(); }
+
+void SymbolTable::destroy_nodes() noexcept {
+    for (size_t number = 0; number < count; ++number) std::destroy_at(&node_number(number));
+    count = 0;
 }
 
 namespace {
@@ -105,15 +124,25 @@ inline uint64_t control_bytes(uint64_t word) {
     return (word - spaces) & ~word & highBits;
 }
 
-inline uint64_t mix(uint64_t hash) {
-    hash *= 0x9E3779B97F4A7C15u;
-    return hash ^ (hash >> 32);
+__extension__ typedef unsigned __int128 Product;
+
+/// Both halves of the full product of `word` and an odd constant, folded
+/// together: every bit of the result depends on every bit of `word`.
+inline uint64_t mix(uint64_t word) {
+    const Product product = Product{word} * 0x9E3779B97F4A7C15u;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 }
 
-/// A hash of `size` bytes; `controls` becomes non-zero when one of them is below 32.
-inline uint64_t hash_bytes(const unsigned char* bytes, size_t size, uint64_t& controls) {
-    uint64_t hash = size;
-    if (size >= 8) {
+/// The index word of `size` bytes (see NameKey); `controls` becomes non-zero
+/// when one of them is below 32.
+inline uint64_t name_word(const unsigned char* bytes, size_t size, uint64_t& controls) {
+    if (size >= 4) {
+        if (size <= 8) {
+            const uint64_t word = load32(bytes) | (uint64_t{load32(bytes + size - 4)} << 32);
+            controls = control_bytes(word);
+            return word;
+        }
+        uint64_t hash = size;
         uint64_t found = 0;
         const unsigned char* last = bytes + size - 8;
         for (; bytes < last; bytes += 8) {
@@ -123,22 +152,20 @@ inline uint64_t hash_bytes(const unsigned char* bytes, size_t size, uint64_t& co
         }
         const uint64_t word = load64(last);
         controls = found | control_bytes(word);
-        hash = mix(hash ^ word);
-    } else if (size >= 4) {
-        const uint64_t word = (uint64_t{load32(bytes)} << 32) | load32(bytes + size - 4);
-        controls = control_bytes(word);
-        hash = mix(hash ^ word);
-    } else if (size > 0) {
-        const uint32_t first = bytes[0];
-        const uint32_t middle = bytes[size / 2];
-        const uint32_t final = bytes[size - 1];
-        controls = (first < 32) | (middle < 32) | (final < 32);
-        hash = mix(hash ^ (first | middle << 8 | final << 16));
-    } else {
-        controls = 0;
+        return mix(hash ^ word);
     }
-    return mix(hash);
+    if (size == 0) {
+        controls = 0;
+        return 0;
+    }
+    const uint64_t word = bytes[0] | uint64_t{bytes[size / 2]} << 8 | uint64_t{bytes[size - 1]} << 16;
+    // The unused bytes count as spaces for the control test.
+    controls = control_bytes(word | 0x2020202020000000u);
+    return word;
 }
+
+/// The bucket of an index word among `mask + 1`.
+inline size_t bucket_of(uint64_t word, size_t mask) { return static_cast<size_t>(mix(word)) & mask; }
 
 inline bool same_bytes(const char* a, const char* b, size_t size) {
     const auto* x = reinterpret_cast<const unsigned char*>(a);
@@ -172,16 +199,15 @@ uint64_t collation_prefix(std::string_view name) {
 
 [[gnu::always_inline]] inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
     uint64_t controls = 0;
-    const uint64_t hash =
-        hash_bytes(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);
-    if (controls == 0 && name.size() < otherName) {
-        return {static_cast<uint32_t>(hash), static_cast<uint32_t>(name.size())};
+    const uint64_t word = name_word(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);
+    if (controls == 0 && name.size() < otherName) [[likely]] {
+        return {word, static_cast<uint32_t>(name.size())};
     }
     return other_key(name);
 }
 
 SymbolTable::NameKey SymbolTable::other_key(std::string_view name) {
-    // A name with a byte below 32 is hashed as the collation sees it: up to
+    // A name with a byte below 32 is read as the collation sees it: up to
     // its first zero byte, with every control character the same.
     unsigned char local[64] = {};
     std::vector<unsigned char> longer;
@@ -197,65 +223,69 @@ SymbolTable::NameKey SymbolTable::other_key(std::string_view name) {
         normal[length++] = byte < 32 ? 1 : byte;
     }
     uint64_t controls = 0;
-    return {static_cast<uint32_t>(hash_bytes(normal, length, controls)), otherName};
+    return {name_word(normal, length, controls), otherName};
 }
 
 [[gnu::always_inline]] inline SymbolTable::Node* SymbolTable::find_node(std::string_view name,
                                                                        NameKey key) const {
-    if (bucketCount == 0) return nullptr;
-    Node* node = heads[key.hash & (bucketCount - 1)];
-    if ((key.tag & otherName) != 0) return find_by_collation(name, key, node);
-    // Names without control characters are equal when their bytes are.
+    Node* node = heads[bucket_of(key.word, bucketMask)];
+    if (key.tag > wordNameLength) [[unlikely]] return find_in_chain(name, key, node);
+    // A short name without control characters is its word and length.
     for (; node != nullptr; node = node->next) {
-        if (node->hash != key.hash) continue;
-        if (node->tag == key.tag) {
-            if (same_bytes(node->symbol.name.data(), name.data(), key.tag)) return node;
-        } else if ((node->tag & otherName) != 0) {
-            return find_by_collation(name, key, node);
+        if (node->word == key.word) {
+            if (node->tag == key.tag) return node;
+            return find_in_chain(name, key, node);
         }
     }
     return nullptr;
 }
 
-SymbolTable::Node* SymbolTable::find_by_collation(std::string_view name, NameKey key, Node* node) {
+SymbolTable::Node* SymbolTable::find_in_chain(std::string_view name, NameKey key, Node* node) {
     for (; node != nullptr; node = node->next) {
-        if (node->hash == key.hash && collate_names(name, node->symbol.name) == 0) return node;
+        if (node->word != key.word) continue;
+        if (node->tag == key.tag && key.tag != otherName) {
+            if (same_bytes(node->symbol.name.data(), name.data(), key.tag)) return node;
+        } else if (((node->tag | key.tag) & otherName) != 0) {
+            if (collate_names(name, node->symbol.name) == 0) return node;
+        }
     }
     return nullptr;
 }
 
 void SymbolTable::grow_index() {
     const size_t largerCount = bucketCount == 0 ? 256 : 2 * bucketCount;
-    auto larger = std::make_unique<Node*[]>(largerCount);  // all chains empty
+    // Zeroed memory is a table of empty chains; calloc gets it without
+    // writing it when it comes fresh from the system.
+    std::unique_ptr<Node*[], FreeIndex> larger(static_cast<Node**>(std::calloc(largerCount, sizeof(Node*))));
+    if (larger == nullptr) throw std::bad_alloc();
     const size_t mask = largerCount - 1;
     for (size_t number = 0; number < count; ++number) {
         Node& node = node_number(number);
-        Node*& head = larger[node.hash & mask];
+        Node*& head = larger[bucket_of(node.word, mask)];
         node.next = head;
         head = &node;
     }
-    heads = std::move(larger);
+    ownedHeads = std::move(larger);
+    heads = ownedHeads.get();
+    bucketMask = mask;
     bucketCount = largerCount;
 }
 
-Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags) {
+[[gnu::noinline]] Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type,
+                                             uint8_t flags) {
     // Everything that can throw happens before anything is counted: a larger
     // index or a new block holding the same symbols is no change, and a name
-    // that cannot be copied leaves its node unused.
+    // that cannot be copied leaves its room unused.
     if (count == bucketCount) grow_index();
-    if ((count >> blockShift) == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<Node[]>(blockSize));
-    Node& node = node_number(count);
-    node.symbol.name.append(name);
-    node.symbol.type = type;
-    node.symbol.flags = flags;
-    node.symbol.value = value;
-    node.hash = key.hash;
-    node.tag = key.tag;
-    Node*& head = heads[key.hash & (bucketCount - 1)];
-    node.next = head;
-    head = &node;
+    if ((count >> blockShift) == blocks.size()) {
+        blocks.push_back(std::make_unique_for_overwrite<NodeRoom[]>(blockSize));
+    }
+    Node*& head = ownedHeads[bucket_of(key.word, bucketMask)];
+    void* room = blocks[count >> blockShift][count & (blockSize - 1)].bytes;
+    Node* node = ::new (room) Node{Symbol{std::string(name), nullptr, type, flags, value}, head, key.word, key.tag};
+    head = node;
     ++count;
-    return node.symbol;
+    return node->symbol;
 }
 
 Symbol* SymbolTable::existing_symbol(std::string_view name) {

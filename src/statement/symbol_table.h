@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,7 @@ class SymbolTable {
     SymbolTable& operator=(const SymbolTable&) = delete;
     SymbolTable(SymbolTable&& other) noexcept;
     SymbolTable& operator=(SymbolTable&& other) noexcept;
-    ~SymbolTable() = default;
+    ~SymbolTable();
 
     /// Looks `name` up: names that collate equal are the same name. Enters nothing.
     FindResult find_symbol(std::string_view name);
@@ -109,21 +110,33 @@ class SymbolTable {
     size_t size() const { return count; }
 
   private:
-    /// What the index keeps of a name: its hash and, for a name with no byte
-    /// below 32 (whose collation equality is byte equality), its length;
-    /// `otherName` for any other name, which is compared by collation.
+    /// What the index keeps of a name. `word` is the name itself for a name
+    /// of at most 8 bytes (read as two overlapping halves, or as its first,
+    /// middle and last byte when shorter than 4), else a hash of it; a name
+    /// with a byte below 32 is taken as the collation sees it (up to its first
+    /// zero byte, every control character the same). `tag` is the length of a
+    /// name with no byte below 32, whose collation equality is byte equality,
+    /// and `otherName` for any other name, which is compared by collation.
+    /// Names that collate equal have the same word.
     struct NameKey {
-        uint32_t hash;
+        uint64_t word;
         uint32_t tag;
     };
     static constexpr uint32_t otherName = 0x80000000u;
+    /// The longest name whose word is the name itself.
+    static constexpr uint32_t wordNameLength = 8;
 
     /// A symbol with its place in the index: a chain per bucket.
     struct Node {
         Symbol symbol;
         Node* next;  ///< the next node of the same bucket, null at the end
-        uint32_t hash;
+        uint64_t word;
         uint32_t tag;
+    };
+
+    /// Room for one node; a node is constructed there when its name is entered.
+    struct NodeRoom {
+        alignas(Node) unsigned char bytes[sizeof(Node)];
     };
 
     /// A symbol with the weights of its first 8 bytes, most significant
@@ -133,25 +146,37 @@ class SymbolTable {
         Symbol* symbol;
     };
 
+    struct FreeIndex {
+        void operator()(Node** heads) const noexcept;
+    };
+
     static NameKey key_of(std::string_view name);
     static NameKey other_key(std::string_view name);
     /// The node of the name, or null.
     Node* find_node(std::string_view name, NameKey key) const;
-    /// The search from `node` on along its chain, comparing names by collation.
-    static Node* find_by_collation(std::string_view name, NameKey key, Node* node);
+    /// The search from `node` on along its chain for any kind of name.
+    static Node* find_in_chain(std::string_view name, NameKey key, Node* node);
     Symbol& insert(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags);
     void grow_index();
+    void destroy_nodes() noexcept;
     void order_symbols() const;
-    Node& node_number(size_t number) const { return blocks[number >> blockShift][number & (blockSize - 1)]; }
+    Node& node_number(size_t number) const {
+        return *std::launder(reinterpret_cast<Node*>(blocks[number >> blockShift][number & (blockSize - 1)].bytes));
+    }
 
     /// The symbols in entry order, in blocks that are never moved or freed
-    /// while the table lives.
+    /// while the table lives; only the first `count` rooms hold nodes.
     static constexpr size_t blockShift = 8;
     static constexpr size_t blockSize = size_t{1} << blockShift;
-    std::vector<std::unique_ptr<Node[]>> blocks;
+    std::vector<std::unique_ptr<NodeRoom[]>> blocks;
     size_t count = 0;
-    /// The chain heads, `bucketCount` of them (0 or a power of two, at least `count`).
-    std::unique_ptr<Node*[]> heads;
+    /// The chain heads: `bucketMask + 1` of them, a power of two. Before the
+    /// first name is entered they are one shared empty chain, and
+    /// `bucketCount` is 0; from then on `bucketCount` is at least `count`.
+    static Node* const noChains[1];
+    Node* const* heads = noChains;
+    std::unique_ptr<Node*[], FreeIndex> ownedHeads;
+    size_t bucketMask = 0;
     size_t bucketCount = 0;
     /// The collation order of the first `ordered.size()` symbols.
     mutable std::vector<OrderEntry> ordered;
