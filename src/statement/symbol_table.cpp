@@ -164,8 +164,8 @@ inline uint64_t name_word(const unsigned char* bytes, size_t size, uint64_t& con
     return word;
 }
 
-/// The bucket of an index word among `mask + 1`.
-inline size_t bucket_of(uint64_t word, size_t mask) { return static_cast<size_t>(mix(word)) & mask; }
+/// What picks the bucket of an index word: its low bits.
+inline uint32_t hash_of(uint64_t word) { return static_cast<uint32_t>(mix(word)); }
 
 inline bool same_bytes(const char* a, const char* b, size_t size) {
     const auto* x = reinterpret_cast<const unsigned char*>(a);
@@ -228,7 +228,7 @@ SymbolTable::NameKey SymbolTable::other_key(std::string_view name) {
 
 [[gnu::always_inline]] inline SymbolTable::Node* SymbolTable::find_node(std::string_view name,
                                                                        NameKey key) const {
-    Node* node = heads[bucket_of(key.word, bucketMask)];
+    Node* node = heads[hash_of(key.word) & bucketMask];
     if (key.tag > wordNameLength) [[unlikely]] return find_in_chain(name, key, node);
     // A short name without control characters is its word and length.
     for (; node != nullptr; node = node->next) {
@@ -259,11 +259,15 @@ void SymbolTable::grow_index() {
     std::unique_ptr<Node*[], FreeIndex> larger(static_cast<Node**>(std::calloc(largerCount, sizeof(Node*))));
     if (larger == nullptr) throw std::bad_alloc();
     const size_t mask = largerCount - 1;
-    for (size_t number = 0; number < count; ++number) {
-        Node& node = node_number(number);
-        Node*& head = larger[bucket_of(node.word, mask)];
-        node.next = head;
-        head = &node;
+    for (size_t first = 0; first < count; first += blockSize) {
+        NodeRoom* const rooms = blocks[first >> blockShift].get();
+        const size_t used = std::min(blockSize, count - first);
+        for (size_t i = 0; i < used; ++i) {
+            Node* node = std::launder(reinterpret_cast<Node*>(rooms[i].bytes));
+            Node*& head = larger[node->hash & mask];
+            node->next = head;
+            head = node;
+        }
     }
     ownedHeads = std::move(larger);
     heads = ownedHeads.get();
@@ -271,7 +275,7 @@ void SymbolTable::grow_index() {
     bucketCount = largerCount;
 }
 
-[[gnu::noinline]] Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type,
+[[gnu::always_inline]] inline Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type,
                                              uint8_t flags) {
     // Everything that can throw happens before anything is counted: a larger
     // index or a new block holding the same symbols is no change, and a name
@@ -280,9 +284,11 @@ void SymbolTable::grow_index() {
     if ((count >> blockShift) == blocks.size()) {
         blocks.push_back(std::make_unique_for_overwrite<NodeRoom[]>(blockSize));
     }
-    Node*& head = ownedHeads[bucket_of(key.word, bucketMask)];
+    const uint32_t hash = hash_of(key.word);
+    Node*& head = ownedHeads[hash & bucketMask];
     void* room = blocks[count >> blockShift][count & (blockSize - 1)].bytes;
-    Node* node = ::new (room) Node{Symbol{std::string(name), nullptr, type, flags, value}, head, key.word, key.tag};
+    Node* node =
+        ::new (room) Node{Symbol{std::string(name), nullptr, type, flags, value}, head, key.word, key.tag, hash};
     head = node;
     ++count;
     return node->symbol;
@@ -298,15 +304,26 @@ FindResult SymbolTable::find_symbol(std::string_view name) {
     return {symbol == nullptr ? FindOutcome::absent : FindOutcome::found, symbol};
 }
 
-ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
-                                     int passIndex) {
-    const NameKey key = key_of(name);
-    Node* node = find_node(name, key);
-    if (node == nullptr) {
-        insert(name, key, value, type, flags);
-        return ErrorCode::ok;
-    }
-    Symbol& symbol = node->symbol;
+[[gnu::always_inline]] inline bool SymbolTable::plain_word_key(std::string_view name, NameKey& key) {
+    const size_t size = name.size();
+    if (size - 4 > wordNameLength - 4) return false;  // shorter than 4 wraps around
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    const uint64_t word = load32(bytes) | (uint64_t{load32(bytes + size - 4)} << 32);
+    key = {word, static_cast<uint32_t>(size)};
+    return control_bytes(word) == 0;
+}
+
+[[gnu::always_inline]] inline SymbolTable::Node* SymbolTable::first_with_word(uint64_t word) const {
+    Node* node = heads[hash_of(word) & bucketMask];
+    while (node != nullptr && node->word != word) node = node->next;
+    return node;
+}
+
+namespace {
+
+/// A definition of an existing symbol: see define_symbol.
+[[gnu::always_inline]] inline ErrorCode redefine(Symbol& symbol, int32_t value, SymbolType type, uint8_t flags,
+                                                 int passIndex) {
     if (symbol.type != SymbolType::constant) {
         symbol.value = value;
         symbol.type = type;
@@ -318,10 +335,55 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
     return symbol.value == value ? ErrorCode::ok : ErrorCode::phaseError;
 }
 
+}  // namespace
+
+ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
+                                     int passIndex) {
+    // A short plain name is found by its word alone unless another name
+    // shares the word; a chain without the word does not hold the name.
+    NameKey key;
+    if (plain_word_key(name, key)) [[likely]] {
+        Node* node = first_with_word(key.word);
+        if (node == nullptr) return define_new(name, key, value, type, flags);
+        if (node->tag == key.tag) return redefine(node->symbol, value, type, flags, passIndex);
+    }
+    return define_any(name, value, type, flags, passIndex);
+}
+
+[[gnu::noinline]] ErrorCode SymbolTable::define_any(std::string_view name, int32_t value, SymbolType type,
+                                                   uint8_t flags, int passIndex) {
+    const NameKey key = key_of(name);
+    Node* node = find_node(name, key);
+    if (node == nullptr) return define_new(name, key, value, type, flags);
+    return redefine(node->symbol, value, type, flags, passIndex);
+}
+
+[[gnu::noinline]] ErrorCode SymbolTable::define_new(std::string_view name, NameKey key, int32_t value,
+                                                   SymbolType type, uint8_t flags) {
+    insert(name, key, value, type, flags);
+    return ErrorCode::ok;
+}
+
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
                                                      uint16_t mainFileLine, int /*passIndex*/) {
+    NameKey key;
+    if (plain_word_key(name, key)) [[likely]] {
+        const Node* node = first_with_word(key.word);
+        if (node == nullptr) return enter_unknown(name, key, conditionalStatement, mainFileLine);
+        if (node->tag == key.tag) return {node->symbol.type, node->symbol.value};
+    }
+    return look_up_any(name, conditionalStatement, mainFileLine);
+}
+
+[[gnu::noinline]] SymbolTable::Lookup SymbolTable::look_up_any(std::string_view name, bool conditionalStatement,
+                                                              uint16_t mainFileLine) {
     const NameKey key = key_of(name);
     if (const Node* node = find_node(name, key)) return {node->symbol.type, node->symbol.value};
+    return enter_unknown(name, key, conditionalStatement, mainFileLine);
+}
+
+[[gnu::noinline]] SymbolTable::Lookup SymbolTable::enter_unknown(std::string_view name, NameKey key,
+                                                                bool conditionalStatement, uint16_t mainFileLine) {
     // An absent name counts as 0 in a condition and is not entered.
     if (conditionalStatement) return {SymbolType::constant, 0};
     const int32_t firstUse = static_cast<int16_t>(mainFileLine);

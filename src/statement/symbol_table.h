@@ -132,6 +132,7 @@ class SymbolTable {
         Node* next;  ///< the next node of the same bucket, null at the end
         uint64_t word;
         uint32_t tag;
+        uint32_t hash;  ///< the mixed word, which picks the bucket
     };
 
     /// Room for one node; a node is constructed there when its name is entered.
@@ -151,6 +152,17 @@ class SymbolTable {
     };
 
     static NameKey key_of(std::string_view name);
+    /// The key of a name of 4 to 8 bytes without a byte below 32, the common
+    /// case that the fast paths take; false for any other name.
+    static bool plain_word_key(std::string_view name, NameKey& key);
+    /// The first node of the word's chain with that word, or null.
+    Node* first_with_word(uint64_t word) const;
+    /// The general paths, for every kind of name.
+    ErrorCode define_any(std::string_view name, int32_t value, SymbolType type, uint8_t flags, int passIndex);
+    Lookup look_up_any(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
+    /// Enters a name that is not in the table.
+    ErrorCode define_new(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags);
+    Lookup enter_unknown(std::string_view name, NameKey key, bool conditionalStatement, uint16_t mainFileLine);
     static NameKey other_key(std::string_view name);
     /// The node of the name, or null.
     Node* find_node(std::string_view name, NameKey key) const;
