@@ -66,6 +66,7 @@ void SymbolTable::FreeIndex::operator()(Node** chainHeads) const noexcept { std:
 SymbolTable::SymbolTable(SymbolTable&& other) noexcept
     : blocks(std::move(other.blocks)),
       count(std::exchange(other.count, 0)),
+      roomLimit(std::exchange(other.roomLimit, 0)),
       heads(std::exchange(other.heads, noChains)),
       ownedHeads(std::move(other.ownedHeads)),
       bucketMask(std::exchange(other.bucketMask, 0)),
@@ -80,6 +81,7 @@ SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
         destroy_nodes();
         blocks = std::move(other.blocks);
         count = std::exchange(other.count, 0);
+        roomLimit = std::exchange(other.roomLimit, 0);
         heads = std::exchange(other.heads, noChains);
         ownedHeads = std::move(other.ownedHeads);
         bucketMask = std::exchange(other.bucketMask, 0);
@@ -96,6 +98,7 @@ SymbolTable::~SymbolTable() { destroy_nodes(); }
 void SymbolTable::destroy_nodes() noexcept {
     for (size_t number = 0; number < count; ++number) std::destroy_at(&node_number(number));
     count = 0;
+    roomLimit = 0;
 }
 
 namespace {
@@ -197,6 +200,22 @@ uint64_t collation_prefix(std::string_view name) {
 
 }  // namespace
 
+void SymbolName::copy_apart(std::string_view text) {
+    longText = std::make_unique_for_overwrite<char[]>(length + 1);
+    std::memcpy(longText.get(), text.data(), length);
+    longText[length] = '\0';
+}
+
+SymbolName& SymbolName::operator=(const SymbolName& other) {
+    if (this != &other) {
+        SymbolName copy(other);
+        shortText = copy.shortText;
+        length = copy.length;
+        longText = std::move(copy.longText);
+    }
+    return *this;
+}
+
 [[gnu::always_inline]] inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
     uint64_t controls = 0;
     const uint64_t word = name_word(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);
@@ -253,7 +272,7 @@ SymbolTable::Node* SymbolTable::find_in_chain(std::string_view name, NameKey key
 }
 
 void SymbolTable::grow_index() {
-    const size_t largerCount = bucketCount == 0 ? 256 : 2 * bucketCount;
+    const size_t largerCount = bucketCount == 0 ? blockSize : 2 * bucketCount;
     // Zeroed memory is a table of empty chains; calloc gets it without
     // writing it when it comes fresh from the system.
     std::unique_ptr<Node*[], FreeIndex> larger(static_cast<Node**>(std::calloc(largerCount, sizeof(Node*))));
@@ -275,20 +294,27 @@ void SymbolTable::grow_index() {
     bucketCount = largerCount;
 }
 
+[[gnu::noinline]] void SymbolTable::make_room() {
+    // Both sizes are multiples of the block size, so a block is full exactly
+    // when the symbols reach a multiple of it.
+    if (count == bucketCount) grow_index();
+    if ((count >> blockShift) == blocks.size()) {
+        blocks.push_back(std::make_unique_for_overwrite<NodeRoom[]>(blockSize));
+    }
+    roomLimit = std::min(blocks.size() * blockSize, bucketCount);
+}
+
 [[gnu::always_inline]] inline Symbol& SymbolTable::insert(std::string_view name, NameKey key, int32_t value, SymbolType type,
                                              uint8_t flags) {
     // Everything that can throw happens before anything is counted: a larger
     // index or a new block holding the same symbols is no change, and a name
     // that cannot be copied leaves its room unused.
-    if (count == bucketCount) grow_index();
-    if ((count >> blockShift) == blocks.size()) {
-        blocks.push_back(std::make_unique_for_overwrite<NodeRoom[]>(blockSize));
-    }
+    if (count == roomLimit) [[unlikely]] make_room();
     const uint32_t hash = hash_of(key.word);
     Node*& head = ownedHeads[hash & bucketMask];
     void* room = blocks[count >> blockShift][count & (blockSize - 1)].bytes;
     Node* node =
-        ::new (room) Node{Symbol{std::string(name), nullptr, type, flags, value}, head, key.word, key.tag, hash};
+        ::new (room) Node{Symbol{SymbolName(name), nullptr, type, flags, value}, head, key.word, key.tag, hash};
     head = node;
     ++count;
     return node->symbol;

@@ -7,8 +7,10 @@
 // and the order is kept, so a later walk sorts only the names added since and
 // merges them in.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,9 +24,65 @@ namespace tolva {
 /// What a symbol stands for; the numbers are the ones the program has always used.
 enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, macro = 13 };
 
+/// A symbol's name, followed by a zero byte. A name of up to 31 bytes (every
+/// name the lexer delivers) is kept in place, so entering it copies a few
+/// words; a longer one has an allocation of its own.
+class SymbolName {
+  public:
+    static constexpr size_t inPlace = 31;
+
+    SymbolName(std::string_view text) : length(text.size()) {
+        if (length <= inPlace) [[likely]] copy_in_place(text);
+        else copy_apart(text);
+    }
+    SymbolName(const char* text) : SymbolName(std::string_view(text)) {}
+    SymbolName(const std::string& text) : SymbolName(std::string_view(text)) {}
+    SymbolName(const SymbolName& other) : SymbolName(other.view()) {}
+    SymbolName& operator=(const SymbolName& other);
+    ~SymbolName() = default;
+
+    const char* data() const { return length <= inPlace ? shortText.data() : longText.get(); }
+    size_t size() const { return length; }
+    /// The name as a C string: a zero byte in the name ends it there.
+    const char* c_str() const { return data(); }
+    std::string_view view() const { return {data(), length}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const SymbolName& a, std::string_view b) { return a.view() == b; }
+
+  private:
+    /// Copies the name and a zero byte in two overlapping pieces (or three
+    /// single bytes), which leaves the rest of the array as it was.
+    void copy_in_place(std::string_view text) {
+        char* to = shortText.data();
+        const char* from = text.data();
+        if (length >= 8) {
+            if (length >= 16) {
+                std::memcpy(to, from, 16);
+                std::memcpy(to + length - 16, from + length - 16, 16);
+            } else {
+                std::memcpy(to, from, 8);
+                std::memcpy(to + length - 8, from + length - 8, 8);
+            }
+        } else if (length >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + length - 4, from + length - 4, 4);
+        } else if (length > 0) {
+            to[0] = from[0];
+            to[length / 2] = from[length / 2];
+            to[length - 1] = from[length - 1];
+        }
+        to[length] = '\0';
+    }
+    void copy_apart(std::string_view text);
+
+    std::array<char, inPlace + 1> shortText;
+    size_t length;
+    std::unique_ptr<char[]> longText;
+};
+
 /// One entry of the table.
 struct Symbol {
-    std::string name;                              ///< as first entered, never changed
+    SymbolName name;                               ///< as first entered, never changed
     std::shared_ptr<const std::string> macroBody;  ///< a macro's body text, null when none
     SymbolType type = SymbolType::undefined;
     uint8_t flags = 0;                             ///< the definer's attribute code, stored as passed
@@ -169,6 +227,8 @@ class SymbolTable {
     /// The search from `node` on along its chain for any kind of name.
     static Node* find_in_chain(std::string_view name, NameKey key, Node* node);
     Symbol& insert(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags);
+    /// Room for one more symbol: a larger index when it is full, a new block.
+    void make_room();
     void grow_index();
     void destroy_nodes() noexcept;
     void order_symbols() const;
@@ -182,6 +242,9 @@ class SymbolTable {
     static constexpr size_t blockSize = size_t{1} << blockShift;
     std::vector<std::unique_ptr<NodeRoom[]>> blocks;
     size_t count = 0;
+    /// How many symbols fit before make_room is needed: the rooms of the
+    /// blocks, never more than `bucketCount`.
+    size_t roomLimit = 0;
     /// The chain heads: `bucketMask + 1` of them, a power of two. Before the
     /// first name is entered they are one shared empty chain, and
     /// `bucketCount` is 0; from then on `bucketCount` is at least `count`.

@@ -19,7 +19,7 @@ int sign(int value) { return (value > 0) - (value < 0); }
 
 std::vector<std::string> walked_names(const SymbolTable& table) {
     std::vector<std::string> names;
-    table.walk_in_order([&](const Symbol& symbol) { names.push_back(symbol.name); });
+    table.walk_in_order([&](const Symbol& symbol) { names.emplace_back(symbol.name); });
     return names;
 }
 
@@ -363,7 +363,7 @@ TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     table.define_symbol("zlast", 22, SymbolType::variable, 0x50, 0);
     Symbol* first = table.find_symbol("first").node;
     const Symbol* last = table.find_symbol("zlast").node;
-    const std::string* firstName = &first->name;
+    const char* firstName = first->name.data();
     for (unsigned i = 0; i < 100000; ++i) {
         ASSERT_EQ(table.define_symbol(numbered_name(i), static_cast<int32_t>(i), SymbolType::constant, 0, 0),
                   ErrorCode::ok);
@@ -371,7 +371,7 @@ TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     EXPECT_EQ(table.size(), 100002u);
     EXPECT_EQ(table.find_symbol("first").node, first);
     EXPECT_EQ(table.find_symbol("zlast").node, last);
-    EXPECT_EQ(&first->name, firstName);
+    EXPECT_EQ(first->name.data(), firstName);
     EXPECT_EQ(first->name, "first");
     EXPECT_EQ(first->value, 11);
     EXPECT_EQ(last->value, 22);
@@ -450,7 +450,7 @@ TEST(SymbolTable, NamesEnteredAfterAWalkJoinTheNextWalkInOrder) {
         std::sort(expected.begin(), expected.end());
         std::vector<std::string> names;
         table.walk_in_order([&](Symbol& symbol) {
-            names.push_back(symbol.name);
+            names.emplace_back(symbol.name);
             ++symbol.value;
         });
         EXPECT_TRUE(names == expected) << end;
@@ -467,7 +467,7 @@ TEST(SymbolTable, ScanVisitsEverySymbolInEntryOrder) {
     for (const char* name : {"zeta", "alpha", "mid"}) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
     table.lookup_symbol_value("fwd", false, 4, 0);
     std::vector<std::string> names;
-    table.for_each_symbol([&](const Symbol& symbol) { names.push_back(symbol.name); });
+    table.for_each_symbol([&](const Symbol& symbol) { names.emplace_back(symbol.name); });
     EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "mid", "fwd"}));
 }
 
