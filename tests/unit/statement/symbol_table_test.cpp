@@ -8,14 +8,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva {
 namespace {
 
 int sign(int value) { return (value > 0) - (value < 0); }
+
+std::string numbered_name(unsigned number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "L%07u", number);
+    return text;
+}
 
 std::vector<std::string> walked_names(const SymbolTable& table) {
     std::vector<std::string> names;
@@ -196,6 +204,120 @@ TEST(SymbolTable, ControlCharacterIsRecognisedAtEveryPosition) {
     }
 }
 
+// Short names are read in overlapping pieces, so different names can be made
+// of the same pieces: "ABCD" and "ABCDABCD" are both "ABCD" twice, "AB" and
+// "ABB" both A, B, B. Such names stay apart through every path: definition,
+// the lexer's lookup (which enters unknown names) and search, in either order,
+// also next to a name with a zero byte that collates equal to one of them.
+TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> pairs[] = {
+        {"ABCD"s, "ABCDABCD"s}, {"AB"s, "ABB"s}, {"abcde"s, "abcdbcde"s}, {"x"s, "xxx"s}, {"Q"s, "QQ"s},
+    };
+    for (const auto& [one, other] : pairs) {
+        for (bool swapped : {false, true}) {
+            const std::string& a = swapped ? other : one;
+            const std::string& b = swapped ? one : other;
+            SymbolTable table;
+            ASSERT_EQ(table.define_symbol(a, 1, SymbolType::constant, 0, 0), ErrorCode::ok);
+            EXPECT_EQ(table.find_symbol(b).outcome, FindOutcome::absent) << a << ' ' << b;
+            ASSERT_EQ(table.define_symbol(b, 2, SymbolType::constant, 0, 0), ErrorCode::ok) << a << ' ' << b;
+            EXPECT_EQ(table.size(), 2u);
+            EXPECT_EQ(table.lookup_symbol_value(a, false, 9, 0).value, 1) << a;
+            EXPECT_EQ(table.lookup_symbol_value(b, false, 9, 0).value, 2) << b;
+            EXPECT_EQ(table.existing_symbol(a)->name, a);
+            EXPECT_EQ(table.existing_symbol(b)->name, b);
+            // The lexer's lookup enters the other name as a new one.
+            SymbolTable used;
+            ASSERT_EQ(used.define_symbol(a, 1, SymbolType::constant, 0, 0), ErrorCode::ok);
+            const SymbolTable::Lookup unknown = used.lookup_symbol_value(b, false, 7, 0);
+            EXPECT_EQ(unknown.type, SymbolType::undefined) << a << ' ' << b;
+            EXPECT_EQ(unknown.value, 7);
+            EXPECT_EQ(used.size(), 2u);
+            EXPECT_EQ(used.lookup_symbol_value(a, false, 9, 0).value, 1) << a;
+            // Each is still one name: a second constant definition is refused.
+            EXPECT_EQ(table.define_symbol(a, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
+            EXPECT_EQ(table.define_symbol(b, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
+            // A zero byte ends a name: a + "\0" + b is a, not b.
+            const Symbol* withZero = table.existing_symbol(a + '\0' + b);
+            ASSERT_NE(withZero, nullptr);
+            EXPECT_EQ(withZero->value, 1) << a;
+            EXPECT_EQ(table.define_symbol(a + '\0' + b, 4, SymbolType::constant, 0, 1), ErrorCode::phaseError);
+            EXPECT_EQ(table.size(), 2u);
+        }
+    }
+}
+
+// Names of every length up to well past the 31 bytes kept in the node (as
+// -D options may give): each is found, a change of any one byte is another
+// name, and the name reads back whole with a zero byte after it.
+TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
+    SymbolTable table;
+    std::vector<std::string> names;
+    for (size_t length = 0; length <= 70; ++length) {
+        std::string name;
+        for (size_t i = 0; i < length; ++i) name += static_cast<char>('a' + (i * 7 + length) % 26);
+        names.push_back(name);
+        ASSERT_EQ(table.define_symbol(name, static_cast<int32_t>(length), SymbolType::constant, 0x50, 0),
+                  ErrorCode::ok);
+    }
+    names.push_back(std::string(300, 'Z'));
+    ASSERT_EQ(table.define_symbol(names.back(), 300, SymbolType::constant, 0x50, 0), ErrorCode::ok);
+    EXPECT_EQ(table.size(), names.size());
+    for (const std::string& name : names) {
+        const Symbol* symbol = table.existing_symbol(name);
+        ASSERT_NE(symbol, nullptr) << name.size();
+        EXPECT_EQ(symbol->value, static_cast<int32_t>(name.size()));
+        EXPECT_EQ(symbol->name, name);
+        EXPECT_EQ(symbol->name.size(), name.size());
+        EXPECT_EQ(std::strlen(symbol->name.c_str()), name.size());
+        EXPECT_EQ(table.lookup_symbol_value(name, false, 1, 1).value, static_cast<int32_t>(name.size()));
+        for (size_t i = 0; i < name.size(); ++i) {
+            std::string changed = name;
+            changed[i] = '_';
+            EXPECT_EQ(table.existing_symbol(changed), nullptr) << name.size() << ' ' << i;
+        }
+    }
+    EXPECT_EQ(table.size(), names.size());
+}
+
+// A name is stored with its zero bytes; as a C string it ends at the first.
+TEST(SymbolName, KeepsZeroBytesAndEndsTheCStringThere) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"ab\0cd"s, std::string(40, 'n') + '\0' + "tail"s}) {
+        const SymbolName name(text);
+        EXPECT_EQ(name.size(), text.size());
+        EXPECT_EQ(std::string_view(name), text);
+        EXPECT_EQ(std::string_view(name.c_str()), text.substr(0, text.find('\0')));
+        const SymbolName copy(name);
+        EXPECT_EQ(copy, text);
+        EXPECT_NE(copy.data(), name.data());
+        SymbolName assigned("x");
+        assigned = copy;
+        EXPECT_EQ(assigned, text);
+    }
+}
+
+// A moved table has every symbol; the table it came from is empty and usable.
+TEST(SymbolTable, MovedTableKeepsItsSymbols) {
+    SymbolTable from;
+    for (unsigned i = 0; i < 300; ++i) from.define_symbol(numbered_name(i), static_cast<int32_t>(i), SymbolType::constant, 0, 0);
+    const Symbol* kept = from.existing_symbol(numbered_name(299));
+    SymbolTable to(std::move(from));
+    EXPECT_EQ(to.size(), 300u);
+    EXPECT_EQ(to.existing_symbol(numbered_name(299)), kept);
+    EXPECT_EQ(from.size(), 0u);
+    EXPECT_EQ(from.existing_symbol(numbered_name(299)), nullptr);
+    EXPECT_EQ(from.define_symbol(numbered_name(5), 55, SymbolType::constant, 0, 0), ErrorCode::ok);
+    SymbolTable assigned;
+    assigned.define_symbol("old", 1, SymbolType::constant, 0, 0);
+    assigned = std::move(to);
+    EXPECT_EQ(assigned.size(), 300u);
+    EXPECT_EQ(assigned.existing_symbol("old"), nullptr);
+    EXPECT_EQ(assigned.existing_symbol(numbered_name(5))->value, 5);
+    EXPECT_EQ(from.existing_symbol(numbered_name(5))->value, 55);
+}
+
 TEST(SymbolTable, NewSymbolKeepsWhatTheDefinerPassed) {
     SymbolTable table;
     EXPECT_EQ(table.define_symbol("start", -5, SymbolType::constant, 0x05, 0), ErrorCode::ok);
@@ -349,12 +471,6 @@ TEST(LookupSymbolValue, KnownNamesGiveTypeAndValueAndChangeNothing) {
     EXPECT_EQ(macro.type, SymbolType::macro);
     EXPECT_EQ(macro.value, 0);
     EXPECT_EQ(table.size(), 3u);
-}
-
-std::string numbered_name(unsigned number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "L%07u", number);
-    return text;
 }
 
 TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
