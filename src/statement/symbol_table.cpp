@@ -320,10 +320,6 @@ void SymbolTable::grow_index() {
     return node->symbol;
 }
 
-Symbol* SymbolTable::existing_symbol(std::string_view name) {
-    Node* node = find_node(name, key_of(name));
-    return node == nullptr ? nullptr : &node->symbol;
-}
 
 FindResult SymbolTable::find_symbol(std::string_view name) {
     Symbol* symbol = existing_symbol(name);
@@ -332,11 +328,21 @@ FindResult SymbolTable::find_symbol(std::string_view name) {
 
 [[gnu::always_inline]] inline bool SymbolTable::plain_word_key(std::string_view name, NameKey& key) {
     const size_t size = name.size();
-    if (size - 4 > wordNameLength - 4) return false;  // shorter than 4 wraps around
+    if (size - 4 > wordNameLength - 4) return false;  // a size below 4 wraps around
     const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
     const uint64_t word = load32(bytes) | (uint64_t{load32(bytes + size - 4)} << 32);
     key = {word, static_cast<uint32_t>(size)};
     return control_bytes(word) == 0;
+}
+
+[[gnu::always_inline]] inline bool SymbolTable::short_plain_key(std::string_view name, NameKey& key) {
+    if (plain_word_key(name, key)) return true;
+    const size_t size = name.size();
+    if (size >= 4) return false;
+    uint64_t controls = 0;
+    key = {name_word(reinterpret_cast<const unsigned char*>(name.data()), size, controls),
+           static_cast<uint32_t>(size)};
+    return controls == 0;
 }
 
 [[gnu::always_inline]] inline SymbolTable::Node* SymbolTable::first_with_word(uint64_t word) const {
@@ -362,6 +368,21 @@ namespace {
 }
 
 }  // namespace
+
+Symbol* SymbolTable::existing_symbol(std::string_view name) {
+    NameKey key;
+    if (short_plain_key(name, key)) [[likely]] {
+        Node* node = first_with_word(key.word);
+        if (node == nullptr) return nullptr;
+        if (node->tag == key.tag) return &node->symbol;
+    }
+    return find_any(name);
+}
+
+[[gnu::noinline]] Symbol* SymbolTable::find_any(std::string_view name) {
+    Node* node = find_node(name, key_of(name));
+    return node == nullptr ? nullptr : &node->symbol;
+}
 
 ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                                      int passIndex) {

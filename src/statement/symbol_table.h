@@ -213,9 +213,12 @@ class SymbolTable {
     /// The key of a name of 4 to 8 bytes without a byte below 32, the common
     /// case that the fast paths take; false for any other name.
     static bool plain_word_key(std::string_view name, NameKey& key);
+    /// The same for a name of at most 8 bytes.
+    static bool short_plain_key(std::string_view name, NameKey& key);
     /// The first node of the word's chain with that word, or null.
     Node* first_with_word(uint64_t word) const;
     /// The general paths, for every kind of name.
+    Symbol* find_any(std::string_view name);
     ErrorCode define_any(std::string_view name, int32_t value, SymbolType type, uint8_t flags, int passIndex);
     Lookup look_up_any(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
     /// Enters a name that is not in the table.
