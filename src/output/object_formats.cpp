@@ -151,10 +151,11 @@ std::string binary_image(const MemoryImage& image, const BinaryRange& range) {
     if (range.first > last) {
         return out;
     }
-    out.reserve(last - range.first + 1);
+    out.resize(last - range.first + 1);
+    char* byte = out.data();
     for (uint32_t address = range.first; address <= last; ++address) {
         const MemoryImage::Probe probe = image.probe_byte(static_cast<uint16_t>(address));
-        out.push_back(static_cast<char>(probe.used ? probe.byte : image.fill_byte()));
+        *byte++ = static_cast<char>(probe.used ? probe.byte : image.fill_byte());
     }
     return out;
 }
