@@ -27,6 +27,7 @@ void load_first_block(Assembly& as) {
     InputLevel& level = in.top();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
     block.assign(InputStack::blockSize + 1 + InputStack::scanSlack, InputStack::endOfText);
+    level.block = block.data();
     const size_t count = level.file->read(block.data(), InputStack::blockSize);
     block[count] = InputStack::endOfText;
     if (level.file->failed()) level.readFailed = true;
@@ -153,7 +154,7 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     if (level.endPending) return end_file_level(as, line);  // nothing more was collected
     // The position lives in a local while the bytes are copied: stores into
     // the line through a char pointer could otherwise alias it.
-    uint8_t* buffer = in.blocks[static_cast<size_t>(in.top_index())].data();
+    uint8_t* buffer = level.block;
     size_t position = level.readPosition;
     for (;;) {
         // The bytes up to the next control character go into the line in one copy.

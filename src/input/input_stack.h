@@ -23,7 +23,8 @@ struct InputLevel {
     std::string name;                          // the file name as opened, or the macro's name
     std::unique_ptr<InputFile> file;           // file level only
     std::shared_ptr<const std::string> body;   // macro level only: the body being replayed
-    size_t readPosition = 0;                   // into the disk buffer, or into the body
+    uint8_t* block = nullptr;                  // file level: its block in the input stack's buffers
+    size_t readPosition = 0;                   // into the block, or into the body
     std::string arguments;                     // macro level: arguments separated by 0x1F
     uint32_t offsetOrNumber = 0;               // file offset of the buffered block, or the expansion number
     uint16_t lineNumber = 0;                   // line ends consumed so far in this level
