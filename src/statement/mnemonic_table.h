@@ -37,7 +37,7 @@ struct MnemonicEntry {
     uint16_t argument;      ///< opcode, base opcode or variant selector passed to the handler
 };
 
-/// The named rows in ascending byte order of their names, so that they can be searched by bisection.
+/// The named rows, in ascending byte order of their names.
 inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     // name, operand class, label rule, conditional, clocks, handler, argument
     {"adc",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0070},
