@@ -71,7 +71,8 @@ SymbolTable::SymbolTable(SymbolTable&& other) noexcept
       ownedHeads(std::move(other.ownedHeads)),
       bucketMask(std::exchange(other.bucketMask, 0)),
       bucketCount(std::exchange(other.bucketCount, 0)),
-      ordered(std::move(other.ordered)) {
+      ordered(std::move(other.ordered)),
+      macroShapes(std::exchange(other.macroShapes, {})) {
     other.blocks.clear();
     other.ordered.clear();
 }
@@ -87,6 +88,7 @@ SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
         bucketMask = std::exchange(other.bucketMask, 0);
         bucketCount = std::exchange(other.bucketCount, 0);
         ordered = std::move(other.ordered);
+        macroShapes = std::exchange(other.macroShapes, {});
         other.blocks.clear();
         other.ordered.clear();
     }
@@ -386,6 +388,11 @@ Symbol* SymbolTable::existing_symbol(std::string_view name) {
 
 ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                                      int passIndex) {
+    if (type == SymbolType::macro && !name.empty()) {
+        // A zero byte ends a name for the collation: the shape is the part before it.
+        const size_t length = std::min(name.find('\0'), name.size());
+        macroShapes[macro_shape_row(name)] |= 1u << macro_shape_bit(length);
+    }
     // A short plain name is found by its word alone unless another name
     // shares the word; a chain without the word does not hold the name.
     NameKey key;

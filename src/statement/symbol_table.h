@@ -118,6 +118,14 @@ class SymbolTable {
     /// The symbol of that name, or null.
     Symbol* existing_symbol(std::string_view name);
 
+    /// False when no name entered as a macro has the first byte and length
+    /// of `name` (a name without a zero byte, as the lexer reads them), so
+    /// that `name` is certainly not a macro; true otherwise. The statement
+    /// loop asks this before it looks a mnemonic up as a macro.
+    bool may_be_macro(std::string_view name) const {
+        return !name.empty() && (macroShapes[macro_shape_row(name)] >> macro_shape_bit(name.size()) & 1u) != 0;
+    }
+
     /// Enters or updates a symbol. A symbol that exists and is not a constant
     /// takes the new value, type and flags (its name and macro body stay) and
     /// ok is returned. An existing constant is left unchanged: pass 1
@@ -258,6 +266,11 @@ class SymbolTable {
     size_t bucketCount = 0;
     /// The collation order of the first `ordered.size()` symbols.
     mutable std::vector<OrderEntry> ordered;
+    /// Per first byte (its low 6 bits), one bit per length (31 for longer
+    /// names) of the names entered as macros.
+    std::array<uint32_t, 64> macroShapes{};
+    static size_t macro_shape_row(std::string_view name) { return static_cast<unsigned char>(name[0]) & 63u; }
+    static unsigned macro_shape_bit(size_t length) { return length < 31 ? static_cast<unsigned>(length) : 31u; }
 };
 
 }  // namespace tolva

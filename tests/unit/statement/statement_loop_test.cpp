@@ -108,5 +108,14 @@ TEST(StatementLoop, MacroCallsAndTheirArguments) {
     EXPECT_EQ(afterLabel, (Errors{{ErrorCode::invalidMnemonic, 1}})) << "no macro call after a label";
 }
 
+TEST(StatementLoop, AMacroNamedLikeAMnemonicIsCalled) {
+    Assembled result = assemble(" nop\n", {}, [](Assembly& as) {
+        as.symbols.define_symbol("nop", 0, SymbolType::macro, 0, 0);
+        as.symbols.find_symbol("nop").node->macroBody = std::make_shared<const std::string>(" ret\n");
+    });
+    EXPECT_EQ(result.errors, Errors{});
+    EXPECT_EQ(result.run->assembly().image.byte_at(0), 0x83) << "the expansion's ret, not the instruction nop";
+}
+
 }  // namespace
 }  // namespace tolva

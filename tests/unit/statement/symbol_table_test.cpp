@@ -473,6 +473,22 @@ TEST(LookupSymbolValue, KnownNamesGiveTypeAndValueAndChangeNothing) {
     EXPECT_EQ(table.size(), 3u);
 }
 
+// The filter may answer yes for a name that is no macro, never no for one that is.
+TEST(SymbolTable, MayBeMacroNeverMissesAMacro) {
+    SymbolTable table;
+    EXPECT_FALSE(table.may_be_macro("pair"));
+    table.define_symbol("pair", 0, SymbolType::macro, 0, 0);
+    table.define_symbol("mov", 1, SymbolType::constant, 0, 0);
+    table.define_symbol(std::string("ab\0zz", 5), 0, SymbolType::macro, 0, 0);
+    table.define_symbol(std::string(40, 'q'), 0, SymbolType::macro, 0, 0);
+    EXPECT_TRUE(table.may_be_macro("pair"));
+    EXPECT_TRUE(table.may_be_macro("ab"));  // collates equal to "ab\0zz"
+    EXPECT_TRUE(table.may_be_macro(std::string(40, 'q')));
+    EXPECT_FALSE(table.may_be_macro("mov"));
+    EXPECT_FALSE(table.may_be_macro("pai"));
+    EXPECT_FALSE(table.may_be_macro("xair"));
+}
+
 TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     SymbolTable table;
     table.define_symbol("first", 11, SymbolType::constant, 0x05, 0);
