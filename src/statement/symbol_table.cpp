@@ -386,13 +386,16 @@ Symbol* SymbolTable::existing_symbol(std::string_view name) {
     return node == nullptr ? nullptr : &node->symbol;
 }
 
+[[gnu::noinline]] void SymbolTable::note_macro_shape(std::string_view name) {
+    if (name.empty()) return;
+    // A zero byte ends a name for the collation: the shape is the part before it.
+    const size_t length = std::min(name.find('\0'), name.size());
+    macroShapes[macro_shape_row(name)] |= 1u << macro_shape_bit(length);
+}
+
 ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                                      int passIndex) {
-    if (type == SymbolType::macro && !name.empty()) {
-        // A zero byte ends a name for the collation: the shape is the part before it.
-        const size_t length = std::min(name.find('\0'), name.size());
-        macroShapes[macro_shape_row(name)] |= 1u << macro_shape_bit(length);
-    }
+    if (type == SymbolType::macro) [[unlikely]] note_macro_shape(name);
     // A short plain name is found by its word alone unless another name
     // shares the word; a chain without the word does not hold the name.
     NameKey key;

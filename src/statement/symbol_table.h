@@ -271,6 +271,7 @@ class SymbolTable {
     std::array<uint32_t, 64> macroShapes{};
     static size_t macro_shape_row(std::string_view name) { return static_cast<unsigned char>(name[0]) & 63u; }
     static unsigned macro_shape_bit(size_t length) { return length < 31 ? static_cast<unsigned>(length) : 31u; }
+    void note_macro_shape(std::string_view name);
 };
 
 }  // namespace tolva
