@@ -253,13 +253,6 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
     return finish(as.lexer, token::newline);
 }
 
-/// Whether the name `text` may be a keyword or mnemonic; a name that cannot is not looked up.
-bool may_be_word(std::string_view text, bool ignoreCase) {
-    if (text.size() > lexer_tables::longestWord) return false;
-    const uint32_t lengths = lexer_tables::wordLengths[byte_of(text[0])];
-    return (lengths >> (text.size() + (ignoreCase ? 8 : 0))) & 1u;
-}
-
 /// The end of the name that starts at `p`: its first character and the name characters after it, at
 /// most maxNameLength in all (the rest of a longer name starts the next token). Four characters a
 /// round, each read only after the one before it continued the name, so the scan never passes the

@@ -1,8 +1,6 @@
 #pragma once
 // The lexer's character tables: what each byte of a line starts, the digit
-// value and name continuation of each byte, and which first letters and
-// lengths a keyword or mnemonic can have, so that most names that are
-// neither skip the word lookup.
+// value and name continuation of each byte, and the struct words.
 
 #include <array>
 #include <cstddef>
@@ -10,7 +8,6 @@
 #include <string_view>
 
 #include "operand/tokens.h"
-#include "statement/mnemonic_table.h"
 
 namespace tolva::lexer_tables {
 
@@ -91,45 +88,6 @@ constexpr std::array<bool, 256> make_name_characters() {
 }
 
 inline constexpr std::array<bool, 256> nameCharacters = make_name_characters();
-
-/// For each byte, bit n is set when a keyword or mnemonic of n characters begins with it, and bit
-/// 8 + n when one begins with it ignoring case (an upper-case letter stands for its lower-case form).
-/// A name whose bit is clear is neither.
-constexpr std::array<uint16_t, 256> make_word_lengths() {
-    std::array<uint16_t, 256> lengths{};
-    const auto add = [&](std::string_view word) {
-        const auto first = static_cast<unsigned char>(word[0]);
-        const auto exact = static_cast<uint16_t>(1u << word.size());
-        const auto folded = static_cast<uint16_t>(exact << 8);
-        lengths[first] |= exact | folded;
-        if (first >= 'a' && first <= 'z') lengths[first - 'a' + 'A'] |= folded;
-    };
-    for (Token k = token::firstKeyword; k <= token::lastKeyword; ++k) add(tokenNames[static_cast<size_t>(k)]);
-    for (const MnemonicEntry& row : mnemonicTable) add(row.name);
-    return lengths;
-}
-
-/// Whether every keyword and mnemonic is no longer than `length` characters and starts with a lower-case letter.
-constexpr bool words_are_short_and_start_with_a_letter(size_t length) {
-    const auto fits = [&](std::string_view word) {
-        return !word.empty() && word.size() <= length && word[0] >= 'a' && word[0] <= 'z';
-    };
-    for (Token k = token::firstKeyword; k <= token::lastKeyword; ++k) {
-        if (!fits(tokenNames[static_cast<size_t>(k)])) return false;
-    }
-    for (const MnemonicEntry& row : mnemonicTable) {
-        if (!fits(row.name)) return false;
-    }
-    return true;
-}
-
-/// Longest keyword or mnemonic; a name is tested against the bits below only up to this length.
-inline constexpr size_t longestWord = 7;
-static_assert(words_are_short_and_start_with_a_letter(longestWord),
-              "every keyword and mnemonic has 1 to 7 characters and starts with a lower-case letter");
-
-static_assert(longestWord < 8, "the exact and the case-folded lengths share one 16-bit mask");
-inline constexpr std::array<uint16_t, 256> wordLengths = make_word_lengths();
 
 /// The keywords that are keywords only inside a struct body, as bits over the keyword range.
 constexpr uint64_t make_struct_words() {

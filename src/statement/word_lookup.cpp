@@ -59,9 +59,32 @@ constexpr std::array<WordRow, wordCount> make_word_rows() {
 
 constexpr std::array<WordRow, wordCount> wordRows = make_word_rows();
 
-constexpr WordIndex<wordCount, 7> wordIndex([](size_t i) { return wordRows[i].name; });
+constexpr bool words_fit() {
+    for (const WordRow& row : wordRows) {
+        if (row.name.empty() || row.name.size() > longestWord || row.name[0] < 'a' || row.name[0] > 'z') return false;
+    }
+    return true;
+}
+static_assert(words_fit(), "every keyword and mnemonic has 1 to 7 characters and starts with a lower-case letter");
+static_assert(longestWord < 8, "the exact and the case-folded lengths share one 16-bit mask");
+
+constexpr WordIndex<wordCount, longestWord> wordIndex([](size_t i) { return wordRows[i].name; });
+
+constexpr std::array<uint16_t, 256> make_word_shapes() {
+    std::array<uint16_t, 256> shapes{};
+    for (const WordRow& row : wordRows) {
+        const auto first = static_cast<unsigned char>(row.name[0]);
+        const auto exact = static_cast<uint16_t>(1u << row.name.size());
+        const auto folded = static_cast<uint16_t>(exact << 8);
+        shapes[first] |= exact | folded;
+        shapes[first - 'a' + 'A'] |= folded;  // an upper-case first letter stands for its lower-case form
+    }
+    return shapes;
+}
 
 }  // namespace
+
+constexpr std::array<uint16_t, 256> wordShapes = make_word_shapes();
 
 WordMeaning word_meaning(std::string_view word, bool ignoreCase) {
     const int found = wordIndex.find(word, ignoreCase);
