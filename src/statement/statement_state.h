@@ -1,40 +1,16 @@
 #pragma once
 // The values of the statement being assembled, reset before every statement.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
 #include "error_code.h"
 #include "operand/tokens.h"
+#include "statement/symbol_name.h"
 
 namespace tolva {
 
-/// A name of at most 31 characters (what the lexer delivers), held in place:
-/// every labelled statement stores its label, so it costs no string copy.
-class ShortName {
-  public:
-    static constexpr size_t capacity = 31;
-
-    /// Keeps `name`, cut to `capacity` characters.
-    void assign(std::string_view name) {
-        length = name.size() < capacity ? name.size() : capacity;
-        std::memcpy(text.data(), name.data(), length);
-    }
-    void clear() { length = 0; }
-    bool empty() const { return length == 0; }
-    std::string_view view() const { return {text.data(), length}; }
-    operator std::string_view() const { return view(); }
-
-  private:
-    std::array<char, capacity> text{};
-    size_t length = 0;
-};
-
 struct StatementState {
-    ShortName labelName;
+    SymbolName labelName;
     /// Segment in bits 4 and up; the kind of the labelled item in the low bits
     /// (1 byte, 2 word, 4 long data, 5 machine code).
     uint16_t labelAttribute = 0;

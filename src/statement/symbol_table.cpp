@@ -202,22 +202,6 @@ uint64_t collation_prefix(std::string_view name) {
 
 }  // namespace
 
-void SymbolName::copy_apart(std::string_view text) {
-    longText = std::make_unique_for_overwrite<char[]>(length + 1);
-    std::memcpy(longText.get(), text.data(), length);
-    longText[length] = '\0';
-}
-
-SymbolName& SymbolName::operator=(const SymbolName& other) {
-    if (this != &other) {
-        SymbolName copy(other);
-        shortText = copy.shortText;
-        length = copy.length;
-        longText = std::move(copy.longText);
-    }
-    return *this;
-}
-
 [[gnu::always_inline]] inline SymbolTable::NameKey SymbolTable::key_of(std::string_view name) {
     uint64_t controls = 0;
     const uint64_t word = name_word(reinterpret_cast<const unsigned char*>(name.data()), name.size(), controls);

@@ -18,67 +18,12 @@
 #include <vector>
 
 #include "error_code.h"
+#include "statement/symbol_name.h"
 
 namespace tolva {
 
 /// What a symbol stands for; the numbers are the ones the program has always used.
 enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, macro = 13 };
-
-/// A symbol's name, followed by a zero byte. A name of up to 31 bytes (every
-/// name the lexer delivers) is kept in place, so entering it copies a few
-/// words; a longer one has an allocation of its own.
-class SymbolName {
-  public:
-    static constexpr size_t inPlace = 31;
-
-    SymbolName(std::string_view text) : length(text.size()) {
-        if (length <= inPlace) [[likely]] copy_in_place(text);
-        else copy_apart(text);
-    }
-    SymbolName(const char* text) : SymbolName(std::string_view(text)) {}
-    SymbolName(const std::string& text) : SymbolName(std::string_view(text)) {}
-    SymbolName(const SymbolName& other) : SymbolName(other.view()) {}
-    SymbolName& operator=(const SymbolName& other);
-    ~SymbolName() = default;
-
-    const char* data() const { return length <= inPlace ? shortText.data() : longText.get(); }
-    size_t size() const { return length; }
-    /// The name as a C string: a zero byte in the name ends it there.
-    const char* c_str() const { return data(); }
-    std::string_view view() const { return {data(), length}; }
-    operator std::string_view() const { return view(); }
-    friend bool operator==(const SymbolName& a, std::string_view b) { return a.view() == b; }
-
-  private:
-    /// Copies the name and a zero byte in two overlapping pieces (or three
-    /// single bytes), which leaves the rest of the array as it was.
-    void copy_in_place(std::string_view text) {
-        char* to = shortText.data();
-        const char* from = text.data();
-        if (length >= 8) {
-            if (length >= 16) {
-                std::memcpy(to, from, 16);
-                std::memcpy(to + length - 16, from + length - 16, 16);
-            } else {
-                std::memcpy(to, from, 8);
-                std::memcpy(to + length - 8, from + length - 8, 8);
-            }
-        } else if (length >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + length - 4, from + length - 4, 4);
-        } else if (length > 0) {
-            to[0] = from[0];
-            to[length / 2] = from[length / 2];
-            to[length - 1] = from[length - 1];
-        }
-        to[length] = '\0';
-    }
-    void copy_apart(std::string_view text);
-
-    std::array<char, inPlace + 1> shortText;
-    size_t length;
-    std::unique_ptr<char[]> longText;
-};
 
 /// One entry of the table.
 struct Symbol {

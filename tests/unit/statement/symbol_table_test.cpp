@@ -298,6 +298,24 @@ TEST(SymbolName, KeepsZeroBytesAndEndsTheCStringThere) {
     }
 }
 
+// A name reused from statement to statement: long, short, empty and long again.
+TEST(SymbolName, AssignAndClearReplaceTheWholeName) {
+    SymbolName name;
+    EXPECT_TRUE(name.empty());
+    EXPECT_STREQ(name.c_str(), "");
+    const std::string longName(40, 'L');
+    for (std::string_view text : {std::string_view(longName), std::string_view("short"), std::string_view(),
+                                  std::string_view("L2345678901234567890123456789012"), std::string_view("b")}) {
+        name.assign(text);
+        EXPECT_EQ(name.view(), text);
+        EXPECT_EQ(std::string_view(name.c_str()), text);
+        EXPECT_EQ(name.empty(), text.empty());
+    }
+    name.clear();
+    EXPECT_TRUE(name.empty());
+    EXPECT_STREQ(name.c_str(), "");
+}
+
 // A moved table has every symbol; the table it came from is empty and usable.
 TEST(SymbolTable, MovedTableKeepsItsSymbols) {
     SymbolTable from;
