@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/test_support.h"
 #include "driver/run.h"
 #include "platform/memory_platform.h"
 
@@ -35,19 +36,10 @@ namespace fs = std::filesystem;
 
 const fs::path casesDir = TOLVA_CASES_DIR;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
+using testing::lines_of;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
+/// The bytes of a file; empty when there is none (an optional part of a case).
+std::string read_file(const fs::path& path) { return testing::read_file(path).value_or(""); }
 
 struct Case {
     std::string name;

@@ -1,8 +1,13 @@
 #pragma once
-// Shared helpers for tests that run parts of an assembly in memory.
+// Shared helpers for tests: runs of an assembly in memory, files, and time limits.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
 #include "platform/memory_platform.h"
@@ -18,5 +23,29 @@ struct MemoryRun {
     /// The current line without its terminating 0.
     std::string line() const { return std::string(as->input.lineBuffer.data()); }
 };
+
+/// Time limits are for the optimised program; the sanitizers slow it down many times.
+#ifdef TOLVA_SANITIZED
+inline constexpr double slowdown = 20.0;
+#else
+inline constexpr double slowdown = 1.0;
+#endif
+
+/// The bytes of a file, or nothing when it cannot be opened.
+inline std::optional<std::string> read_file(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
+
+/// The lines of a text, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace tolva::testing

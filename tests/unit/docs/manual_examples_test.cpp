@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_support.h"
 #include "driver/run.h"
 #include "platform/memory_platform.h"
 
@@ -47,20 +48,8 @@ namespace fs = std::filesystem;
 
 const fs::path repositoryRoot = fs::path(TOLVA_CASES_DIR).parent_path().parent_path();
 
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
+using testing::lines_of;
+using testing::read_file;
 
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;

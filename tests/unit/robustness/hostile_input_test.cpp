@@ -12,12 +12,7 @@
 namespace tolva {
 namespace {
 
-/// Time limits are for the optimised program; the sanitizers slow it down many times.
-#ifdef TOLVA_SANITIZED
-constexpr double slowdown = 20.0;
-#else
-constexpr double slowdown = 1.0;
-#endif
+using testing::slowdown;
 
 using testing::MemoryRun;
 
