@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "driver/run.h"
 #include "platform/memory_platform.h"
 
 namespace tolva::testing {
@@ -23,6 +24,14 @@ struct MemoryRun {
     /// The current line without its terminating 0.
     std::string line() const { return std::string(as->input.lineBuffer.data()); }
 };
+
+/// Runs the program on prog.a48, which the caller has added, with `options`
+/// before the name and no object file; returns the exit status.
+inline int run_on_program(MemoryRun& run, std::vector<std::string> options) {
+    options.push_back("-onul");
+    options.push_back("prog.a48");
+    return tolva::run(run.assembly(), options);
+}
 
 /// Time limits are for the optimised program; the sanitizers slow it down many times.
 #ifdef TOLVA_SANITIZED

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -49,9 +50,7 @@ struct Assembled {
 Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
     Assembled result;
     result.run->platform.add_file("prog.a48", source);
-    options.push_back("-onul");
-    options.push_back("prog.a48");
-    result.status = run(result.as(), options);
+    result.status = testing::run_on_program(*result.run, std::move(options));
     for (const ReportedError& error : result.as().reportedErrors) {
         result.errors.emplace_back(error.code, error.passIndex, error.line);
     }

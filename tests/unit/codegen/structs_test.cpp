@@ -34,9 +34,7 @@ struct Assembled {
 Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
     Assembled result;
     result.run->platform.add_file("prog.a48", source);
-    options.push_back("-onul");
-    options.push_back("prog.a48");
-    result.status = run(result.run->assembly(), options);
+    result.status = testing::run_on_program(*result.run, std::move(options));
     for (const ReportedError& error : result.run->assembly().reportedErrors) {
         result.errors.emplace_back(error.code, error.line);
     }

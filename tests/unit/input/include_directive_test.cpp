@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -190,9 +191,7 @@ Assembled assemble(const std::string& source, const std::map<std::string, std::s
     result.run->platform.add_file("prog.a48", source);
     for (const auto& [name, contents] : files) result.run->platform.add_file(name, contents);
     if (includeVariable != nullptr) result.run->platform.set_environment("INCLUDE", includeVariable);
-    options.push_back("-onul");
-    options.push_back("prog.a48");
-    result.status = run(result.as(), options);
+    result.status = testing::run_on_program(*result.run, std::move(options));
     for (const ReportedError& error : result.as().reportedErrors) {
         result.errors.push_back({error.code, error.passIndex, error.line});
     }

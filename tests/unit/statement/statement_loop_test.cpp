@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../test_support.h"
@@ -27,9 +28,7 @@ Assembled assemble(const std::string& source, std::vector<std::string> options =
     Assembled result;
     result.run->platform.add_file("prog.a48", source);
     if (prepare != nullptr) prepare(result.run->assembly());
-    options.push_back("-onul");
-    options.push_back("prog.a48");
-    result.status = run(result.run->assembly(), options);
+    result.status = testing::run_on_program(*result.run, std::move(options));
     for (const ReportedError& error : result.run->assembly().reportedErrors) {
         result.errors.emplace_back(error.code, error.line);
     }
