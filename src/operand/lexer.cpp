@@ -53,8 +53,13 @@ Token end_of_line_token(const LexerState& lexer) {
 
 /// The rest of the line is ignored; its end-of-line token comes now and once more.
 Token end_line(LexerState& lexer) {
-    lexer.scanPosition = LexerState::emptyText;
-    lexer.lineState = 1;
+    lexer.pass_over_line();
+    return finish(lexer, end_of_line_token(lexer));
+}
+
+/// The second end-of-line token of a line whose first one has been returned.
+Token second_line_end(LexerState& lexer) {
+    lexer.lineState = 0;
     return finish(lexer, end_of_line_token(lexer));
 }
 
@@ -333,8 +338,7 @@ const char* skip_spaces(const char* p) {
         if (what == action::name) return scan_name(as, p, statementLevel);
         if (what == action::textEnd) {
             if (lexer.lineState != 1) return read_next_line(as, statementLevel);
-            lexer.lineState = 0;  // the second end-of-line token of the line
-            return finish(lexer, end_of_line_token(lexer));
+            return second_line_end(lexer);
         }
         if (what >= lexer_tables::firstOperatorToken) {
             lexer.scanPosition = p + 1;
@@ -388,8 +392,7 @@ Token next_token(Assembly& as, bool statementLevel) {
 bool take_second_line_end(Assembly& as) {
     LexerState& lexer = as.lexer;
     if (as.statement.pendingToken != 0 || lexer.lineState != 1 || *lexer.scanPosition != '\0') return false;
-    lexer.lineState = 0;
-    finish(lexer, end_of_line_token(lexer));
+    second_line_end(lexer);
     return true;
 }
 

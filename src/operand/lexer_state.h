@@ -32,6 +32,13 @@ struct LexerState {
     /// On while the body of a struct definition is parsed.
     bool structBodyMode = false;
 
+    /// Passes over the rest of the line: the state is as after its first
+    /// end-of-line token, so the second one comes next.
+    void pass_over_line() {
+        scanPosition = emptyText;
+        lineState = 1;
+    }
+
     /// Throws away the rest of the line, including both of its end-of-line tokens.
     void give_up_line() {
         scanPosition = emptyText;

@@ -51,14 +51,11 @@ std::string collect_arguments(const char* rest) {
     return arguments;
 }
 
-/// Passes over the rest of a skipped line, leaving the lexer as after the
-/// line's first end-of-line token. The text is not scanned: numbers in it
+/// Passes over the rest of a skipped line without scanning it: numbers in it
 /// would be pushed as values, and a skipped line with over 100 of them would
 /// report a stack overflow and lose the next line with the error.
 void skip_line(Assembly& as, Token first) {
-    if (is_end_of_line(first)) return;
-    as.lexer.scanPosition = LexerState::emptyText;
-    as.lexer.lineState = 1;
+    if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
 
 void define_label(Assembly& as) {
