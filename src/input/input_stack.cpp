@@ -148,7 +148,10 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
     return true;
 }
 
-bool read_file_line(Assembly& as, LineBuilder& line) {
+/// Reads the rest of the line of the file on top when it does not simply end
+/// with a line end in the block: at the block's end, at the file's end, at
+/// control characters and when the line is full.
+[[gnu::noinline]] bool read_file_line_rest(Assembly& as, LineBuilder& line) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
     if (level.endPending) return end_file_level(as, line);  // nothing more was collected
@@ -190,6 +193,26 @@ bool read_file_line(Assembly& as, LineBuilder& line) {
     line.finish();
     deliver(as, true);
     return true;
+}
+
+/// Reads the next line of the file on top. Most lines lie in the block and end
+/// with a line end; they are taken in one copy here.
+bool read_file_line(Assembly& as, LineBuilder& line) {
+    InputLevel& level = as.input.top();
+    if (!level.endPending) [[likely]] {
+        const uint8_t* const run = level.block + level.readPosition;
+        const size_t count = line.append_kept_run<0>(run, InputStack::lineRoom);
+        level.readPosition += count;
+        if (run[count] == '\n' && !line.full()) {
+            ++level.readPosition;
+            ++level.lineNumber;
+            ++as.linesRead;
+            line.finish();
+            deliver(as, true);
+            return true;
+        }
+    }
+    return read_file_line_rest(as, line);
 }
 
 /// The number of argument fields: a field starts at the beginning and after
@@ -243,7 +266,7 @@ Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& 
     return line.full() ? Substitution::lineFull : Substitution::done;
 }
 
-bool read_macro_line(Assembly& as, LineBuilder& line) {
+[[gnu::noinline]] bool read_macro_line(Assembly& as, LineBuilder& line) {
     InputLevel& level = as.input.top();
     const std::string& body = *level.body;
     for (;;) {
@@ -339,14 +362,21 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
     return true;
 }
 
+namespace {
+
+/// Closes every level of an abandoned input: the pass reads no further line.
+[[gnu::noinline]] bool close_abandoned_input(InputStack& in) {
+    in.levels.clear();
+    in.nextFileNumber = 0;
+    in.abandoned = false;
+    return false;
+}
+
+}  // namespace
+
 bool read_line(Assembly& as) {
     InputStack& in = as.input;
-    if (in.abandoned) {
-        in.levels.clear();
-        in.nextFileNumber = 0;
-        in.abandoned = false;
-        return false;
-    }
+    if (in.abandoned) [[unlikely]] return close_abandoned_input(in);
     if (in.empty()) return false;
     LineBuilder line(in.lineBuffer.data());
     if (in.top().is_macro()) return read_macro_line(as, line);
