@@ -305,14 +305,6 @@ const char* name_end(const char* p) {
     return look_up_name(as);
 }
 
-/// The pending statement class, handed out before any character is read.
-[[gnu::noinline]] Token take_pending_token(Assembly& as) {
-    const Token pending = as.statement.pendingToken;
-    as.statement.pendingToken = 0;
-    if (pending == token::structClass) as.lexer.structBodyMode = true;
-    return finish(as.lexer, pending);
-}
-
 /// The first character after the run of spaces that starts at `p`. Runs are long (indentation,
 /// columns), so four are compared a round; each is read only after the one before it was a space.
 const char* skip_spaces(const char* p) {
@@ -385,13 +377,12 @@ Token read_next_line(Assembly& as, bool statementLevel) {
 }  // namespace
 
 Token next_token(Assembly& as, bool statementLevel) {
-    if (as.statement.pendingToken != 0) [[unlikely]] return take_pending_token(as);
     return scan_token(as, as.lexer.scanPosition, statementLevel);
 }
 
 bool take_second_line_end(Assembly& as) {
     LexerState& lexer = as.lexer;
-    if (as.statement.pendingToken != 0 || lexer.lineState != 1 || *lexer.scanPosition != '\0') return false;
+    if (lexer.lineState != 1 || *lexer.scanPosition != '\0') return false;
     second_line_end(lexer);
     return true;
 }

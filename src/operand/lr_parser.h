@@ -37,7 +37,7 @@ protected:
 /// Most states the stack may hold when a token is shifted.
 inline constexpr size_t parseStackLimit = 50;
 
-/// Parses one statement with the parse loop's `tables`: the statement-class token first, then its operands up to and
+/// Parses one statement with the parse loop's `tables`: the statement-class token `firstToken`, then its operands up to and
 /// including the line's first end-of-line token; the token read after it (the second end-of-line
 /// token) is dropped. Returns 0 when the statement was accepted and 1 when it failed; a failure has
 /// been reported through the host: "Invalid format" for a token of 0 or less, "Syntax error" for a
@@ -51,7 +51,7 @@ inline constexpr size_t parseStackLimit = 50;
 /// stack one above the limit, where such a reduction reports "Stack overflow": there the plain
 /// transition is taken and the next step reduces as usual.
 template <ParserHostType Host>
-int run_parser(const ParseLoopTables& tables, Host& host) {
+int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
     const int16_t* const actions = tables.actionOn.data();
     const uint16_t* const gotoIndex = tables.gotoIndex.data();
     const uint16_t* const chained = tables.chainedGoto.data();
@@ -64,7 +64,7 @@ int run_parser(const ParseLoopTables& tables, Host& host) {
     size_t depth = 0;
     size_t state = 0;
 
-    Token lookahead = host.next_token();
+    Token lookahead = firstToken;
     if (lookahead <= 0) {
         host.report(ErrorCode::invalidFormat);
         return 1;
@@ -120,6 +120,12 @@ int run_parser(const ParseLoopTables& tables, Host& host) {
         }
         state = depth > parseStackLimit ? plainGoto[transition] : chained[transition * tokenCount + column];
     }
+}
+
+/// The same, with the first token read from the host.
+template <ParserHostType Host>
+int run_parser(const ParseLoopTables& tables, Host& host) {
+    return run_parser(tables, host, host.next_token());
 }
 
 /// Parses one statement with the operand grammar's tables (see `run_parser`).

@@ -25,9 +25,11 @@ class AssemblyParserHost {
 
 }  // namespace
 
-bool parse_operands(Assembly& as) {
+bool parse_operands(Assembly& as, Token statementClass) {
+    // The class counts as the token before the operands: a "%" after it starts a binary number.
+    as.lexer.previousToken = statementClass;
     AssemblyParserHost host(as);
-    return run_parser(parse_loop_tables(), host) == 0;
+    return run_parser(parse_loop_tables(), host, statementClass) == 0;
 }
 
 }  // namespace tolva

@@ -1,13 +1,15 @@
 #pragma once
 // Parsing the operand field of a statement with the LR parser.
 
+#include "operand/tokens.h"
+
 namespace tolva {
 
 struct Assembly;
 
-/// Parses the operands of the statement whose class is in `pendingToken`.
-/// True when accepted: the values are on the value stack and `operandForm`
-/// is set; false after the error has been reported.
-bool parse_operands(Assembly& as);
+/// Parses the operands of a statement of `statementClass`, the parser's first
+/// token. True when accepted: the values are on the value stack and
+/// `operandForm` is set; false after the error has been reported.
+bool parse_operands(Assembly& as, Token statementClass);
 
 }  // namespace tolva

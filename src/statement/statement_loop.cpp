@@ -69,7 +69,7 @@ void define_label(Assembly& as) {
 
 void run_handler(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
-    if (row.operandClass != 0 && !parse_operands(as)) {
+    if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
         as.lexer.structBodyMode = false;
@@ -126,7 +126,6 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
         report_error(as, ErrorCode::labelMustBePresent);
         return;
     }
-    statement.pendingToken = row.operandClass;
     if (row.operandClass == token::structClass) as.lexer.structBodyMode = true;
     statement.conditionalStatement = row.conditional != 0;
     if (row.clocks != 0) {

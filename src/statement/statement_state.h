@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "error_code.h"
-#include "operand/tokens.h"
 #include "statement/symbol_name.h"
 
 namespace tolva {
@@ -22,8 +21,6 @@ struct StatementState {
     uint16_t cycles = 0;
     /// An error the emitter noticed (24 or 25), reported once after the handler.
     ErrorCode deferredError = ErrorCode::ok;
-    /// The first token the operand parser reads: the statement class.
-    Token pendingToken = 0;
     /// The statement is a conditional directive: unknown names count as 0.
     bool conditionalStatement = false;
     /// The line came from a macro expansion.
@@ -36,7 +33,6 @@ struct StatementState {
         bytesEmitted = 0;
         cycles = 0;
         deferredError = ErrorCode::ok;
-        pendingToken = 0;
         conditionalStatement = false;
         fromMacro = false;
     }

@@ -486,27 +486,12 @@ TEST(Lexer, StructBodyLineEndsAreNewline2) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db\n");
     ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.statement.pendingToken = token::structClass;
-    EXPECT_EQ(next(as), T(token::structClass));
-    EXPECT_TRUE(as.lexer.structBodyMode) << "returning <struct> opens the struct body";
-    EXPECT_EQ(as.statement.pendingToken, 0);
+    as.lexer.structBodyMode = true;
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL2);
     EXPECT_EQ(next(as), NL2);
     EXPECT_EQ(next(as), NL2) << "end of input, still in the struct body";
     EXPECT_EQ(next(as), EOI);
-}
-
-TEST(Lexer, PendingTokenComesFirst) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", " a,r1\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.statement.pendingToken = token::move;
-    EXPECT_EQ(next(as), T(token::move));
-    EXPECT_EQ(as.statement.pendingToken, 0);
-    EXPECT_FALSE(as.lexer.structBodyMode);
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{T(token::keywordA), T(token::comma), T(token::keywordR1), NL}));
 }
 
 TEST(Lexer, IllegalCharacterRuns) {

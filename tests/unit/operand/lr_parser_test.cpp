@@ -499,7 +499,13 @@ TEST(LrParserTables, FastLoopMatchesTheReferenceLoopAtTheStackLimitAfterAnEmptyR
 class AssemblyHost {
 public:
     explicit AssemblyHost(Assembly& as) : as_(as) {}
-    Token next_token() { return tolva::next_token(as_, false); }
+    /// The first token comes from the test (the statement class), the rest from the lexer.
+    void begin_with(Token first) { first_ = first; }
+    Token next_token() {
+        const Token first = first_;
+        first_ = 0;
+        return first != 0 ? first : tolva::next_token(as_, false);
+    }
     ErrorCode run_action(RuleAction action, int8_t argument) {
         const ErrorCode result = run_rule_action(as_, action, argument);
         std::string entry = std::string(actionNames[static_cast<size_t>(action)]) + " " + std::to_string(argument) + ":";
@@ -515,6 +521,7 @@ public:
 
 private:
     Assembly& as_;
+    Token first_ = 0;
     std::vector<std::string> log_;
 };
 
@@ -533,8 +540,8 @@ AssembledParse parse_source(Token statementClass, const std::string& operands) {
     EXPECT_TRUE(open_source_file(as, "t.a48"));
     EXPECT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
-    as.statement.pendingToken = statementClass;
     AssemblyHost host(as);
+    host.begin_with(statementClass);
     const int result = fast ? run_parser(parse_loop_tables(), host) : reference_parse(parse_tables(), host);
     return {result, as.operandForm, host.log()};
 }

@@ -41,9 +41,9 @@ Parsed parse(Token statementClass, const std::string& operands, int16_t formBefo
     as.operandForm = formBefore;
     EXPECT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
-    as.statement.pendingToken = statementClass;
     if (statementClass == token::structClass) as.lexer.structBodyMode = true;
-    Parsed parsed{parse_operands(as), as.operandForm, {}, {}};
+    as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it
+    Parsed parsed{parse_operands(as, statementClass), as.operandForm, {}, {}};
     for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
     for (const ReportedError& error : as.reportedErrors) parsed.errors.push_back(error.code);
     return parsed;
@@ -125,6 +125,8 @@ TEST(OperandParser, WhatEachClassLeaves) {
         {token::bytelist, "'AB'+1", -7, {"n16707"}},
         {token::bytelist, "1,'x'", -7, {"n1", "s'x'"}},
         {token::wordlist, "1,2+3", -7, {"n1", "n5"}},
+        // "%" right after the mnemonic starts a binary number
+        {token::bytelist, "%101,%11", -7, {"n5", "n3"}},
     };
     for (const FormCase& c : cases) {
         Parsed parsed = parse(c.statementClass, c.operands);
