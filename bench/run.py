@@ -85,7 +85,7 @@ def instructions(tolva, folder, main, options):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     tolva = os.path.abspath(sys.argv[1])
     quick = "--quick" in sys.argv
