@@ -56,10 +56,13 @@ std::string_view listed_text(Assembly& as) {
 
 char marker(const Assembly& as) { return as.statement.fromMacro ? '>' : ' '; }
 
+/// The fields before the text of a source line take at most 31 characters;
+/// the text is at most a whole line of the line buffer.
+static_assert(FixedLine::capacity >= 31 + InputStack::lineRoom + 1);
+
 void write_value_line(Assembly& as) {
     int32_t value = as.statement.labelValue;
-    std::string& line = as.listing.outputLine;
-    line.clear();
+    FixedLine line;
     if (value >= -32768 && value <= 65535) {
         append_hex(line, static_cast<uint32_t>(value), 4);
         line += " =                 ";
@@ -70,14 +73,13 @@ void write_value_line(Assembly& as) {
     if (as.options.showCycles) line += "     ";
     line += marker(as);
     line += listed_text(as);
-    write_listing(as, line);
+    write_listing(as, line.view());
 }
 
 void write_ordinary_line(Assembly& as) {
     const StatementState& statement = as.statement;
     const bool bss = as.currentSegment == segment::bss;
-    std::string& line = as.listing.outputLine;
-    line.clear();
+    FixedLine line;
     if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
         append_hex(line, as.locationCounter, 4);
         line += bss ? " = " : " : ";
@@ -101,7 +103,7 @@ void write_ordinary_line(Assembly& as) {
     }
     line += marker(as);
     line += listed_text(as);
-    write_listing(as, line);
+    write_listing(as, line.view());
 }
 
 }  // namespace

@@ -36,5 +36,23 @@ TEST(TextFormat, FieldsMatchTheirPrintfForms) {
     EXPECT_EQ(line, "  abclonger than five");
 }
 
+TEST(TextFormat, AFixedLineTakesTheSameFieldsAndDropsWhatDoesNotFit) {
+    FixedLine line;
+    append_hex(line, 0xBEEFu, 4);
+    line += " : ";
+    append_decimal(line, -12, 5);
+    line += '|';
+    append_right(line, "ab", 4);
+    EXPECT_EQ(line.view(), "beef :   -12|  ab");
+
+    line.clear();
+    line.append(FixedLine::capacity - 2, 'x');
+    line += "yz!";
+    line += '?';
+    line.append(3, ' ');
+    EXPECT_EQ(line.view().size(), FixedLine::capacity);
+    EXPECT_EQ(line.view().substr(FixedLine::capacity - 3), "xyz");
+}
+
 }  // namespace
 }  // namespace tolva
