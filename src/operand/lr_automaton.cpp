@@ -147,6 +147,41 @@ std::string describe(size_t production) {
     return "production " + std::to_string(production);
 }
 
+/// The unit production without an action that `state` reduces by on every look-ahead, or -1: the
+/// state shifts nothing and completes that production alone.
+int16_t only_unit_reduction(const ParseTables& tables, size_t state) {
+    const int16_t production = tables.defaultReduction[state];
+    if (production <= acceptReduction || !tables.shifts(state).empty() || !tables.lookaheads(state).empty()) {
+        return -1;
+    }
+    const ProductionData& data = tables.productionData[static_cast<size_t>(production)];
+    return data.length == 1 && data.action == RuleAction::none ? production : int16_t{-1};
+}
+
+/// Marks the shifts into states that only reduce by a unit production without an action: after such a
+/// shift the loop reads the look-ahead and takes the chained transition of the shifting state by the
+/// production's left side, as the reduction would.
+void fuse_shifts_with_unit_reductions(ParseTables& tables) {
+    const size_t states = tables.state_count();
+    if (states + tables.gotoTarget.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+        reject("too many states and transitions for the action table");
+    }
+    for (size_t origin = 0; origin < states; ++origin) {
+        for (uint16_t target : tables.shifts(origin)) {
+            const int16_t production = only_unit_reduction(tables, target);
+            if (production < 0) continue;
+            const auto lhs = static_cast<size_t>(tables.productionData[static_cast<size_t>(production)].lhs);
+            const uint16_t transition = tables.gotoIndex[origin * nonterminalCount + lhs];
+            if (transition == noTransition) {
+                reject("state " + std::to_string(origin) + " has no transition by the left side of " +
+                       describe(static_cast<size_t>(production)));
+            }
+            const size_t column = ParseTables::lookahead_column(tables.accessingSymbol[target]);
+            tables.actionOn[origin * tokenCount + column] = static_cast<int16_t>(states + transition);
+        }
+    }
+}
+
 /// Fills the tables of the parse loop from the successor lists and the reductions.
 void derive_parse_loop_tables(ParseTables& tables) {
     const size_t states = tables.state_count();
@@ -211,6 +246,8 @@ void derive_parse_loop_tables(ParseTables& tables) {
             }
         }
     }
+
+    fuse_shifts_with_unit_reductions(tables);
 }
 
 }  // namespace

@@ -30,9 +30,10 @@ inline constexpr int16_t acceptReduction = 0;
 /// Default reduction of a state that completes no production.
 inline constexpr int16_t errorReduction = -1;
 
-/// Entries of the action table: a positive entry is the state to shift to (no transition leads back
-/// to state 0), 0 is a syntax error, and a reduction by production p is -1 - p, so that accepting,
-/// the reduction by production 0, is -1.
+/// Entries of the action table: a positive entry is a shift (no transition leads back to state 0), 0
+/// is a syntax error, and a reduction by production p is -1 - p, so that accepting, the reduction by
+/// production 0, is -1. A shift entry below the number of states is the state to shift to; see
+/// `ParseTables::actionOn` for the others.
 inline constexpr int16_t errorAction = 0;
 constexpr int16_t reduce_action(int16_t production) { return static_cast<int16_t>(-1 - production); }
 inline constexpr int16_t acceptAction = reduce_action(acceptReduction);
@@ -66,9 +67,13 @@ struct ParseTables {
     /// The tables of the parse loop, derived from the lists above when the tables are built.
     ///
     /// `actionOn`: per state, one entry per look-ahead column (tokenCount columns, see
-    /// `lookahead_column`): the shift target (above 0), `errorAction`, `acceptAction`, or
-    /// `reduce_action(p)` for a reduction by production p. Shifts come first, then the look-ahead
-    /// reductions, then the state's default reduction, as the lists say.
+    /// `lookahead_column`): a shift (above 0), `errorAction`, `acceptAction`, or `reduce_action(p)`
+    /// for a reduction by production p. Shifts come first, then the look-ahead reductions, then the
+    /// state's default reduction, as the lists say. A shift is the target state itself, except where
+    /// the target only reduces by a production of length 1 without an action, whatever the
+    /// look-ahead: then the entry is the number of states plus the index in `gotoTarget` of the
+    /// shifting state's transition by the production's left side, and the loop continues at that
+    /// transition's `chainedGoto` entry for the look-ahead read after the shift.
     std::vector<int16_t> actionOn;
     /// Per state, one entry per nonterminal (nonterminalCount columns): the index in `gotoTarget` of
     /// the state's transition by that nonterminal, or `noTransition`.
@@ -111,6 +116,8 @@ struct ParseTables {
 /// The tables the parse loop reads, as a view on tables stored elsewhere (see `ParseTables` for the
 /// meaning of each).
 struct ParseLoopTables {
+    /// Shift entries of `actionOn` from here up continue through `chainedGoto`: the number of states.
+    size_t fusedShiftBase;
     std::span<const int16_t> actionOn;
     std::span<const uint16_t> gotoIndex;
     std::span<const uint16_t> chainedGoto;
@@ -120,7 +127,8 @@ struct ParseLoopTables {
 
 /// The parse loop's view of `tables`, valid while they live.
 inline ParseLoopTables loop_tables(const ParseTables& tables) {
-    return {tables.actionOn, tables.gotoIndex, tables.chainedGoto, tables.gotoTarget, tables.productionData};
+    return {tables.state_count(), tables.actionOn, tables.gotoIndex, tables.chainedGoto, tables.gotoTarget,
+            tables.productionData};
 }
 
 /// Builds the LR(0) automaton of `grammar` (production 0 being the start production) and its reductions.

@@ -49,7 +49,9 @@ inline constexpr size_t parseStackLimit = 50;
 /// action that would follow: they run nothing, read nothing and leave the depth as it is, so the
 /// actions, the reads and the errors are those of reducing them one by one. The one exception is a
 /// stack one above the limit, where such a reduction reports "Stack overflow": there the plain
-/// transition is taken and the next step reduces as usual.
+/// transition is taken and the next step reduces as usual. A shift into a state that would only
+/// reduce by such a production continues through `chainedGoto` in the same way: a shift leaves the
+/// stack within the limit.
 template <ParserHostType Host>
 int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
     const int16_t* const actions = tables.actionOn.data();
@@ -57,6 +59,7 @@ int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
     const uint16_t* const chained = tables.chainedGoto.data();
     const uint16_t* const plainGoto = tables.gotoTarget.data();
     const ProductionData* const productions = tables.productionData.data();
+    const size_t fusedShiftBase = tables.fusedShiftBase;
 
     // The states below the current one. A reduction pushes the current state before it removes the right
     // side, so the stack can briefly hold one state more than the limit that shifts observe.
@@ -78,13 +81,14 @@ int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
                 return 1;
             }
             stack[depth++] = static_cast<uint16_t>(state);
-            state = static_cast<size_t>(entry);
             lookahead = host.next_token();
             if (lookahead <= 0) {
                 host.report(ErrorCode::invalidFormat);
                 return 1;
             }
             column = ParseTables::lookahead_column(lookahead);
+            const auto shifted = static_cast<size_t>(entry);
+            state = shifted < fusedShiftBase ? shifted : chained[(shifted - fusedShiftBase) * tokenCount + column];
             continue;
         }
         if (entry == errorAction) {

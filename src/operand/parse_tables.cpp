@@ -24,7 +24,8 @@ constexpr std::array<ProductionData, productionCount> generatedProductionData = 
     return data;
 }();
 
-constexpr ParseLoopTables generatedLoopTables{generatedActionOn, generatedGotoIndex, generatedChainedGoto,
+constexpr ParseLoopTables generatedLoopTables{std::size(generatedAccessingSymbol), generatedActionOn,
+                                              generatedGotoIndex,  generatedChainedGoto,
                                               generatedGotoTarget, generatedProductionData};
 
 template <class T, size_t N>

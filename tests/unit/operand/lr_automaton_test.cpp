@@ -232,6 +232,12 @@ TEST(LrAutomaton, ChainedGotosSkipUnitReductionsWithoutAnAction) {
     const auto exprState = static_cast<size_t>(successor(tables, operand, nt(expr)));
     EXPECT_EQ(tables.action_on(exprState, token::newline), reduce_action(1));
 
+    // A shifted number only becomes a primary, so its entry names the transition by primary instead
+    // of the state; a shifted "(" is followed by more of the operand and stays the state.
+    const uint16_t byPrimary = tables.gotoIndex[operand * nonterminalCount + static_cast<size_t>(primary)];
+    EXPECT_EQ(tables.action_on(operand, token::number), static_cast<int16_t>(tables.state_count() + byPrimary));
+    EXPECT_EQ(tables.action_on(operand, token::leftParen), successor(tables, operand, token::leftParen));
+
     // Behind "hi" the chain stops at lor_expr, whose reduction runs the operator.
     const auto afterHi = static_cast<size_t>(successor(tables, operand, token::keywordHi));
     EXPECT_EQ(chained(afterHi, primary, token::newline), successor(tables, afterHi, nt(lor_expr)));
