@@ -13,8 +13,9 @@ struct Assembly;
 /// skips a line (names are then returned as identifiers without any lookup).
 ///
 /// Every line yields its end-of-line token twice (`<newline2>` in a struct body); after the input has
-/// ended one end-of-line token is returned and then `token::endOfInput` on every call. Lexical errors are returned as -1 (illegal characters,
-/// malformed numbers, a macro name in a pass-2 operand) and -2 (bad string) for the caller to report.
+/// ended one end-of-line token is returned and then `token::endOfInput` on every call. Lexical errors
+/// are returned as -1 (illegal characters, malformed numbers, a macro name in a pass-2 operand) and -2
+/// (bad string) for the caller to report.
 /// A keyword other than the struct words inside a struct body reports ErrorCode 7 and returns
 /// `<newline>`; a name still undefined in pass 2 ends the run with exit status 127.
 Token next_token(Assembly& as, bool statementLevel);

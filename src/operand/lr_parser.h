@@ -39,10 +39,10 @@ inline constexpr size_t parseStackLimit = 50;
 
 /// Parses one statement with the parse loop's `tables`: the statement-class token `firstToken`, then
 /// its operands up to and including the line's first end-of-line token; the token read after it (the
-/// second end-of-line token) is dropped. Returns 0 when the statement was accepted and 1 when it failed; a failure has
-/// been reported through the host: "Invalid format" for a token of 0 or less, "Syntax error" for a
-/// token that can neither be shifted nor reduced on, "Stack overflow" for a shift onto a full stack,
-/// or the error of an action.
+/// second end-of-line token) is dropped. Returns 0 when the statement was accepted and 1 when it
+/// failed; a failure has been reported through the host: "Invalid format" for a token of 0 or less,
+/// "Syntax error" for a token that can neither be shifted nor reduced on, "Stack overflow" for a
+/// shift onto a full stack, or the error of an action.
 ///
 /// Each step is one load from the action table. After a reduction the transition by its left side is
 /// taken through `chainedGoto`, which skips the reductions by productions of length 1 without an
