@@ -24,4 +24,9 @@ Token next_token(Assembly& as, bool statementLevel);
 /// it as `next_token` would and returns true; otherwise changes nothing.
 bool take_second_line_end(Assembly& as);
 
+/// When the rest of the line is a colon and the line end (a label alone on its
+/// line), takes the colon and the first end-of-line token as `next_token`
+/// would and returns true; otherwise changes nothing.
+bool take_colon_and_line_end(Assembly& as);
+
 }  // namespace tolva

@@ -86,6 +86,7 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
 /// What follows the label of a statement: the row to assemble, or nothing
 /// when the statement ends here (the label is still defined).
 const MnemonicEntry* read_after_label(Assembly& as) {
+    if (take_colon_and_line_end(as)) return nullptr;  // a label alone on its line
     Token token = next_token(as, true);
     if (token == token::colon) token = next_token(as, true);
     if (is_end_of_line(token)) return nullptr;
