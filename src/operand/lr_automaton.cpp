@@ -158,16 +158,28 @@ int16_t only_unit_reduction(const ParseTables& tables, size_t state) {
     return data.length == 1 && data.action == RuleAction::none ? production : int16_t{-1};
 }
 
+/// True when `state` shifts nothing and accepts on every look-ahead.
+bool only_accepts(const ParseTables& tables, size_t state) {
+    return tables.defaultReduction[state] == acceptReduction && tables.shifts(state).empty() &&
+           tables.lookaheads(state).empty();
+}
+
 /// Marks the shifts into states that only reduce by a unit production without an action: after such a
 /// shift the loop reads the look-ahead and takes the chained transition of the shifting state by the
-/// production's left side, as the reduction would.
+/// production's left side, as the reduction would. A shift into a state that only accepts becomes
+/// `shiftAndAcceptAction`.
 void fuse_shifts_with_unit_reductions(ParseTables& tables) {
     const size_t states = tables.state_count();
-    if (states + tables.gotoTarget.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+    if (states + tables.gotoTarget.size() >= static_cast<size_t>(shiftAndAcceptAction)) {
         reject("too many states and transitions for the action table");
     }
     for (size_t origin = 0; origin < states; ++origin) {
         for (uint16_t target : tables.shifts(origin)) {
+            const size_t column = ParseTables::lookahead_column(tables.accessingSymbol[target]);
+            if (only_accepts(tables, target)) {
+                tables.actionOn[origin * tokenCount + column] = shiftAndAcceptAction;
+                continue;
+            }
             const int16_t production = only_unit_reduction(tables, target);
             if (production < 0) continue;
             const auto lhs = static_cast<size_t>(tables.productionData[static_cast<size_t>(production)].lhs);
@@ -176,7 +188,6 @@ void fuse_shifts_with_unit_reductions(ParseTables& tables) {
                 reject("state " + std::to_string(origin) + " has no transition by the left side of " +
                        describe(static_cast<size_t>(production)));
             }
-            const size_t column = ParseTables::lookahead_column(tables.accessingSymbol[target]);
             tables.actionOn[origin * tokenCount + column] = static_cast<int16_t>(states + transition);
         }
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,8 @@ inline constexpr int16_t errorReduction = -1;
 inline constexpr int16_t errorAction = 0;
 constexpr int16_t reduce_action(int16_t production) { return static_cast<int16_t>(-1 - production); }
 inline constexpr int16_t acceptAction = reduce_action(acceptReduction);
+/// The entry of a shift into a state that accepts on any look-ahead.
+inline constexpr int16_t shiftAndAcceptAction = std::numeric_limits<int16_t>::max();
 /// The production of a reduction entry (below 0) of the action table.
 constexpr int16_t reduced_production(int16_t action) { return static_cast<int16_t>(-1 - action); }
 
@@ -73,7 +76,8 @@ struct ParseTables {
     /// the target only reduces by a production of length 1 without an action, whatever the
     /// look-ahead: then the entry is the number of states plus the index in `gotoTarget` of the
     /// shifting state's transition by the production's left side, and the loop continues at that
-    /// transition's `chainedGoto` entry for the look-ahead read after the shift.
+    /// transition's `chainedGoto` entry for the look-ahead read after the shift; and except where the
+    /// target accepts on any look-ahead: then the entry is `shiftAndAcceptAction`.
     std::vector<int16_t> actionOn;
     /// Per state, one entry per nonterminal (nonterminalCount columns): the index in `gotoTarget` of
     /// the state's transition by that nonterminal, or `noTransition`.

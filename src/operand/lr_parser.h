@@ -14,11 +14,14 @@
 namespace tolva {
 
 /// What the parser needs from the rest of the assembler: the next token, read in operand context
-/// (names are looked up and values pushed); running a rule action at a reduction (`ErrorCode::ok` or
-/// the error to report); reporting an error for the current statement.
+/// (names are looked up and values pushed); taking the next token in a cheaper way when it is the
+/// line's second end-of-line token (true when it was taken, false when nothing changed); running a
+/// rule action at a reduction (`ErrorCode::ok` or the error to report); reporting an error for the
+/// current statement.
 template <class Host>
 concept ParserHostType = requires(Host& host, RuleAction action, int8_t argument, ErrorCode code) {
     { host.next_token() } -> std::same_as<Token>;
+    { host.take_line_end() } -> std::same_as<bool>;
     { host.run_action(action, argument) } -> std::same_as<ErrorCode>;
     host.report(code);
 };
@@ -27,6 +30,7 @@ concept ParserHostType = requires(Host& host, RuleAction action, int8_t argument
 class ParserHost {
 public:
     virtual Token next_token() = 0;
+    virtual bool take_line_end() = 0;
     virtual ErrorCode run_action(RuleAction action, int8_t argument) = 0;
     virtual void report(ErrorCode code) = 0;
 
@@ -51,7 +55,9 @@ inline constexpr size_t parseStackLimit = 50;
 /// stack one above the limit, where such a reduction reports "Stack overflow": there the plain
 /// transition is taken and the next step reduces as usual. A shift into a state that would only
 /// reduce by such a production continues through `chainedGoto` in the same way: a shift leaves the
-/// stack within the limit.
+/// stack within the limit. The shift into the state that accepts on any look-ahead accepts at once;
+/// the token after it is still read (or taken as the second line end), and one of 0 or less is
+/// "Invalid format" as before.
 template <ParserHostType Host>
 int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
     const int16_t* const actions = tables.actionOn.data();
@@ -78,6 +84,11 @@ int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
         if (entry > 0) {
             if (depth >= parseStackLimit) {
                 host.report(ErrorCode::stackOverflow);
+                return 1;
+            }
+            if (entry == shiftAndAcceptAction) {
+                if (host.take_line_end() || host.next_token() > 0) return 0;
+                host.report(ErrorCode::invalidFormat);
                 return 1;
             }
             stack[depth++] = static_cast<uint16_t>(state);

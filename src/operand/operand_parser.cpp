@@ -16,6 +16,7 @@ class AssemblyParserHost {
   public:
     explicit AssemblyParserHost(Assembly& as) : as(as) {}
     Token next_token() { return tolva::next_token(as, false); }
+    bool take_line_end() { return take_second_line_end(as); }
     ErrorCode run_action(RuleAction action, int8_t argument) { return run_rule_action(as, action, argument); }
     void report(ErrorCode code) { report_error(as, code); }
 

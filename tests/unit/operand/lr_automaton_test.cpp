@@ -204,6 +204,8 @@ TEST(LrAutomaton, ActionTableFoldsShiftsLookaheadsAndDefaults) {
     for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
         EXPECT_EQ(tables.action_on(accepting, t), acceptAction) << "token " << t;
     }
+    // So the shift into it accepts at once.
+    EXPECT_EQ(tables.action_on(afterStatement, token::newline), shiftAndAcceptAction);
 }
 
 TEST(LrAutomaton, ChainedGotosSkipUnitReductionsWithoutAnAction) {

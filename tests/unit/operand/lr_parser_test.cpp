@@ -44,6 +44,12 @@ public:
         const size_t index = reads_++;
         return index < tokens_.size() ? tokens_[index] : endOfInput;
     }
+    /// A line end next in the script counts as the line's second one: it is read.
+    bool take_line_end() override {
+        if (reads_ >= tokens_.size() || (tokens_[reads_] != newline && tokens_[reads_] != newline2)) return false;
+        ++reads_;
+        return true;
+    }
     ErrorCode run_action(RuleAction action, int8_t argument) override {
         log_.push_back(std::string(actionNames[static_cast<size_t>(action)]) + " " + std::to_string(argument));
         return action == failAction_ && argument == failArgument_ ? failCode_ : ErrorCode::ok;
@@ -207,6 +213,9 @@ TEST(LrParser, ReportsSyntaxAndLexicalErrors) {
         {"identifier in an expression", {expression, identifier, newline, newline}, 1, {"report 1"}},
         {"#end in a mov", {move, keywordA, comma, hash, identifier, newline, newline}, 1, {"report 1"}},
         {"missing operand", {move, keywordA, comma, newline, newline}, 1, {"report 1"}},
+        // The token after the line end is read all the same: an error there fails the statement.
+        {"error after the line end", {blank, newline, -1}, 1, {"report 2"}},
+        {"a number after the line end", {blank, newline, number}, 0, {}},
     });
 
     // Reading stops at the token that fails.
@@ -506,6 +515,7 @@ public:
         first_ = 0;
         return first != 0 ? first : tolva::next_token(as_, false);
     }
+    bool take_line_end() { return take_second_line_end(as_); }
     ErrorCode run_action(RuleAction action, int8_t argument) {
         const ErrorCode result = run_rule_action(as_, action, argument);
         std::string entry = std::string(actionNames[static_cast<size_t>(action)]) + " " + std::to_string(argument) + ":";
