@@ -357,8 +357,9 @@ const char* skip_spaces(const char* p) {
 }
 
 /// The line is used up and both of its end-of-line tokens are gone: the first token of the next line,
-/// or at the end of the input one end-of-line token and then the end of input.
-Token read_next_line(Assembly& as, bool statementLevel) {
+/// or at the end of the input one end-of-line token and then the end of input. Flattened: the line
+/// reader's path for an ordinary line is inlined here, where every line is read.
+[[gnu::flatten]] Token read_next_line(Assembly& as, bool statementLevel) {
     LexerState& lexer = as.lexer;
     if (!read_line(as)) {
         lexer.scanPosition = LexerState::emptyText;

@@ -57,7 +57,7 @@ inline constexpr size_t parseStackLimit = 50;
 /// reduce by such a production continues through `chainedGoto` in the same way: a shift leaves the
 /// stack within the limit. The shift into the state that accepts on any look-ahead accepts at once;
 /// the token after it is still read (or taken as the second line end), and one of 0 or less is
-/// "Invalid format" as before.
+/// "Invalid format".
 template <ParserHostType Host>
 int run_parser(const ParseLoopTables& tables, Host& host, Token firstToken) {
     const int16_t* const actions = tables.actionOn.data();
