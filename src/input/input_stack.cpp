@@ -38,7 +38,7 @@ bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
 
 class LineBuilder {
   public:
-    explicit LineBuilder(char* line) : line(line) {}
+    explicit LineBuilder(char* line, size_t length = 0) : line(line), length(length) {}
     bool full() const { return length == InputStack::lineRoom; }
     size_t room() const { return InputStack::lineRoom - length; }
     void append(char c) { line[length++] = c; }
@@ -148,11 +148,13 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
     return true;
 }
 
-/// Reads the rest of the line of the file on top when it does not simply end
-/// with a line end in the block: at the block's end, at the file's end, at
-/// control characters and when the line is full.
-[[gnu::noinline]] bool read_file_line_rest(Assembly& as, LineBuilder& line) {
+/// Reads the rest of the line of the file on top, of which the line buffer
+/// holds `collected` bytes, when it does not simply end with a line end in the
+/// block: at the block's end, at the file's end, at control characters and
+/// when the line is full.
+[[gnu::noinline]] bool read_file_line_rest(Assembly& as, size_t collected) {
     InputStack& in = as.input;
+    LineBuilder line(in.lineBuffer.data(), collected);
     InputLevel& level = in.top();
     if (level.endPending) return end_file_level(as, line);  // nothing more was collected
     // The position lives in a local while the bytes are copied: stores into
@@ -197,22 +199,20 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
 
 /// Reads the next line of the file on top. Most lines lie in the block and end
 /// with a line end; they are taken in one copy here.
-bool read_file_line(Assembly& as, LineBuilder& line) {
+bool read_file_line(Assembly& as) {
     InputLevel& level = as.input.top();
-    if (!level.endPending) [[likely]] {
-        const uint8_t* const run = level.block + level.readPosition;
-        const size_t count = line.append_kept_run<0>(run, InputStack::lineRoom);
-        level.readPosition += count;
-        if (run[count] == '\n' && !line.full()) {
-            ++level.readPosition;
-            ++level.lineNumber;
-            ++as.linesRead;
-            line.finish();
-            deliver(as, true);
-            return true;
-        }
-    }
-    return read_file_line_rest(as, line);
+    if (level.endPending) return read_file_line_rest(as, 0);
+    LineBuilder line(as.input.lineBuffer.data());
+    const uint8_t* const run = level.block + level.readPosition;
+    const size_t count = line.append_kept_run<0>(run, InputStack::lineRoom);
+    level.readPosition += count;
+    if (run[count] != '\n' || line.full()) return read_file_line_rest(as, count);
+    ++level.readPosition;
+    ++level.lineNumber;
+    ++as.linesRead;
+    line.finish();
+    deliver(as, true);
+    return true;
 }
 
 /// The number of argument fields: a field starts at the beginning and after
@@ -266,7 +266,8 @@ Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& 
     return line.full() ? Substitution::lineFull : Substitution::done;
 }
 
-[[gnu::noinline]] bool read_macro_line(Assembly& as, LineBuilder& line) {
+[[gnu::noinline]] bool read_macro_line(Assembly& as) {
+    LineBuilder line(as.input.lineBuffer.data());
     InputLevel& level = as.input.top();
     const std::string& body = *level.body;
     for (;;) {
@@ -378,9 +379,8 @@ bool read_line(Assembly& as) {
     InputStack& in = as.input;
     if (in.abandoned) [[unlikely]] return close_abandoned_input(in);
     if (in.empty()) return false;
-    LineBuilder line(in.lineBuffer.data());
-    if (in.top().is_macro()) return read_macro_line(as, line);
-    return read_file_line(as, line);
+    if (in.top().is_macro()) return read_macro_line(as);
+    return read_file_line(as);
 }
 
 ErrorCode pop_macro_level(Assembly& as, uint16_t) {
