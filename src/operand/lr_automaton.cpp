@@ -164,11 +164,11 @@ bool only_accepts(const ParseTables& tables, size_t state) {
            tables.lookaheads(state).empty();
 }
 
-/// Marks the shifts into states that only reduce by a unit production without an action: after such a
-/// shift the loop reads the look-ahead and takes the chained transition of the shifting state by the
-/// production's left side, as the reduction would. A shift into a state that only accepts becomes
-/// `shiftAndAcceptAction`.
-void fuse_shifts_with_unit_reductions(ParseTables& tables) {
+/// Marks the shifts whose target decides nothing. A shift into a state that only reduces by a unit
+/// production without an action becomes the shifting state's transition by the production's left
+/// side: the loop reads the look-ahead and takes that transition's chained goto, as the reduction
+/// would. A shift into a state that only accepts becomes `shiftAndAcceptAction`.
+void fuse_shifts(ParseTables& tables) {
     const size_t states = tables.state_count();
     if (states + tables.gotoTarget.size() >= static_cast<size_t>(shiftAndAcceptAction)) {
         reject("too many states and transitions for the action table");
@@ -258,7 +258,7 @@ void derive_parse_loop_tables(ParseTables& tables) {
         }
     }
 
-    fuse_shifts_with_unit_reductions(tables);
+    fuse_shifts(tables);
 }
 
 }  // namespace
