@@ -98,7 +98,7 @@ SymbolTable& SymbolTable::operator=(SymbolTable&& other) noexcept {
 SymbolTable::~SymbolTable() { destroy_nodes(); }
 
 void SymbolTable::destroy_nodes() noexcept {
-    for (size_t number = 0; number < count; ++number) std::destroy_at(&node_number(number));
+    for_each_node([](Node& node) { std::destroy_at(&node); });
     count = 0;
     roomLimit = 0;
 }
@@ -264,16 +264,11 @@ void SymbolTable::grow_index() {
     std::unique_ptr<Node*[], FreeIndex> larger(static_cast<Node**>(std::calloc(largerCount, sizeof(Node*))));
     if (larger == nullptr) throw std::bad_alloc();
     const size_t mask = largerCount - 1;
-    for (size_t first = 0; first < count; first += blockSize) {
-        NodeRoom* const rooms = blocks[first >> blockShift].get();
-        const size_t used = std::min(blockSize, count - first);
-        for (size_t i = 0; i < used; ++i) {
-            Node* node = std::launder(reinterpret_cast<Node*>(rooms[i].bytes));
-            Node*& head = larger[node->hash & mask];
-            node->next = head;
-            head = node;
-        }
-    }
+    for_each_node([&](Node& node) {
+        Node*& head = larger[node.hash & mask];
+        node.next = head;
+        head = &node;
+    });
     ownedHeads = std::move(larger);
     heads = ownedHeads.get();
     bucketMask = mask;

@@ -7,6 +7,7 @@
 // and the order is kept, so a later walk sorts only the names added since and
 // merges them in.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -114,7 +115,7 @@ class SymbolTable {
     /// entered: a scan that needs no sorting.
     template <class Visit>
     void for_each_symbol(Visit&& visit) const {
-        for (size_t number = 0; number < count; ++number) visit(static_cast<const Symbol&>(node_number(number).symbol));
+        for_each_node([&](const Node& node) { visit(node.symbol); });
     }
 
     /// The number of symbols entered.
@@ -190,6 +191,15 @@ class SymbolTable {
     void order_symbols() const;
     Node& node_number(size_t number) const {
         return *std::launder(reinterpret_cast<Node*>(blocks[number >> blockShift][number & (blockSize - 1)].bytes));
+    }
+    /// Visits every node in entry order, a block at a time.
+    template <class Visit>
+    void for_each_node(Visit&& visit) const {
+        for (size_t first = 0; first < count; first += blockSize) {
+            NodeRoom* const rooms = blocks[first >> blockShift].get();
+            const size_t used = std::min(blockSize, count - first);
+            for (size_t i = 0; i < used; ++i) visit(*std::launder(reinterpret_cast<Node*>(rooms[i].bytes)));
+        }
     }
 
     /// The symbols in entry order, in blocks that are never moved or freed
