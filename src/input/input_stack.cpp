@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
@@ -47,16 +50,39 @@ class LineBuilder {
     /// up to the first byte that `is_kept` refuses or that equals `stop` (a
     /// byte from the space up; 0 for none); returns their number.
     ///
-    /// Eight bytes are tested and copied at once while they fit in `limit`:
-    /// where the data can end before `limit` (at a sentinel), seven bytes
-    /// after the sentinel must be readable. Bytes copied beyond the run lie
-    /// past the line's end and are overwritten or never read.
+    /// Sixteen bytes (with SSE2) or eight are tested and copied at once while
+    /// they fit in `limit`: where the data can end before `limit` (at a
+    /// sentinel), fifteen bytes after the sentinel must be readable. Bytes
+    /// copied beyond the run lie past the line's end and are overwritten or
+    /// never read.
     template <uint8_t stop>
     size_t append_kept_run(const uint8_t* run, size_t limit) {
         constexpr uint64_t ones = 0x0101010101010101u;
         constexpr uint64_t highBits = ones * 0x80;
         char* const out = line + length;
         size_t count = 0;
+#if defined(__SSE2__)
+        while (count + 16 <= limit) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + count));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), bytes);
+            // A byte up to 0x1F equals its minimum with 0x1F.
+            __m128i flagged = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+            if constexpr (stop != 0) {
+                flagged = _mm_or_si128(flagged, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(stop))));
+            }
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(flagged));
+            if (mask == 0) {
+                count += 16;
+                continue;
+            }
+            const size_t first = count + static_cast<size_t>(std::countr_zero(mask));
+            if (run[first] != '\t') {
+                length += first;
+                return first;
+            }
+            count = first + 1;
+        }
+#endif
         // The groups are numbers whose lowest byte comes first in memory.
         while (std::endian::native == std::endian::little && count + 8 <= limit) {
             uint64_t word;

@@ -45,8 +45,8 @@ struct InputStack {
     static constexpr uint8_t endOfText = 0x1A;
     static constexpr char argumentSeparator = '\x1F';
     /// Bytes after the sentinel that may be read (never used) when lines are
-    /// scanned eight bytes at a time.
-    static constexpr size_t scanSlack = 8;
+    /// scanned sixteen bytes at a time.
+    static constexpr size_t scanSlack = 16;
 
     InputStack();
 

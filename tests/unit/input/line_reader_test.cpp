@@ -217,6 +217,25 @@ TEST(LineReader, MacroSubstitutions) {
     }
 }
 
+// The same for a macro body, where a backslash also ends a group.
+TEST(LineReader, EveryOffsetWithinALongMacroLine) {
+    const std::string text = "abcdefgh\xe9\xff\x80ijklmnopqrstuvwxyz012345";
+    for (size_t offset = 0; offset <= text.size(); ++offset) {
+        const std::pair<std::string, std::string> insertions[] = {{"\\1", "Z"}, {"\t", "\t"}, {"\x01", ""}};
+        for (const auto& [inserted, shown] : insertions) {
+            MemoryRun run;
+            Assembly& as = run.assembly();
+            run.platform.add_file("main.a48", "call\n");
+            ASSERT_TRUE(open_source_file(as, "main.a48"));
+            ASSERT_TRUE(read_line(as));
+            push_macro(as, text.substr(0, offset) + inserted + text.substr(offset) + "\n", "Z");
+            ASSERT_TRUE(read_line(as));
+            EXPECT_EQ(run.line(), text.substr(0, offset) + shown + text.substr(offset) + "\n")
+                << "offset " << offset << " inserted " << inserted;
+        }
+    }
+}
+
 TEST(LineReader, MacroLevelLinesAndEnd) {
     MemoryRun run;
     Assembly& as = run.assembly();
