@@ -350,6 +350,13 @@ namespace {
 
 }  // namespace
 
+const Symbol* SymbolTable::quick_find(std::string_view name) const {
+    NameKey key;
+    if (!plain_word_key(name, key)) return nullptr;
+    const Node* node = first_with_word(key.word);
+    return node != nullptr && node->tag == key.tag ? &node->symbol : nullptr;
+}
+
 Symbol* SymbolTable::existing_symbol(std::string_view name) {
     NameKey key;
     if (short_plain_key(name, key)) [[likely]] {
@@ -396,6 +403,17 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
 
 [[gnu::noinline]] ErrorCode SymbolTable::define_new(std::string_view name, NameKey key, int32_t value,
                                                    SymbolType type, uint8_t flags) {
+    // Most symbols fit the room there is and keep their name in place: that
+    // path calls nothing, which spares it the saving of registers.
+    if (count == roomLimit || name.size() > SymbolName::inPlace) [[unlikely]] {
+        return define_new_with_calls(name, key, value, type, flags);
+    }
+    insert(name, key, value, type, flags);
+    return ErrorCode::ok;
+}
+
+[[gnu::noinline]] ErrorCode SymbolTable::define_new_with_calls(std::string_view name, NameKey key, int32_t value,
+                                                              SymbolType type, uint8_t flags) {
     insert(name, key, value, type, flags);
     return ErrorCode::ok;
 }

@@ -64,6 +64,11 @@ class SymbolTable {
     /// The symbol of that name, or null.
     Symbol* existing_symbol(std::string_view name);
 
+    /// The symbol of a name of 4 to 8 plain characters when the index finds
+    /// it at once; null when it does not (the name may still be there: ask
+    /// `existing_symbol` or `lookup_symbol_value`). Calls nothing.
+    const Symbol* quick_find(std::string_view name) const;
+
     /// False when no name entered as a macro has the first byte and length
     /// of `name` (a name without a zero byte, as the lexer reads them), so
     /// that `name` is certainly not a macro; true otherwise. The statement
@@ -177,6 +182,8 @@ class SymbolTable {
     Lookup look_up_any(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
     /// Enters a name that is not in the table.
     ErrorCode define_new(std::string_view name, NameKey key, int32_t value, SymbolType type, uint8_t flags);
+    ErrorCode define_new_with_calls(std::string_view name, NameKey key, int32_t value, SymbolType type,
+                                    uint8_t flags);
     Lookup enter_unknown(std::string_view name, NameKey key, bool conditionalStatement, uint16_t mainFileLine);
     static NameKey other_key(std::string_view name);
     /// The node of the name, or null.

@@ -227,6 +227,11 @@ TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
             EXPECT_EQ(table.lookup_symbol_value(b, false, 9, 0).value, 2) << b;
             EXPECT_EQ(table.existing_symbol(a)->name, a);
             EXPECT_EQ(table.existing_symbol(b)->name, b);
+            // The quick look finds a name or gives up; it never gives the other one.
+            for (const std::string& name : {a, b}) {
+                const Symbol* quick = table.quick_find(name);
+                EXPECT_TRUE(quick == nullptr || quick == table.existing_symbol(name)) << name;
+            }
             // The lexer's lookup enters the other name as a new one.
             SymbolTable used;
             ASSERT_EQ(used.define_symbol(a, 1, SymbolType::constant, 0, 0), ErrorCode::ok);
@@ -272,10 +277,14 @@ TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
         EXPECT_EQ(symbol->name.size(), name.size());
         EXPECT_EQ(std::strlen(symbol->name.c_str()), name.size());
         EXPECT_EQ(table.lookup_symbol_value(name, false, 1, 1).value, static_cast<int32_t>(name.size()));
+        // The quick look covers the names of 4 to 8 plain characters.
+        const bool quickLength = name.size() >= 4 && name.size() <= 8;
+        EXPECT_EQ(table.quick_find(name), quickLength ? symbol : nullptr) << name.size();
         for (size_t i = 0; i < name.size(); ++i) {
             std::string changed = name;
             changed[i] = '_';
             EXPECT_EQ(table.existing_symbol(changed), nullptr) << name.size() << ' ' << i;
+            EXPECT_EQ(table.quick_find(changed), nullptr) << name.size() << ' ' << i;
         }
     }
     EXPECT_EQ(table.size(), names.size());
