@@ -21,7 +21,9 @@ struct ListingState {
     std::string title;
     /// Set when a line is delivered while the listing level is above 0.
     bool listThisLine = false;
-    /// Where a listing line is put together; kept so that its room is reused.
+    /// Where a line of the symbol table is put together (a name has no length
+    /// limit there, so the line grows); kept so that its room is reused. Source
+    /// lines, which are bounded, use a `FixedLine`.
     std::string outputLine;
 
     /// True when the listing is a file (diagnostics and summaries are copied into it).
