@@ -12,6 +12,7 @@
 
 #include "assembly.h"
 #include "input/input_stack.h"
+#include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "operand/lexer.h"
 #include "statement/handlers.h"
@@ -47,7 +48,7 @@ struct NameList {
 
 /// Reads a comma-separated list of names from the lexer's position to the end
 /// of the line; a list may end with a comma. A name beyond the capacity gives
-/// "No memory", anything but names and commas "Syntax error".
+/// "Error in macro definition", anything but names and commas "Syntax error".
 template <size_t Capacity>
 ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
     bool nameExpected = true;
@@ -55,7 +56,7 @@ ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
         Token token = next_token(as, true);
         if (token == token::newline || token == token::newline2 || token == token::endOfInput) break;
         if (nameExpected && token == token::identifier) {
-            if (list.count == Capacity) return ErrorCode::noMemory;
+            if (list.count == Capacity) return ErrorCode::macroDefinitionError;
             list.names[list.count++] = as.lexer.tokenText;
             nameExpected = false;
         } else if (!nameExpected && token == token::comma) {
@@ -68,6 +69,15 @@ ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
 }
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+/// Whether a name starts at `p`: a letter, "_", "." or "?", but not the "?"
+/// of a "\?" placeholder that the source writes itself.
+bool starts_name(const char* p, const char* lineStart) {
+    const char c = *p;
+    if (is_ascii_letter(c) || c == '_' || c == '.') return true;
+    return c == '?' && (p == lineStart || p[-1] != '\\');
+}
+
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 /// One definition in progress: the workspace of the `macro` directive.
@@ -75,6 +85,9 @@ struct Definition {
     NameList<maxParameters> parameters;
     NameList<maxLocals> locals;
     std::string body;
+    /// Too many parameters or local names: the lines up to `endm` are read
+    /// and listed, and the macro is not defined.
+    bool failed = false;
 };
 
 enum class LineResult { next, endFound };
@@ -101,7 +114,8 @@ size_t spaces_to_drop(const char* p) {
 ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
     const bool ignoreCase = as.options.ignoreCase;
     std::string& body = definition.body;
-    const char* p = as.input.lineBuffer.data();
+    const char* const lineStart = as.input.lineBuffer.data();
+    const char* p = lineStart;
     // The body's length without the white space copied since the last other character.
     size_t beforeWhite = body.size();
     bool firstWordSeen = false;
@@ -113,10 +127,7 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
             ++p;
             continue;
         }
-        // Only a word that starts with a letter is looked at as a name. A word
-        // starting with "_", "." or "?" is copied one character at a time, so
-        // a name that follows such a character inside it is still matched.
-        if (is_ascii_letter(c)) {
+        if (starts_name(p, lineStart)) {
             as.lexer.scanPosition = p;
             const Token token = next_token(as, true);
             const char* const end = as.lexer.scanPosition;
@@ -174,6 +185,30 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
     return ErrorCode::ok;
 }
 
+/// Gives the macro its body from here on. Pass 1 enters the name; pass 2 finds
+/// it entered and stores the body again, so that a call expands the definition
+/// in force at its point of the source in both passes, also when a later
+/// definition replaces it.
+ErrorCode store_body(Assembly& as, const std::string& name, const std::string& body) {
+    if (as.passIndex == 0 &&
+        as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.passIndex) != ErrorCode::ok) {
+        return ErrorCode::redefinition;
+    }
+    Symbol* macro = as.symbols.existing_symbol(name);
+    if (macro == nullptr || macro->type != SymbolType::macro) {
+        return as.passIndex == 0 ? ErrorCode::macroDefinitionError : ErrorCode::ok;
+    }
+    macro->macroBody = std::make_shared<const std::string>(body);
+    return ErrorCode::ok;
+}
+
+/// Reports "Error in macro definition" on the current line, once per
+/// definition; the definition goes on to its `endm`.
+void fail_definition(Assembly& as, Definition& definition) {
+    if (!definition.failed) report_error(as, ErrorCode::macroDefinitionError);
+    definition.failed = true;
+}
+
 /// Marks the definition line just read as coming from an expansion or not, for its listing marker.
 void note_line_source(Assembly& as) {
     if (!as.input.empty()) as.statement.fromMacro = as.input.top().is_macro();
@@ -186,8 +221,9 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
     as.statement.labelName.clear();
 
     Definition definition;
-    ErrorCode listed = read_name_list(as, definition.parameters);
-    if (listed != ErrorCode::ok) return listed;
+    const ErrorCode listed = read_name_list(as, definition.parameters);
+    if (listed == ErrorCode::macroDefinitionError) fail_definition(as, definition);
+    else if (listed != ErrorCode::ok) return listed;
     as.values.clear();
 
     list_source_line(as);
@@ -205,7 +241,8 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
             LineResult result = LineResult::next;
             const ErrorCode scanned = scan_line(as, definition, result);
             as.values.clear();
-            if (scanned != ErrorCode::ok) return scanned;
+            if (scanned == ErrorCode::macroDefinitionError) fail_definition(as, definition);
+            else if (scanned != ErrorCode::ok) return scanned;
             if (result == LineResult::endFound) break;
             list_source_line(as);
             if (as.input.top_index() != definitionLevel || !read_line(as)) break;
@@ -216,15 +253,8 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
     list_source_line(as);
     as.lexer.give_up_line();
 
-    if (as.passIndex == 0) {
-        if (as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.passIndex) != ErrorCode::ok) {
-            return ErrorCode::redefinition;
-        }
-        FindResult found = as.symbols.find_symbol(name);
-        if (found.outcome != FindOutcome::found || found.node->type != SymbolType::macro) {
-            return ErrorCode::macroDefinitionError;
-        }
-        found.node->macroBody = std::make_shared<const std::string>(definition.body);
+    if (!definition.failed) {
+        if (const ErrorCode stored = store_body(as, name, definition.body); stored != ErrorCode::ok) return stored;
     }
     return as.input.top_index() != definitionLevel ? ErrorCode::macroDefinitionError : ErrorCode::ok;
 }

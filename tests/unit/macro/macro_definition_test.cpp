@@ -71,8 +71,10 @@ TEST(MacroDefinition, BodyPlaceholders) {
          " db \"x, x\",'\\1'\n"},
         {"an unclosed double quote runs to the line end", "mac macro x\n db \"x\n db x\n endm\n", {},
          " db \"x\n db \\1\n"},
-        {"a name after another name character is a new word", "mac macro x\n db _x,.x,?x,1x,$x\n endm\n", {},
-         " db _\\1,.\\1,?\\1,1\\1,$\\1\n"},
+        {"names that begin with _, . or ? are matched whole", "mac macro x\n db _x,.x,?x,x_,x.,x?\n endm\n", {},
+         " db _x,.x,?x,x_,x.,x?\n"},
+        {"a name after another character is a new word", "mac macro x\n db 1x,$x,lbl\\?x\n endm\n", {},
+         " db 1\\1,$\\1,lbl\\?\\1\n"},
         {"a keyword is copied whole", "mac macro sw\n mov a,psw\n endm\n", {}, " mov a,psw\n"},
         {"the first of equal parameter names wins", "mac macro x,x\n db x\n endm\n", {}, " db \\1\n"},
         {"the ninth parameter", "mac macro q1,q2,q3,q4,q5,q6,q7,q8,q9\n db q9,q1\n endm\n", {}, " db \\9,\\1\n"},
@@ -141,14 +143,19 @@ TEST(MacroDefinition, EachExpansionNumbersItsLocalLabels) {
     EXPECT_EQ(result.bytes(0, 4), (std::vector<int>{0xEA, 0x00, 0xEA, 0x02}));
 }
 
-TEST(MacroDefinition, RedefinedMacro) {
-    // Pass 1: the first call takes the one-byte body, so "mid" is 1. Pass 2
-    // replays the last body for both calls: "mid" moves to 2.
+TEST(MacroDefinition, EachCallExpandsTheDefinitionInForceThere) {
+    // In both passes the first call takes the one-byte body, so "mid" is 1 in
+    // both and the calls keep their own bytes.
     Assembled result = assemble(
         "val macro\n nop\n endm\n val\nmid:\nval macro\n mov a,#5\n endm\n val\n");
-    EXPECT_EQ(result.errors, (Errors{{ErrorCode::phaseError, 1, 5}})) << result.out();
-    EXPECT_EQ(result.bytes(0, 5), (std::vector<int>{0x23, 0x05, 0x23, 0x05, -1}));
+    EXPECT_EQ(result.status, 0) << result.out();
+    EXPECT_EQ(result.bytes(0, 4), (std::vector<int>{0x00, 0x23, 0x05, -1}));
+    ASSERT_NE(result.symbol("mid"), nullptr);
+    EXPECT_EQ(result.symbol("mid")->value, 1);
     EXPECT_EQ(result.body("val"), " mov a,#5\n");
+
+    Errors early = assemble(" val\nval macro\n nop\n endm\n").errors;
+    EXPECT_EQ(early, (Errors{{ErrorCode::invalidMnemonic, 0, 1}})) << "a call before any definition";
 }
 
 TEST(MacroDefinition, ExitmEndsTheExpansion) {
@@ -233,7 +240,34 @@ TEST(MacroDefinition, DefinitionInsideAnExpansionEndsWithIt) {
     EXPECT_EQ(result.body("inner"), " nop\n\n");
 }
 
-TEST(MacroDefinition, NoMemoryEndsTheRun) {
+TEST(MacroDefinition, TooManyNamesFailTheDefinitionAndTheRunGoesOn) {
+    struct Case {
+        const char* what;
+        std::string source;
+        int line;      // of the error in the definition
+        int callLine;
+    };
+    const std::vector<Case> cases = {
+        {"a tenth parameter", "mac macro q1,q2,q3,q4,q5,q6,q7,q8,q9,q10\n nop\n endm\n ret\n mac\n", 1, 5},
+        {"a twenty-first local name, reported once",
+         "mac macro\n local l1,l2,l3,l4,l5,l6,l7,l8,l9,l10,l11,l12,l13,l14,l15,l16,l17,l18,l19,l20,l21\n"
+         " local l22\n nop\n endm\n ret\n mac\n",
+         2, 7},
+    };
+    for (const Case& c : cases) {
+        Assembled result = assemble(c.source);
+        EXPECT_EQ(result.status, 3) << c.what;
+        // The body up to endm is skipped, the run goes on with the ret, and
+        // the macro is not defined.
+        EXPECT_EQ(result.errors, (Errors{{ErrorCode::macroDefinitionError, 0, c.line},
+                                         {ErrorCode::invalidMnemonic, 0, c.callLine}}))
+            << c.what << "\n" << result.out();
+        EXPECT_EQ(result.bytes(0, 2), (std::vector<int>{0x83, -1})) << c.what;
+        EXPECT_EQ(result.out().find("No memory"), std::string::npos) << c.what;
+    }
+}
+
+TEST(MacroDefinition, AFullBodyBufferEndsTheRun) {
     struct Case {
         const char* what;
         std::string source;
@@ -241,9 +275,6 @@ TEST(MacroDefinition, NoMemoryEndsTheRun) {
     };
     std::string lines4744(4744, '\n');
     const std::vector<Case> cases = {
-        {"a tenth parameter", "mac macro q1,q2,q3,q4,q5,q6,q7,q8,q9,q10\n endm\n", 4},
-        {"a twenty-first local name",
-         "mac macro\n local l1,l2,l3,l4,l5,l6,l7,l8,l9,l10,l11,l12,l13,l14,l15,l16,l17,l18,l19,l20,l21\n endm\n", 4},
         // Each empty line stores one byte; a line is taken while 256 of the 5000 bytes are free.
         {"a body that leaves 256 bytes free", "mac macro\n" + lines4744 + " endm\n", 0},
         {"a body that leaves 255 bytes free", "mac macro\n" + lines4744 + "\n endm\n", 4},
