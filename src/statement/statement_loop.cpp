@@ -24,10 +24,14 @@ Token next_statement_token(Assembly& as) {
     return token;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 /// The raw rest of the line after a macro's name: the arguments, separated
-/// by 0x1F at commas outside parentheses and quotes.
+/// by 0x1F at commas outside parentheses and quotes. A semicolon outside
+/// quotes starts the comment, which is no part of the arguments, nor are the
+/// blanks before it.
 std::string collect_arguments(const char* rest) {
-    while (*rest == ' ' || *rest == '\t') ++rest;
+    while (is_blank(*rest)) ++rest;
     std::string arguments;
     int depth = 0;
     char quote = 0;
@@ -35,6 +39,9 @@ std::string collect_arguments(const char* rest) {
         char c = *rest;
         if (quote != 0) {
             if (c == quote) quote = 0;
+        } else if (c == ';') {
+            while (!arguments.empty() && is_blank(arguments.back())) arguments.pop_back();
+            break;
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == '(') {

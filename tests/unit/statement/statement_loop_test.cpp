@@ -96,12 +96,18 @@ TEST(StatementLoop, MacroCallsAndTheirArguments) {
     Assembled result = assemble(" mac (a,b),zz ; note\n", {}, enter_macro);
     const std::string& out = result.run->platform.standard_output_text();
     EXPECT_NE(out.find("1: (a,b)\n\"prog.a48\",1 (mac) : Expecting label or opcode.\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("2: zz ; note\n\"prog.a48\",1 (mac) : Invalid mnemonic.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2: zz\n\"prog.a48\",1 (mac) : Invalid mnemonic.\n"), std::string::npos)
+        << "the comment and the blanks before it are no part of the last argument\n" << out;
 
     Assembled quoted = assemble(" mac 'x,y', z\n", {}, enter_macro);
     const std::string& quotedOut = quoted.run->platform.standard_output_text();
     EXPECT_NE(quotedOut.find("1: 'x,y'\n"), std::string::npos) << "a comma inside quotes is kept";
     EXPECT_NE(quotedOut.find("2:  z\n"), std::string::npos) << quotedOut;
+
+    Assembled semicolons = assemble(" mac ';', \"a;b\" \t; note\n", {}, enter_macro);
+    const std::string& semicolonsOut = semicolons.run->platform.standard_output_text();
+    EXPECT_NE(semicolonsOut.find("1: ';'\n"), std::string::npos) << "a semicolon in quotes is text\n" << semicolonsOut;
+    EXPECT_NE(semicolonsOut.find("2:  \"a;b\"\n"), std::string::npos) << semicolonsOut;
 
     Errors afterLabel = assemble("lbl mac\n", {}, enter_macro).errors;
     EXPECT_EQ(afterLabel, (Errors{{ErrorCode::invalidMnemonic, 1}})) << "no macro call after a label";
