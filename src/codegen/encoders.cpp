@@ -221,8 +221,11 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
 
     // Out of reach: jump over an unconditional jmp with the opposite condition,
     // provided the address behind the four bytes is still in the same page.
+    // The jmp takes bit 11 of its target from the memory-bank flag, not from
+    // the instruction, so the target must lie in the statement's 2 KiB bank.
     const auto behind = static_cast<uint16_t>(location + 4u);
     if ((behind & 0xFF00u) != page) return ErrorCode::valueOutOfRange;
+    if (((t ^ location) & 0xF800u) != 0) return ErrorCode::valueOutOfRange;
     const std::optional<uint8_t> inverted = inverted_condition(opcode);
     if (!inverted) return ErrorCode::valueOutOfRange;
     as.statement.cycles = fourCycles;

@@ -369,8 +369,11 @@ TEST(EncodersTest, OutOfPageConditionalJumpsBecomeLongOrFail) {
         {"jnt0 0x456 at 0x10", jnt0, 0, {num(0x456)}, 0x0010, ok, {0x36, 0x14, 0x84, 0x56}, 60},
         {"jt1 0x456 at 0x10", jt1, 0, {num(0x456)}, 0x0010, ok, {0x46, 0x14, 0x84, 0x56}, 60},
         {"jnt1 0x456 at 0x10", jnt1, 0, {num(0x456)}, 0x0010, ok, {0x56, 0x14, 0x84, 0x56}, 60},
-        // Bit 11 (the bank) is not encoded.
-        {"jz 0xa00 at 0x10", jz, 0, {num(0xA00)}, 0x0010, ok, {0x96, 0x14, 0x44, 0x00}, 60},
+        // The jmp takes bit 11 from the bank flag: the target must lie in the
+        // statement's 2 KiB bank, and bit 11 is not encoded.
+        {"jz 0xa00 at 0x810", jz, 0, {num(0xA00)}, 0x0810, ok, {0x96, 0x14, 0x44, 0x00}, 60},
+        {"jz 0xa00 at 0x10", jz, 0, {num(0xA00)}, 0x0010, range, {}, 30},
+        {"jz 0x10 at 0x810", jz, 0, {num(0x10)}, 0x0810, range, {}, 30},
         // Backwards, into the previous page.
         {"jnz 0x2f0 at 0x300", jnz, 0, {num(0x2F0)}, 0x0300, ok, {0xC6, 0x04, 0x44, 0xF0}, 60},
         // The four bytes must end inside the page of the second byte.
