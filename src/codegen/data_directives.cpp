@@ -160,17 +160,23 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
     return emit_zeros(as, padding);
 }
 
-/// org: moves the location counter; the line shows the new location.
+/// org: moves the location counter; the line shows the new location, and a
+/// label on it names the new location.
 ErrorCode dir_org(Assembly& as, uint16_t) {
+    StatementState& statement = as.statement;
     const ValueEntry& operand = as.values.top();
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
     const uint16_t address = low16(operand.value);
     if (as.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
-    as.statement.labelTaken = true;
+    statement.labelTaken = true;
     as.locationCounter = address;
-    as.statement.labelValue = static_cast<int16_t>(address);
-    return check_location(as, address);
+    statement.labelValue = static_cast<int16_t>(address);
+    const ErrorCode located = check_location(as, address);
+    if (statement.labelName.empty()) return located;
+    const ErrorCode defined = as.symbols.define_symbol(statement.labelName, address, SymbolType::constant,
+                                                       static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+    return defined != ErrorCode::ok ? defined : located;
 }
 
 /// code, data, bss: each segment resumes at its own location counter.
