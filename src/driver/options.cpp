@@ -60,8 +60,8 @@ int digit_value(char c, unsigned base) {
 }
 
 /// Reads an integer the way "%li" does: leading white space, an optional sign,
-/// "0x" for hexadecimal, a leading 0 for octal, decimal otherwise; what follows
-/// the digits is ignored. The value wraps to 32 bits. Nothing without a digit.
+/// "0x" for hexadecimal, a leading 0 for octal, decimal otherwise. The value
+/// wraps to 32 bits. Nothing without a digit or with anything after the digits.
 std::optional<int32_t> read_long(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && is_space(text[i])) ++i;
@@ -86,7 +86,7 @@ std::optional<int32_t> read_long(std::string_view text) {
         if (digit < 0) break;
         value = value * base + static_cast<uint32_t>(digit);
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0 || i != text.size()) return std::nullopt;
     if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
 }
@@ -108,21 +108,24 @@ void append_include_entry(std::string& includePath, std::string_view entry) {
     if (includePath.size() > includePathLimit) includePath.resize(includePathLimit);
 }
 
-void add_definition(AssemblerOptions& options, std::string_view text) {
+/// Adds the definition of "-D" followed by `text`; false when a value is
+/// given that is not wholly a number.
+bool add_definition(AssemblerOptions& options, std::string_view text) {
     if (text.empty()) {
         options.definitions.push_back({"DEBUG", 1});
-        return;
+        return true;
     }
     size_t equals = text.find('=');
     std::string_view name = text.substr(0, equals);
-    if (name.empty()) return;
+    if (name.empty()) return true;
     if (equals == std::string_view::npos) {
         options.definitions.push_back({std::string(name), 1});
-        return;
+        return true;
     }
-    if (std::optional<int32_t> value = read_long(text.substr(equals + 1))) {
-        options.definitions.push_back({std::string(name), *value});
-    }
+    std::optional<int32_t> value = read_long(text.substr(equals + 1));
+    if (!value) return false;
+    options.definitions.push_back({std::string(name), *value});
+    return true;
 }
 
 /// Parses one command line; each failure prints and ends the run.
@@ -181,6 +184,11 @@ class CommandLineParser {
         throw ExitRequest{exit_status::usage};
     }
 
+    [[noreturn]] void invalid_definition(std::string_view text) {
+        print(banner_line(options) + "Invalid value in option -D" + std::string(text) + ".\n");
+        throw ExitRequest{exit_status::usage};
+    }
+
     void source_argument(const std::string& argument) {
         // An empty argument names no file.
         if (argument.empty()) return;
@@ -212,7 +220,7 @@ class CommandLineParser {
                     break;
                 case 'D':
                 case 'd':
-                    add_definition(options, rest);
+                    if (!add_definition(options, rest)) invalid_definition(rest);
                     return;
                 case 'g':
                     options.debugInfo = true;
