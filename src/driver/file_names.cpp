@@ -16,8 +16,6 @@ constexpr uint16_t titleMargin = 6;
 
 bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-char to_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// True when the source exists under `name` or with one of the extensions;
@@ -57,15 +55,11 @@ void locate_source_and_names(AssemblerOptions& options, Platform& platform) {
         platform.standard_output().write("Can't open source file " + found + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
-    options.sourceFileName = found;
+    // The name is kept as found, letter case included: on a file system that
+    // tells cases apart, a lowered name would name another file.
     options.sourceName = found;
-    // Only the file's own name is lowered: on a file system that tells
-    // letter cases apart, a lowered directory would name another directory.
     size_t separator = options.sourceName.find_last_of("\\/:");
     size_t baseStart = separator == std::string::npos ? 0 : separator + 1;
-    for (size_t i = baseStart; i < options.sourceName.size(); ++i) {
-        options.sourceName[i] = to_lower(options.sourceName[i]);
-    }
 
     std::string_view base = std::string_view(options.sourceName).substr(baseStart);
     size_t titleLength = options.pageWidth > titleMargin ? options.pageWidth - titleMargin : 0;

@@ -49,8 +49,7 @@ struct AssemblerOptions {
     int16_t pass2ListingLevel = 0;
     bool disableOptimizations = false;  // "-n": the run starts with optimizationState 1
     std::string includePath = ";";      // entries separated by ";", the first one empty
-    std::string sourceName;        // lower case once located: messages and derived names
-    std::string sourceFileName;    // the name under which the source was found, for opening
+    std::string sourceName;        // once located, the name under which the source was found
     std::string objectName;
     std::string listingName;       // "-" stands for standard output
     std::string debugName;

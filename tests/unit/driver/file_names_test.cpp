@@ -83,7 +83,6 @@ TEST(FileNames, ExtensionsAreTriedInOrder) {
     for (const Case& c : cases) {
         Located located = locate(source(c.name), c.files, c.directories);
         EXPECT_FALSE(located.status.has_value()) << c.name;
-        EXPECT_EQ(located.options.sourceFileName, c.found) << c.name;
         EXPECT_EQ(located.options.sourceName, c.found) << c.name;
     }
 }
@@ -103,25 +102,24 @@ TEST(FileNames, SourceNotFound) {
     }
 }
 
-TEST(FileNames, CapitalSourceGivesLowerCaseNamesAndCapitalTitle) {
+TEST(FileNames, NamesKeepTheSourcesLetterCaseAndTheTitleIsInCapitals) {
     Located located = locate(source("PROG"), {"PROG.asm", "prog.a48"});
     ASSERT_FALSE(located.status.has_value());
     const AssemblerOptions& o = located.options;
-    EXPECT_EQ(o.sourceFileName, "PROG.asm");
-    EXPECT_EQ(o.sourceName, "prog.asm");
+    EXPECT_EQ(o.sourceName, "PROG.asm");
     EXPECT_EQ(o.title, "PROG.ASM");
-    EXPECT_EQ(o.objectName, "prog.bin");
-    EXPECT_EQ(o.listingName, "prog.lst");
-    EXPECT_EQ(o.debugName, "prog.dbg");
+    EXPECT_EQ(o.objectName, "PROG.bin");
+    EXPECT_EQ(o.listingName, "PROG.lst");
+    EXPECT_EQ(o.debugName, "PROG.dbg");
 
-    located = locate(source("PROG.ASM"), {"PROG.ASM"});
-    EXPECT_EQ(located.options.sourceFileName, "PROG.ASM");
-    EXPECT_EQ(located.options.sourceName, "prog.asm");
-    EXPECT_EQ(located.options.title, "PROG.ASM");
-    EXPECT_EQ(located.options.objectName, "prog.bin");
+    located = locate(source("MyProg.A48"), {"MyProg.A48"});
+    EXPECT_EQ(located.options.sourceName, "MyProg.A48");
+    EXPECT_EQ(located.options.title, "MYPROG.A48");
+    EXPECT_EQ(located.options.objectName, "MyProg.bin");
+    EXPECT_EQ(located.options.listingName, "MyProg.lst");
 
-    // Only ASCII letters change case; other bytes stay as they are.
-    located = locate(source("\xC3\x84Z"), {"\xC3\x84Z.a48"});
+    // Only ASCII letters change case in the title; other bytes stay as they are.
+    located = locate(source("\xC3\x84z"), {"\xC3\x84z.a48"});
     EXPECT_EQ(located.options.sourceName, "\xC3\x84z.a48");
     EXPECT_EQ(located.options.title, "\xC3\x84Z.A48");
 }
@@ -152,6 +150,7 @@ TEST(FileNames, NamedOutputsAreKeptAsWritten) {
     located = locate(options, {"P.A48"});
     EXPECT_EQ(located.options.objectName, "Out/X.Bin");
     EXPECT_EQ(located.options.debugName, "Out/X.dbg");
+    EXPECT_EQ(located.options.title, "P.A48");
     EXPECT_EQ(located.options.listingName, "-");
 
     options = source("p.a48");
@@ -162,18 +161,13 @@ TEST(FileNames, NamedOutputsAreKeptAsWritten) {
 TEST(FileNames, SourceInADirectory) {
     Located located = locate(source("dir/Name.a48"), {"dir/Name.a48"});
     const AssemblerOptions& o = located.options;
-    EXPECT_EQ(o.sourceFileName, "dir/Name.a48");
-    EXPECT_EQ(o.sourceName, "dir/name.a48");
+    EXPECT_EQ(o.sourceName, "dir/Name.a48");
     EXPECT_EQ(o.title, "NAME.A48");
-    EXPECT_EQ(o.objectName, "dir/name.bin");
-    EXPECT_EQ(o.listingName, "dir/name.lst");
-    EXPECT_EQ(o.debugName, "dir/name.dbg");
+    EXPECT_EQ(o.objectName, "dir/Name.bin");
+    EXPECT_EQ(o.listingName, "dir/Name.lst");
+    EXPECT_EQ(o.debugName, "dir/Name.dbg");
 
     EXPECT_EQ(locate(source("a.b/prog"), {"a.b/prog.s"}).options.objectName, "a.b/prog.bin");
-    // The directory keeps its letter case: a lowered one would name another directory.
-    Located mixed = locate(source("Src/Name.A48"), {"Src/Name.A48"});
-    EXPECT_EQ(mixed.options.sourceName, "Src/name.a48");
-    EXPECT_EQ(mixed.options.objectName, "Src/name.bin");
     EXPECT_EQ(locate(source("c:\\src\\x.a48"), {"c:\\src\\x.a48"}).options.title, "X.A48");
     EXPECT_EQ(locate(source("c:x.a48"), {"c:x.a48"}).options.title, "X.A48");
 }
@@ -183,12 +177,10 @@ TEST(FileNames, LongNamesAreKeptWholeAndTheTitleIsCut) {
     Located located = locate(source(stem), {stem + ".a48"});
     const AssemblerOptions& o = located.options;
     ASSERT_FALSE(located.status.has_value());
-    const std::string lower = "sub/" + std::string(96, 'l');
-    EXPECT_EQ(o.sourceFileName, stem + ".a48");
-    EXPECT_EQ(o.sourceName, lower + ".a48");
-    EXPECT_EQ(o.objectName, lower + ".bin");
-    EXPECT_EQ(o.listingName, lower + ".lst");
-    EXPECT_EQ(o.debugName, lower + ".dbg");
+    EXPECT_EQ(o.sourceName, stem + ".a48");
+    EXPECT_EQ(o.objectName, stem + ".bin");
+    EXPECT_EQ(o.listingName, stem + ".lst");
+    EXPECT_EQ(o.debugName, stem + ".dbg");
     EXPECT_EQ(o.title, std::string(73, 'L')) << "the default width 79 leaves 73 characters";
 
     AssemblerOptions narrow = source(stem + ".a48");
