@@ -211,6 +211,30 @@ int close_outputs(Assembly& as, int status) {
     return status;
 }
 
+/// Whether the run read the file of that name or writes its listing there.
+bool is_input_or_listing(const Assembly& as, const std::string& name) {
+    return name == as.options.sourceName || name == as.options.listingName || as.input.includedFiles.count(name) != 0;
+}
+
+/// After a failed run, no object or debug file of the names it uses may be
+/// left behind to pass for its result: a stale one from an earlier run, or a
+/// debug file that stops where the run did.
+void remove_failed_outputs(Assembly& as) {
+    const AssemblerOptions& options = as.options;
+    if (equals_ignoring_case(options.objectName, "nul")) return;
+    std::vector<std::string> names = {options.objectName};
+    if (options.debugInfo) names.push_back(options.debugName);
+    for (const std::string& name : names) {
+        if (name.empty() || is_input_or_listing(as, name)) continue;
+        if (as.platform.is_regular_file(name)) as.platform.remove_file(name);
+    }
+}
+
+bool is_failure(int status) {
+    return status == exit_status::fileError || status == exit_status::assemblyErrors ||
+           status == exit_status::outOfMemory;
+}
+
 }  // namespace
 
 int run(Assembly& as, const std::vector<std::string>& arguments) {
@@ -223,7 +247,9 @@ int run(Assembly& as, const std::vector<std::string>& arguments) {
         print(as, std::string(productName) + " : " + std::string(error_message(ErrorCode::noMemory)) + ".\n");
         status = exit_status::outOfMemory;
     }
-    return close_outputs(as, status);
+    status = close_outputs(as, status);
+    if (is_failure(status)) remove_failed_outputs(as);
+    return status;
 }
 
 int run(const std::vector<std::string>& arguments, Platform& platform) {

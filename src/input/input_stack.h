@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ struct InputStack {
     /// The current line: at most 251 characters, a line end and a terminating 0.
     std::array<char, 256> lineBuffer{};
     uint16_t nextFileNumber = 0;
+    /// The names under which `include` found files, of every kind and pass.
+    std::set<std::string> includedFiles;
     /// Set when a pass has met so many errors that its rest is skipped: the
     /// next read closes every level and reports the end of the input.
     bool abandoned = false;

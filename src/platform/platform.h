@@ -51,7 +51,7 @@ class Platform {
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
     /// True when the name is a regular file (and not a device such as /dev/full).
     virtual bool is_regular_file(const std::string& name) = 0;
-    /// Removes a file; used for an object file whose writing failed.
+    /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
     virtual OutputStream& standard_output() = 0;
     virtual OutputStream& standard_error() = 0;
