@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize bench fuzz fuzz-build fuzz-check install clean
+.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install clean
 
 all: build
 
@@ -50,6 +50,12 @@ fuzz-check: fuzz-build
 
 bench: build
 	python3 bench/run.py build/release/tolva
+
+# `make differential OLD=path NEW=path` assembles the fuzz corpus, the
+# examples and the end-to-end cases with both binaries under the same option
+# sets and reports every difference in output, exit status and files written.
+differential:
+	python3 tools/differential.py $(OLD) $(NEW)
 
 # Installs the program and its man page under PREFIX (default /usr/local),
 # below DESTDIR when it is set.
