@@ -298,14 +298,9 @@ const char* name_end(const char* p) {
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    Token keyword = 0;
-    const MnemonicEntry* mnemonic = nullptr;
-    if (may_be_word(text, as.options.ignoreCase)) {
-        const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
-        keyword = meaning.keyword;
-        mnemonic = meaning.mnemonic;
-    }
-    lexer.tokenMnemonic = mnemonic;
+    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
+    const Token keyword = meaning.keyword;
+    lexer.tokenMnemonic = meaning.mnemonic;
     if (keyword != 0) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
         if (!lexer.structBodyMode) return finish(lexer, structWord ? token::identifier : keyword);

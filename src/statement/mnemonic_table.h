@@ -12,7 +12,6 @@
 #include "input/input_stack.h"
 #include "operand/tokens.h"
 #include "statement/handlers.h"
-#include "statement/name_compare.h"
 
 namespace tolva {
 
@@ -145,39 +144,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
 /// The row of "label = expression": the same as `set`, but never found by name.
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ, 0x0001};
 
-namespace detail {
-/// True when the names of `table` are in strictly ascending byte order.
-template <size_t N>
-constexpr bool is_sorted_by_name(const std::array<MnemonicEntry, N>& table) {
-    for (size_t i = 1; i < N; ++i) {
-        if (name_compare(table[i - 1].name, table[i].name, false) >= 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-/// True when every name is a non-empty text of lower-case letters and digits. Folding upper-case
-/// input onto lower case then keeps the byte order valid for the case-insensitive search too.
-template <size_t N>
-constexpr bool names_are_lower_case(const std::array<MnemonicEntry, N>& table) {
-    for (const MnemonicEntry& entry : table) {
-        if (entry.name.empty()) {
-            return false;
-        }
-        for (const char c : entry.name) {
-            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-}  // namespace detail
-
 static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named rows");
-static_assert(detail::is_sorted_by_name(mnemonicTable), "mnemonic names must be in strictly ascending byte order");
-static_assert(detail::names_are_lower_case(mnemonicTable), "mnemonic names must be lower-case letters and digits");
 
 /// The row whose name equals `word` (ASCII case ignored when `ignoreCase`),
 /// null when there is none; a lookup through `word_meaning`.

@@ -1,96 +1,115 @@
-// One index over the keywords and the mnemonic table.
+// One hash table of the keywords and the mnemonics.
 
 #include "statement/word_lookup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "statement/mnemonic_table.h"
-#include "statement/word_index.h"
+#include "statement/name_compare.h"
 
 namespace tolva {
 
 namespace {
 
-constexpr std::string_view keyword_name(size_t i) {
-    return tokenNames[static_cast<size_t>(token::firstKeyword) + i];
-}
-
-constexpr int mnemonic_named(std::string_view name) {
-    for (size_t row = 0; row < mnemonicTable.size(); ++row) {
-        if (mnemonicTable[row].name == name) return static_cast<int>(row);
-    }
-    return -1;
-}
-
-struct WordRow {
+struct Word {
     std::string_view name;
-    Token keyword = 0;
-    int16_t mnemonic = -1;
+    WordMeaning meaning;
 };
 
-/// The mnemonics, then the keywords that are not also mnemonics.
+constexpr Token keyword_token(size_t i) { return static_cast<Token>(token::firstKeyword + i); }
+
+constexpr std::string_view keyword_name(size_t i) { return tokenNames[static_cast<size_t>(keyword_token(i))]; }
+
+/// The number of the mnemonic table row named `name`, or the table's size.
+constexpr size_t mnemonic_row(std::string_view name) {
+    const auto named = [name](const MnemonicEntry& row) { return row.name == name; };
+    return static_cast<size_t>(std::find_if(mnemonicTable.begin(), mnemonicTable.end(), named) - mnemonicTable.begin());
+}
+
+/// The mnemonics and the keywords, a word that is both counted once.
 constexpr size_t wordCount = [] {
     size_t count = mnemonicTable.size();
     for (size_t i = 0; i < keywordCount; ++i) {
-        if (mnemonic_named(keyword_name(i)) < 0) ++count;
+        if (mnemonic_row(keyword_name(i)) == mnemonicTable.size()) ++count;
     }
     return count;
 }();
 
-constexpr std::array<WordRow, wordCount> make_word_rows() {
-    std::array<WordRow, wordCount> rows{};
+/// The mnemonics in the order of their table, then the keywords that are not also mnemonics.
+constexpr std::array<Word, wordCount> make_words() {
+    std::array<Word, wordCount> words{};
     for (size_t row = 0; row < mnemonicTable.size(); ++row) {
-        rows[row] = {mnemonicTable[row].name, 0, static_cast<int16_t>(row)};
+        words[row] = {mnemonicTable[row].name, {0, &mnemonicTable[row]}};
     }
     size_t next = mnemonicTable.size();
     for (size_t i = 0; i < keywordCount; ++i) {
-        const Token keyword = static_cast<Token>(token::firstKeyword + i);
-        const int row = mnemonic_named(keyword_name(i));
-        if (row >= 0) {
-            rows[static_cast<size_t>(row)].keyword = keyword;
+        const size_t row = mnemonic_row(keyword_name(i));
+        if (row < mnemonicTable.size()) {
+            words[row].meaning.keyword = keyword_token(i);
         } else {
-            rows[next++] = {keyword_name(i), keyword, -1};
+            words[next++] = {keyword_name(i), {keyword_token(i), nullptr}};
         }
     }
-    return rows;
+    return words;
 }
 
-constexpr std::array<WordRow, wordCount> wordRows = make_word_rows();
+constexpr std::array<Word, wordCount> words = make_words();
 
-constexpr bool words_fit() {
-    for (const WordRow& row : wordRows) {
-        if (row.name.empty() || row.name.size() > longestWord || row.name[0] < 'a' || row.name[0] > 'z') return false;
+/// The length and the last and first bytes: enough to spread the words, and
+/// as cheap for a long name as for a short one. The last byte is multiplied,
+/// so that the series r0 to r7, p1 to p7 and jb0 to jb7 do not fill runs of
+/// neighbouring slots. Setting the bit 0x20 gives both cases of a letter the
+/// same hash, as the case-insensitive comparison needs; the other bytes it
+/// merges only make a probe longer.
+constexpr size_t hash(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto folded = [](char c) { return size_t{static_cast<unsigned char>(c)} | 0x20u; };
+    return (text.size() * 31 + folded(text.back())) * 31 + folded(text.front());
+}
+
+/// Open addressing: a word stands in the slot of its hash or in the first
+/// free slot after it, so a search ends at the word or at a free slot.
+/// With more than three slots a word, probes are short.
+constexpr size_t slotCount = 512;
+static_assert(slotCount >= 3 * wordCount);
+
+using Slots = std::array<const Word*, slotCount>;
+
+constexpr Slots make_slots() {
+    Slots slots{};
+    for (const Word& word : words) {
+        size_t slot = hash(word.name) % slotCount;
+        while (slots[slot] != nullptr) slot = (slot + 1) % slotCount;
+        slots[slot] = &word;
     }
-    return true;
+    return slots;
 }
-static_assert(words_fit(), "every keyword and mnemonic has 1 to 7 characters and starts with a lower-case letter");
-static_assert(longestWord < 8, "the exact and the case-folded lengths share one 16-bit mask");
 
-constexpr WordIndex<wordCount, longestWord> wordIndex([](size_t i) { return wordRows[i].name; });
+constexpr Slots slots = make_slots();
 
-constexpr std::array<uint16_t, 256> make_word_shapes() {
-    std::array<uint16_t, 256> shapes{};
-    for (const WordRow& row : wordRows) {
-        const auto first = static_cast<unsigned char>(row.name[0]);
-        const auto exact = static_cast<uint16_t>(1u << row.name.size());
-        const auto folded = static_cast<uint16_t>(exact << 8);
-        shapes[first] |= exact | folded;
-        shapes[first - 'a' + 'A'] |= folded;  // an upper-case first letter stands for its lower-case form
+constexpr const Word* find_word(std::string_view text, bool ignoreCase) {
+    for (size_t slot = hash(text) % slotCount; slots[slot] != nullptr; slot = (slot + 1) % slotCount) {
+        if (name_compare(slots[slot]->name, text, ignoreCase) == 0) return slots[slot];
     }
-    return shapes;
+    return nullptr;
 }
+
+/// Each word is found as itself in both modes: no two words are equal when
+/// case is ignored, and none is hidden behind another.
+constexpr bool every_word_is_its_own() {
+    return std::all_of(words.begin(), words.end(), [](const Word& word) {
+        return find_word(word.name, false) == &word && find_word(word.name, true) == &word;
+    });
+}
+static_assert(every_word_is_its_own());
 
 }  // namespace
 
-constexpr std::array<uint16_t, 256> wordShapes = make_word_shapes();
-
 WordMeaning word_meaning(std::string_view word, bool ignoreCase) {
-    const int found = wordIndex.find(word, ignoreCase);
-    if (found < 0) return {};
-    const WordRow& row = wordRows[static_cast<size_t>(found)];
-    return {row.keyword, row.mnemonic < 0 ? nullptr : &mnemonicTable[static_cast<size_t>(row.mnemonic)]};
+    const Word* found = find_word(word, ignoreCase);
+    return found == nullptr ? WordMeaning{} : found->meaning;
 }
 
 const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase) {

@@ -73,31 +73,11 @@ TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
     EXPECT_EQ(word_meaning("label1", true).mnemonic, nullptr);
 }
 
-TEST(MnemonicLookup, DigitsSortBeforeLetters) {
-    const MnemonicEntry* movp = mnemonic_lookup("movp", false);
-    const MnemonicEntry* movp3 = mnemonic_lookup("movp3", false);
-    ASSERT_NE(movp3, nullptr);
-    EXPECT_EQ(movp3->name, "movp3");
-    EXPECT_EQ(movp3->argument, 0x00E3);
-    ASSERT_NE(movp, nullptr);
-    EXPECT_EQ(movp->argument, 0x00A3);
-    EXPECT_LT(movp, movp3);
-    EXPECT_LT(movp3, mnemonic_lookup("movx", false));
-
-    const MnemonicEntry* ent0 = mnemonic_lookup("ent0", false);
-    const MnemonicEntry* equ = mnemonic_lookup("equ", false);
-    ASSERT_NE(ent0, nullptr);
-    ASSERT_NE(equ, nullptr);
-    EXPECT_EQ(ent0->name, "ent0");
-    EXPECT_EQ(equ->name, "equ");
-    EXPECT_LT(ent0, equ);
-}
-
 TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
-    // Prefixes and extensions of rows, words around both ends of the table, operand
-    // keywords, and texts that differ from a row only in a byte that is not a letter.
+    // Prefixes and extensions of rows, texts that differ from a row only inside (same
+    // length, first and last byte) or only in a byte that is not a letter, operand keywords.
     const std::string_view words[] = {
-        "mo", "movpx", "jb8", "movp4", "m", "", "aaa", "ab", "adcx", "xrlz", "z", "zzz",
+        "mo", "movpx", "jb8", "movp4", "m", "", "aaa", "ab", "adcx", "xrlz", "z", "zzz", "mxv", "jnx0",
         "a", "r0", "bus", "mov ", " mov", "mov.", std::string_view("mov\0", 4), "=", "jb", "j",
     };
     for (const std::string_view word : words) {
