@@ -388,19 +388,4 @@ Token next_token(Assembly& as, bool statementLevel) {
     return scan_token(as, as.lexer.scanPosition, statementLevel);
 }
 
-bool take_colon_and_line_end(Assembly& as) {
-    LexerState& lexer = as.lexer;
-    const char* const p = lexer.scanPosition;
-    if (p[0] != ':' || p[1] != '\n') return false;
-    end_line(lexer);
-    return true;
-}
-
-bool take_second_line_end(Assembly& as) {
-    LexerState& lexer = as.lexer;
-    if (lexer.lineState != 1 || *lexer.scanPosition != '\0') return false;
-    second_line_end(lexer);
-    return true;
-}
-
 }  // namespace tolva

@@ -20,13 +20,4 @@ struct Assembly;
 /// `<newline>`; a name still undefined in pass 2 ends the run with exit status 127.
 Token next_token(Assembly& as, bool statementLevel);
 
-/// When the next token would be the second end-of-line token of a line, takes
-/// it as `next_token` would and returns true; otherwise changes nothing.
-bool take_second_line_end(Assembly& as);
-
-/// When the rest of the line is a colon and the line end (a label alone on its
-/// line), takes the colon and the first end-of-line token as `next_token`
-/// would and returns true; otherwise changes nothing.
-bool take_colon_and_line_end(Assembly& as);
-
 }  // namespace tolva

@@ -1,11 +1,12 @@
-// Builds the LR(0) automaton of a grammar: the canonical collection of LR(0) item sets, the
-// transitions between them, and one default reduction per state with look-ahead reductions for the
-// one state that completes two productions.
+// Builds the LR(0) automaton of a grammar: the canonical collection of LR(0) item sets and the
+// transitions between them, with one reduction per state and look-ahead reductions for the one state
+// that completes two productions.
 
 #include "operand/lr_automaton.h"
 
 #include <algorithm>
 #include <bitset>
+#include <compare>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -41,6 +42,9 @@ public:
                     count = std::max(count, static_cast<size_t>(symbol.nonterminal()) + 1);
                 }
             }
+        }
+        if (count > nonterminalCount) {
+            reject("a nonterminal above " + std::to_string(nonterminalCount - 1));
         }
         nonterminalCount_ = count;
         byLhs_.resize(count);
@@ -147,259 +151,166 @@ std::string describe(size_t production) {
     return "production " + std::to_string(production);
 }
 
-/// The unit production without an action that `state` reduces by on every look-ahead, or -1: the
-/// state shifts nothing and completes that production alone.
-int16_t only_unit_reduction(const ParseTables& tables, size_t state) {
-    const int16_t production = tables.defaultReduction[state];
-    if (production <= acceptReduction || !tables.shifts(state).empty() || !tables.lookaheads(state).empty()) {
-        return -1;
-    }
-    const ProductionData& data = tables.productionData[static_cast<size_t>(production)];
-    return data.length == 1 && data.action == RuleAction::none ? production : int16_t{-1};
-}
+/// An item of a state advanced over the symbol after its dot, an item of the kernel of the successor by
+/// that symbol. The symbol is token t as t and nonterminal n as tokenCount + n, so that sorting the
+/// moves groups them by successor, by ascending token and then ascending nonterminal.
+struct Move {
+    size_t symbol;
+    uint16_t item;
+    friend auto operator<=>(const Move&, const Move&) = default;
+};
 
-/// True when `state` shifts nothing and accepts on every look-ahead.
-bool only_accepts(const ParseTables& tables, size_t state) {
-    return tables.defaultReduction[state] == acceptReduction && tables.shifts(state).empty() &&
-           tables.lookaheads(state).empty();
-}
-
-/// Marks the shifts whose target decides nothing. A shift into a state that only reduces by a unit
-/// production without an action becomes the shifting state's transition by the production's left
-/// side: the loop reads the look-ahead and takes that transition's chained goto, as the reduction
-/// would. A shift into a state that only accepts becomes `shiftAndAcceptAction`.
-void fuse_shifts(ParseTables& tables) {
-    const size_t states = tables.state_count();
-    if (states + tables.gotoTarget.size() >= static_cast<size_t>(shiftAndAcceptAction)) {
-        reject("too many states and transitions for the action table");
+/// Builds the states breadth first, one row of actions and gotos per state.
+class AutomatonBuilder {
+public:
+    explicit AutomatonBuilder(std::span<const Production> grammar)
+        : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {
+        tables_.productions.assign(grammar.begin(), grammar.end());
     }
-    for (size_t origin = 0; origin < states; ++origin) {
-        for (uint16_t target : tables.shifts(origin)) {
-            const size_t column = ParseTables::lookahead_column(tables.accessingSymbol[target]);
-            if (only_accepts(tables, target)) {
-                tables.actionOn[origin * tokenCount + column] = shiftAndAcceptAction;
-                continue;
-            }
-            const int16_t production = only_unit_reduction(tables, target);
-            if (production < 0) continue;
-            const auto lhs = static_cast<size_t>(tables.productionData[static_cast<size_t>(production)].lhs);
-            const uint16_t transition = tables.gotoIndex[origin * nonterminalCount + lhs];
-            if (transition == noTransition) {
-                reject("state " + std::to_string(origin) + " has no transition by the left side of " +
-                       describe(static_cast<size_t>(production)));
-            }
-            tables.actionOn[origin * tokenCount + column] = static_cast<int16_t>(states + transition);
+
+    ParseTables build() {
+        state_for({analysis_.item(0, 0)});
+        for (size_t state = 0; state < kernels_.size(); ++state) {
+            add_row(state);
         }
-    }
-}
-
-/// Fills the tables of the parse loop from the successor lists and the reductions.
-void derive_parse_loop_tables(ParseTables& tables) {
-    const size_t states = tables.state_count();
-    if (states > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
-        reject("too many states for the action table");
+        return std::move(tables_);
     }
 
-    tables.actionOn.assign(states * tokenCount, errorAction);
-    for (size_t state = 0; state < states; ++state) {
-        int16_t* const row = tables.actionOn.data() + state * tokenCount;
-        // Lowest priority first, so that look-ahead reductions and shifts overwrite it.
-        const int16_t fallback = tables.defaultReduction[state];
-        if (fallback != errorReduction) {
-            std::fill(row, row + tokenCount, reduce_action(fallback));
-        }
-        for (const LookaheadReduction& pair : tables.lookaheads(state)) {
-            row[ParseTables::lookahead_column(pair.token)] = reduce_action(pair.production);
-        }
-        for (uint16_t successor : tables.shifts(state)) {
-            row[ParseTables::lookahead_column(tables.accessingSymbol[successor])] = static_cast<int16_t>(successor);
-        }
-    }
-
-    tables.gotoIndex.assign(states * nonterminalCount, noTransition);
-    for (size_t state = 0; state < states; ++state) {
-        for (size_t i = tables.gotoStart[state]; i < tables.gotoStart[state + 1]; ++i) {
-            const auto nonterminal = static_cast<size_t>(-tables.accessingSymbol[tables.gotoTarget[i]]);
-            if (nonterminal >= nonterminalCount) {
-                reject("a nonterminal above " + std::to_string(nonterminalCount - 1));
-            }
-            tables.gotoIndex[state * nonterminalCount + nonterminal] = static_cast<uint16_t>(i);
-        }
-    }
-
-    // A unit reduction in the target pops the target and pushes it back, so the origin stays on top
-    // and the next transition is the origin's by the production's left side.
-    tables.chainedGoto.assign(tables.gotoTarget.size() * tokenCount, 0);
-    for (size_t origin = 0; origin < states; ++origin) {
-        for (size_t i = tables.gotoStart[origin]; i < tables.gotoStart[origin + 1]; ++i) {
-            for (size_t column = 0; column < tokenCount; ++column) {
-                size_t state = tables.gotoTarget[i];
-                for (size_t steps = 0;; ++steps) {
-                    const int16_t entry = tables.actionOn[state * tokenCount + column];
-                    if (entry >= acceptAction) {
-                        break;  // a shift, an error or the acceptance
-                    }
-                    const ProductionData& data = tables.productionData[static_cast<size_t>(reduced_production(entry))];
-                    if (data.length != 1 || data.action != RuleAction::none) {
-                        break;
-                    }
-                    if (steps == states) {
-                        reject("a cycle of productions of length 1 without an action");
-                    }
-                    const uint16_t next = tables.gotoIndex[origin * nonterminalCount + static_cast<size_t>(data.lhs)];
-                    if (next == noTransition) {
-                        reject("state " + std::to_string(origin) + " has no transition by the left side of " +
-                               describe(static_cast<size_t>(reduced_production(entry))));
-                    }
-                    state = tables.gotoTarget[next];
-                }
-                tables.chainedGoto[i * tokenCount + column] = static_cast<uint16_t>(state);
-            }
-        }
-    }
-
-    fuse_shifts(tables);
-}
-
-}  // namespace
-
-ParseTables build_parse_tables(std::span<const Production> grammar) {
-    const GrammarAnalysis analysis(grammar);
-    ParseTables tables;
-
-    tables.productionData.reserve(grammar.size());
-    for (const Production& production : grammar) {
-        tables.productionData.push_back(ProductionData{production.length, static_cast<int16_t>(production.lhs),
-                                                       production.action, production.argument});
-    }
-
-    // Kernels of the states found so far, and the state of each kernel (a kernel is the sorted list of
-    // its items).
-    std::vector<std::vector<uint16_t>> kernels;
-    std::map<std::vector<uint16_t>, uint16_t> stateOfKernel;
-    auto state_for = [&](std::vector<uint16_t>&& kernel, GrammarSymbol accessing) -> uint16_t {
-        const auto found = stateOfKernel.find(kernel);
-        if (found != stateOfKernel.end()) {
+private:
+    /// The state whose kernel (a sorted list of items) is `kernel`, made a new one if there is none.
+    uint16_t state_for(std::vector<uint16_t>&& kernel) {
+        const auto found = stateOfKernel_.find(kernel);
+        if (found != stateOfKernel_.end()) {
             return found->second;
         }
-        if (kernels.size() > std::numeric_limits<uint16_t>::max()) {
+        if (kernels_.size() >= noState) {
             reject("too many states");
         }
-        const auto state = static_cast<uint16_t>(kernels.size());
-        stateOfKernel.emplace(kernel, state);
-        kernels.push_back(std::move(kernel));
-        tables.accessingSymbol.push_back(accessing.code());
+        const auto state = static_cast<uint16_t>(kernels_.size());
+        stateOfKernel_.emplace(kernel, state);
+        kernels_.push_back(std::move(kernel));
         return state;
-    };
-    state_for({analysis.item(0, 0)}, GrammarSymbol{});
+    }
 
-    // One bucket per grammar symbol collects the advanced items of a transition: terminals at their token
-    // number, nonterminal n at tokenCount + n. Walking the buckets in index order generates the
-    // successors by ascending token, then ascending nonterminal.
-    std::vector<std::vector<uint16_t>> buckets(tokenCount + analysis.nonterminal_count());
-    std::vector<size_t> closedIn(analysis.nonterminal_count(), std::numeric_limits<size_t>::max());
-    std::vector<uint16_t> items;
-    std::vector<size_t> completedProductions;
-    bool twoCompletionsSeen = false;
-
-    tables.shiftStart.push_back(0);
-    tables.gotoStart.push_back(0);
-    tables.lookaheadStart.push_back(0);
-
-    for (size_t state = 0; state < kernels.size(); ++state) {
-        // Closure: the kernel, then the initial items of every nonterminal that follows a dot.
-        items = kernels[state];
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (analysis.completed(items[i])) {
+    /// The kernel of `state` and the initial items of every nonterminal that follows a dot in it.
+    void close(size_t state) {
+        items_ = kernels_[state];
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (analysis_.completed(items_[i])) {
                 continue;
             }
-            const GrammarSymbol next = analysis.next_symbol(items[i]);
+            const GrammarSymbol next = analysis_.next_symbol(items_[i]);
             if (!next.is_nonterminal()) {
                 continue;
             }
             const auto n = static_cast<size_t>(next.nonterminal());
-            if (closedIn[n] == state) {
+            if (closedIn_[n] == state) {
                 continue;
             }
-            closedIn[n] = state;
-            for (uint16_t p : analysis.productions_of(n)) {
-                items.push_back(analysis.item(p, 0));
+            closedIn_[n] = state;
+            for (uint16_t p : analysis_.productions_of(n)) {
+                items_.push_back(analysis_.item(p, 0));
             }
         }
+    }
 
-        completedProductions.clear();
-        for (uint16_t item : items) {
-            if (analysis.completed(item)) {
-                completedProductions.push_back(analysis.production_of(item));
-                continue;
-            }
-            const GrammarSymbol next = analysis.next_symbol(item);
-            const size_t bucket = next.is_terminal() ? static_cast<size_t>(next.token())
-                                                     : tokenCount + static_cast<size_t>(next.nonterminal());
-            buckets[bucket].push_back(static_cast<uint16_t>(item + 1));
-        }
-
+    void add_row(size_t state) {
+        close(state);
+        std::vector<size_t> completed;
+        std::vector<Move> moves;
         TokenSet shifted;
-        for (size_t bucket = 0; bucket < buckets.size(); ++bucket) {
-            if (buckets[bucket].empty()) {
+        for (uint16_t item : items_) {
+            if (analysis_.completed(item)) {
+                completed.push_back(analysis_.production_of(item));
                 continue;
             }
-            std::vector<uint16_t> kernel = std::move(buckets[bucket]);
-            buckets[bucket].clear();
-            std::sort(kernel.begin(), kernel.end());
-            if (bucket < tokenCount) {
-                shifted.set(bucket);
-                const uint16_t target = state_for(std::move(kernel), GrammarSymbol{static_cast<Token>(bucket)});
-                tables.shiftTarget.push_back(target);
+            const GrammarSymbol next = analysis_.next_symbol(item);
+            if (next.is_terminal()) {
+                shifted.set(static_cast<size_t>(next.token()));
+            }
+            const size_t symbol = next.is_terminal() ? static_cast<size_t>(next.token())
+                                                     : tokenCount + static_cast<size_t>(next.nonterminal());
+            moves.push_back({symbol, static_cast<uint16_t>(item + 1)});
+        }
+        std::sort(moves.begin(), moves.end());
+
+        tables_.actions.resize((state + 1) * tokenCount);
+        tables_.gotos.resize((state + 1) * nonterminalCount, noState);
+        const std::span<ParseAction> row(tables_.actions.data() + state * tokenCount, tokenCount);
+        set_reductions(state, row, completed, shifted);
+
+        for (size_t first = 0; first < moves.size();) {
+            const size_t symbol = moves[first].symbol;
+            std::vector<uint16_t> kernel;
+            for (; first < moves.size() && moves[first].symbol == symbol; ++first) {
+                kernel.push_back(moves[first].item);
+            }
+            const uint16_t target = state_for(std::move(kernel));
+            if (symbol < tokenCount) {
+                row[symbol] = {ParseAction::Kind::shift, target};
             } else {
-                const auto nonterminal = static_cast<Nonterminal>(bucket - tokenCount);
-                tables.gotoTarget.push_back(state_for(std::move(kernel), GrammarSymbol{nonterminal}));
+                tables_.gotos[state * nonterminalCount + symbol - tokenCount] = target;
             }
         }
+    }
 
-        // Reductions. Shifts are tried first, so a completed production must not be able to see any token
-        // the state shifts.
-        int16_t reduction = errorReduction;
-        if (completedProductions.size() == 1) {
-            const size_t p = completedProductions[0];
-            if ((analysis.follow(grammar[p].lhs) & shifted).any()) {
-                reject("state " + std::to_string(state) + ": shift/reduce conflict on " + describe(p));
+    /// Fills `row` with the reductions of the `completed` productions. Shifts are entered afterwards and
+    /// take precedence, so a completed production must not be able to see any token the state shifts.
+    void set_reductions(size_t state, std::span<ParseAction> row, const std::vector<size_t>& completed,
+                        const TokenSet& shifted) {
+        const auto reject_state = [state](const std::string& why) {
+            reject("state " + std::to_string(state) + why);
+        };
+        if (completed.size() > 2) {
+            reject_state(" completes more than two productions");
+        }
+        if (completed.size() == 1) {
+            const size_t p = completed[0];
+            if ((analysis_.follow(grammar_[p].lhs) & shifted).any()) {
+                reject_state(": shift/reduce conflict on " + describe(p));
             }
-            reduction = static_cast<int16_t>(p);
-        } else if (completedProductions.size() == 2) {
-            const size_t earlier = std::min(completedProductions[0], completedProductions[1]);
-            const size_t later = std::max(completedProductions[0], completedProductions[1]);
-            if (twoCompletionsSeen) {
-                reject("state " + std::to_string(state) + ": a second state completes two productions (" +
-                       describe(earlier) + ", " + describe(later) + ")");
+            const auto kind = p == 0 ? ParseAction::Kind::accept : ParseAction::Kind::reduce;
+            std::fill(row.begin(), row.end(), ParseAction{kind, static_cast<uint16_t>(p)});
+        }
+        if (completed.size() == 2) {
+            const size_t earlier = std::min(completed[0], completed[1]);
+            const size_t later = std::max(completed[0], completed[1]);
+            if (twoCompletionsSeen_) {
+                reject_state(": a second state completes two productions (" + describe(earlier) + ", " +
+                             describe(later) + ")");
             }
-            twoCompletionsSeen = true;
-            const TokenSet& earlierFollow = analysis.follow(grammar[earlier].lhs);
-            if (((earlierFollow | analysis.follow(grammar[later].lhs)) & shifted).any()) {
-                reject("state " + std::to_string(state) + ": shift/reduce conflict on " + describe(earlier) +
-                       " or " + describe(later));
+            twoCompletionsSeen_ = true;
+            const TokenSet& earlierFollow = analysis_.follow(grammar_[earlier].lhs);
+            if (((earlierFollow | analysis_.follow(grammar_[later].lhs)) & shifted).any()) {
+                reject_state(": shift/reduce conflict on " + describe(earlier) + " or " + describe(later));
             }
             if (earlier == 0) {
-                reject("state " + std::to_string(state) + ": the accepting production conflicts");
+                reject_state(": the accepting production conflicts");
             }
             for (size_t t = 0; t < tokenCount; ++t) {
-                if (earlierFollow.test(t)) {
-                    tables.lookaheadReductions.push_back(
-                        LookaheadReduction{static_cast<Token>(t), static_cast<int16_t>(earlier)});
-                }
+                const size_t p = earlierFollow.test(t) ? earlier : later;
+                row[t] = {ParseAction::Kind::reduce, static_cast<uint16_t>(p)};
             }
-            reduction = static_cast<int16_t>(later);
-        } else if (completedProductions.size() > 2) {
-            reject("state " + std::to_string(state) + " completes more than two productions");
         }
-        tables.defaultReduction.push_back(reduction);
-
-        tables.shiftStart.push_back(static_cast<uint16_t>(tables.shiftTarget.size()));
-        tables.gotoStart.push_back(static_cast<uint16_t>(tables.gotoTarget.size()));
-        tables.lookaheadStart.push_back(static_cast<uint16_t>(tables.lookaheadReductions.size()));
     }
-    derive_parse_loop_tables(tables);
-    return tables;
+
+    std::span<const Production> grammar_;
+    GrammarAnalysis analysis_;
+    ParseTables tables_;
+    std::vector<std::vector<uint16_t>> kernels_;
+    std::map<std::vector<uint16_t>, uint16_t> stateOfKernel_;
+    static constexpr size_t notClosed = std::numeric_limits<size_t>::max();
+    /// The state whose closure last took in the productions of each nonterminal.
+    std::vector<size_t> closedIn_;
+    /// The closure of the state being built.
+    std::vector<uint16_t> items_;
+    bool twoCompletionsSeen_ = false;
+};
+
+}  // namespace
+
+ParseTables build_parse_tables(std::span<const Production> grammar) {
+    return AutomatonBuilder(grammar).build();
 }
 
 }  // namespace tolva

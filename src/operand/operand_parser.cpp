@@ -10,17 +10,17 @@ namespace tolva {
 
 namespace {
 
-/// Connects the parser to the lexer, the rule actions and the diagnostics of a run. The parse loop is
-/// instantiated with this type, so its calls are direct.
-class AssemblyParserHost {
-  public:
+/// Connects the parser to the lexer, the rule actions and the diagnostics of a run.
+class AssemblyParserHost final : public ParserHost {
+public:
     explicit AssemblyParserHost(Assembly& as) : as(as) {}
-    Token next_token() { return tolva::next_token(as, false); }
-    bool take_line_end() { return take_second_line_end(as); }
-    ErrorCode run_action(RuleAction action, int8_t argument) { return run_rule_action(as, action, argument); }
-    void report(ErrorCode code) { report_error(as, code); }
+    Token next_token() override { return tolva::next_token(as, false); }
+    ErrorCode run_action(RuleAction action, int8_t argument) override {
+        return run_rule_action(as, action, argument);
+    }
+    void report(ErrorCode code) override { report_error(as, code); }
 
-  private:
+private:
     Assembly& as;
 };
 
@@ -30,7 +30,7 @@ bool parse_operands(Assembly& as, Token statementClass) {
     // The class counts as the token before the operands: a "%" after it starts a binary number.
     as.lexer.previousToken = statementClass;
     AssemblyParserHost host(as);
-    return run_parser(parse_loop_tables(), host, statementClass) == 0;
+    return run_parser(parse_tables(), host, statementClass);
 }
 
 }  // namespace tolva

@@ -95,7 +95,6 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
 /// What follows the label of a statement: the row to assemble, or nothing
 /// when the statement ends here (the label is still defined).
 const MnemonicEntry* read_after_label(Assembly& as) {
-    if (take_colon_and_line_end(as)) return nullptr;  // a label alone on its line
     Token token = next_token(as, true);
     if (token == token::colon) token = next_token(as, true);
     if (is_end_of_line(token)) return nullptr;
@@ -212,10 +211,6 @@ void run_statement_loop(Assembly& as) {
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);
         finish_statement(as);
-        // A line whose first end-of-line token the loop read itself (an empty
-        // line, a label alone, a skipped line) still has its second one: that
-        // empty statement would change nothing, so the token is taken here.
-        take_second_line_end(as);
     }
     if (as.conditionals.condDepth != 0) report_error(as, ErrorCode::ifWithoutEndif);
 }

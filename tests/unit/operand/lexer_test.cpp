@@ -481,60 +481,6 @@ TEST(Lexer, EmptyInputGivesOneLineEndAndThenEndOfInput) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(next(as), EOI);
 }
 
-/// The lexer's state after the label at the start of `line`, once the rest of the line has been taken
-/// either through `take_colon_and_line_end` (when it accepts) or through next_token.
-struct AfterLabel {
-    bool taken;
-    const char* scanPosition;
-    int8_t lineState;
-    Token previousToken;
-    Token following;  // the token after, read with next_token
-};
-
-AfterLabel after_label(const std::string& line, bool structBody, bool shortcut) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", line + "\nnext\n");
-    EXPECT_TRUE(open_source_file(as, "t.a48"));
-    EXPECT_EQ(next(as, true), Id("lbl"));
-    as.lexer.structBodyMode = structBody;
-    bool taken = false;
-    if (shortcut) {
-        taken = take_colon_and_line_end(as);
-    } else {
-        next(as, true);  // the colon
-        next(as, true);  // the line end
-    }
-    AfterLabel after{taken, as.lexer.scanPosition, as.lexer.lineState, as.lexer.previousToken, 0};
-    after.following = next_token(as, true);
-    return after;
-}
-
-TEST(Lexer, ALabelAloneOnItsLineIsTakenAsTheTokensWouldBe) {
-    for (bool structBody : {false, true}) {
-        const AfterLabel quick = after_label("lbl:", structBody, true);
-        const AfterLabel slow = after_label("lbl:", structBody, false);
-        EXPECT_TRUE(quick.taken);
-        EXPECT_EQ(quick.scanPosition, slow.scanPosition);
-        EXPECT_EQ(quick.lineState, slow.lineState);
-        EXPECT_EQ(quick.previousToken, slow.previousToken);
-        EXPECT_EQ(quick.following, slow.following) << "the second line end comes next";
-        EXPECT_EQ(quick.previousToken, structBody ? token::newline2 : token::newline);
-    }
-    // Anything else after the label is left to next_token.
-    for (const char* line : {"lbl: ; note", "lbl :", "lbl:nop", "lbl", "lbl::"}) {
-        MemoryRun run;
-        Assembly& as = run.assembly();
-        run.platform.add_file("t.a48", std::string(line) + "\n");
-        ASSERT_TRUE(open_source_file(as, "t.a48"));
-        EXPECT_EQ(next(as, true), Id("lbl"));
-        const char* const before = as.lexer.scanPosition;
-        EXPECT_FALSE(take_colon_and_line_end(as)) << line;
-        EXPECT_EQ(as.lexer.scanPosition, before) << line;
-        EXPECT_EQ(as.lexer.previousToken, token::identifier) << line;
-    }
-}
-
 TEST(Lexer, StructBodyLineEndsAreNewline2) {
     MemoryRun run;
     Assembly& as = run.assembly();

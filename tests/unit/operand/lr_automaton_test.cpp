@@ -15,238 +15,148 @@
 namespace tolva {
 namespace {
 
-int16_t nt(Nonterminal n) { return GrammarSymbol{n}.code(); }
+using Kind = ParseAction::Kind;
 
-/// The successor of `state` on `symbol` (a token, or minus a nonterminal), or -1.
-int successor(const ParseTables& tables, size_t state, int16_t symbol) {
-    const auto list = symbol > 0 ? tables.shifts(state) : tables.gotos(state);
-    for (uint16_t target : list) {
-        if (tables.accessingSymbol[target] == symbol) {
-            return target;
-        }
-    }
-    return -1;
+/// The state `state` shifts to on `token`, or -1.
+int shift_target(const ParseTables& tables, size_t state, Token token) {
+    const ParseAction action = tables.action(state, token);
+    return action.kind == Kind::shift ? action.number : -1;
 }
+
+/// The state `state` goes to by `nonterminal`, or -1.
+int goto_target(const ParseTables& tables, size_t state, Nonterminal nonterminal) {
+    const uint16_t target = tables.goto_state(state, nonterminal);
+    return target == noState ? -1 : target;
+}
+
+ParseAction reduce(uint16_t production) { return {Kind::reduce, production}; }
 
 TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     const ParseTables& tables = parse_tables();
-    EXPECT_EQ(tables.state_count(), 261u);
-    EXPECT_EQ(tables.shiftTarget.size(), 707u);
-    EXPECT_EQ(tables.gotoTarget.size(), 395u);
-    ASSERT_EQ(tables.shiftStart.size(), tables.state_count() + 1);
-    ASSERT_EQ(tables.gotoStart.size(), tables.state_count() + 1);
-    ASSERT_EQ(tables.lookaheadStart.size(), tables.state_count() + 1);
-    ASSERT_EQ(tables.defaultReduction.size(), tables.state_count());
-    EXPECT_EQ(tables.shiftStart.back(), 707u);
-    EXPECT_EQ(tables.gotoStart.back(), 395u);
-    EXPECT_EQ(tables.productionData.size(), productionCount);
+    ASSERT_EQ(tables.state_count(), 261u);
+    EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
+    EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
+    EXPECT_EQ(tables.productions.size(), productionCount);
+    size_t shifts = 0;
+    for (const ParseAction& action : tables.actions) {
+        shifts += action.kind == Kind::shift;
+    }
+    size_t gotos = 0;
+    for (uint16_t target : tables.gotos) {
+        gotos += target != noState;
+    }
+    EXPECT_EQ(shifts, 707u);
+    EXPECT_EQ(gotos, 395u);
 }
 
 TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
     const ParseTables& tables = parse_tables();
-    std::vector<size_t> withLookaheads;
+    std::vector<size_t> withTwoReductions;
     for (size_t state = 0; state < tables.state_count(); ++state) {
-        if (!tables.lookaheads(state).empty()) {
-            withLookaheads.push_back(state);
+        std::set<uint16_t> reduced;
+        for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+            if (tables.action(state, t).kind == Kind::reduce) reduced.insert(tables.action(state, t).number);
         }
+        if (reduced.size() > 1) withTwoReductions.push_back(state);
     }
-    ASSERT_EQ(withLookaheads.size(), 1u);
-    const size_t state = withLookaheads[0];
+    ASSERT_EQ(withTwoReductions.size(), 1u);
+    const size_t state = withTwoReductions[0];
 
     // A string right after the class token of db (or after a "," in the list) reaches it.
-    const int afterBytelist = successor(tables, 0, token::bytelist);
+    const int afterBytelist = shift_target(tables, 0, token::bytelist);
     ASSERT_GE(afterBytelist, 0);
-    EXPECT_EQ(successor(tables, static_cast<size_t>(afterBytelist), token::string), static_cast<int>(state));
+    EXPECT_EQ(shift_target(tables, static_cast<size_t>(afterBytelist), token::string), static_cast<int>(state));
 
-    EXPECT_EQ(tables.accessingSymbol[state], token::string);
-    EXPECT_EQ(tables.defaultReduction[state], 158);
-    EXPECT_TRUE(tables.shifts(state).empty());
-    std::set<std::pair<Token, int16_t>> pairs;
-    for (const LookaheadReduction& pair : tables.lookaheads(state)) {
-        pairs.emplace(pair.token, pair.production);
+    // A string alone in a byte list stays a byte item; with any other look-ahead it is a primary, also
+    // with a token outside 1 to 105.
+    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+        const bool byteItem = t == token::newline || t == token::comma;
+        EXPECT_EQ(tables.action(state, t), reduce(byteItem ? 117 : 158)) << "token " << t;
     }
-    const std::set<std::pair<Token, int16_t>> expected = {{token::newline, 117}, {token::comma, 117}};
-    EXPECT_EQ(pairs, expected);
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(158));
+    EXPECT_EQ(tables.action(state, 200), reduce(158));
 
     // In an expression a string only completes primary, so that state is a different one.
-    const int afterExpression = successor(tables, 0, token::expression);
+    const int afterExpression = shift_target(tables, 0, token::expression);
     ASSERT_GE(afterExpression, 0);
-    const int stringInExpression = successor(tables, static_cast<size_t>(afterExpression), token::string);
+    const int stringInExpression = shift_target(tables, static_cast<size_t>(afterExpression), token::string);
     ASSERT_GE(stringInExpression, 0);
     EXPECT_NE(stringInExpression, static_cast<int>(state));
-    EXPECT_EQ(tables.defaultReduction[static_cast<size_t>(stringInExpression)], 158);
-    EXPECT_TRUE(tables.lookaheads(static_cast<size_t>(stringInExpression)).empty());
+    EXPECT_EQ(tables.action(static_cast<size_t>(stringInExpression), token::newline), reduce(158));
 }
 
 TEST(LrAutomaton, StartStateLeadsThroughStatementAndNewlineToTheOnlyAcceptingState) {
     const ParseTables& tables = parse_tables();
 
-    // State 0 shifts every statement class, 6 to 30, and nothing else.
-    std::vector<int16_t> shifted;
-    for (uint16_t target : tables.shifts(0)) {
-        shifted.push_back(tables.accessingSymbol[target]);
+    // State 0 shifts every statement class, 6 to 30, and rejects everything else.
+    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+        const bool statementClass = t >= token::structClass && t <= token::xchd;
+        EXPECT_EQ(tables.action(0, t).kind, statementClass ? Kind::shift : Kind::error) << "token " << t;
     }
-    std::vector<int16_t> classes;
-    for (Token t = token::structClass; t <= token::xchd; ++t) {
-        classes.push_back(t);
+    EXPECT_EQ(tables.action(0, token::endOfInput).kind, Kind::error);
+    for (size_t n = 0; n < nonterminalCount; ++n) {
+        const auto nonterminal = static_cast<Nonterminal>(n);
+        EXPECT_EQ(goto_target(tables, 0, nonterminal) >= 0, nonterminal == Nonterminal::statement)
+            << "nonterminal " << n;
     }
-    EXPECT_EQ(shifted, classes);
-    EXPECT_EQ(tables.defaultReduction[0], errorReduction);
 
-    ASSERT_EQ(tables.gotos(0).size(), 1u);
-    const size_t afterStatement = tables.gotos(0)[0];
-    EXPECT_EQ(tables.accessingSymbol[afterStatement], nt(Nonterminal::statement));
-    ASSERT_EQ(tables.shifts(afterStatement).size(), 1u);
-    EXPECT_EQ(tables.defaultReduction[afterStatement], errorReduction);
-    const size_t accepting = tables.shifts(afterStatement)[0];
-    EXPECT_EQ(tables.accessingSymbol[accepting], token::newline);
-
+    // After <statement> only <newline> is shifted, into the state that accepts on every look-ahead.
+    const auto afterStatement = static_cast<size_t>(goto_target(tables, 0, Nonterminal::statement));
+    const int accepting = shift_target(tables, afterStatement, token::newline);
+    ASSERT_GE(accepting, 0);
+    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+        if (t != token::newline) {
+            EXPECT_EQ(tables.action(afterStatement, t).kind, Kind::error) << "token " << t;
+        }
+    }
     for (size_t state = 0; state < tables.state_count(); ++state) {
-        EXPECT_EQ(tables.defaultReduction[state] == acceptReduction, state == accepting) << "state " << state;
+        for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+            const bool accepts = tables.action(state, t).kind == Kind::accept;
+            EXPECT_EQ(accepts, state == static_cast<size_t>(accepting)) << "state " << state << " token " << t;
+        }
     }
-    EXPECT_TRUE(tables.shifts(accepting).empty());
-    EXPECT_TRUE(tables.gotos(accepting).empty());
+    for (size_t n = 0; n < nonterminalCount; ++n) {
+        EXPECT_LT(goto_target(tables, static_cast<size_t>(accepting), static_cast<Nonterminal>(n)), 0);
+    }
 }
 
-TEST(LrAutomaton, StatesAreNumberedInTheOrderFirstReachedWithOrderedTransitions) {
+TEST(LrAutomaton, StatesAreNumberedInTheOrderFirstReached) {
+    // Breadth first, the successors of a state by ascending token, then by ascending nonterminal.
     const ParseTables& tables = parse_tables();
     size_t nextNew = 1;
+    const auto reached = [&](int target) {
+        if (target < 0) return;
+        if (static_cast<size_t>(target) == nextNew) ++nextNew;
+        EXPECT_LT(static_cast<size_t>(target), nextNew) << "state " << target << " numbered before it was reached";
+    };
     for (size_t state = 0; state < tables.state_count(); ++state) {
-        if (state > 0) {
-            EXPECT_NE(tables.accessingSymbol[state], 0) << "state " << state;
+        for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+            reached(shift_target(tables, state, t));
         }
-        // Terminal successors first, by ascending token; then nonterminal ones, by ascending number.
-        int16_t previous = 0;
-        for (uint16_t target : tables.shifts(state)) {
-            const int16_t symbol = tables.accessingSymbol[target];
-            EXPECT_GT(symbol, previous) << "state " << state;
-            EXPECT_LT(symbol, static_cast<int16_t>(tokenCount));
-            previous = symbol;
-            if (target == nextNew) {
-                ++nextNew;
-            }
-            EXPECT_LT(target, nextNew) << "state " << target << " numbered before it was reached";
-        }
-        previous = 0;
-        for (uint16_t target : tables.gotos(state)) {
-            const int16_t symbol = tables.accessingSymbol[target];
-            EXPECT_LT(symbol, previous) << "state " << state;
-            EXPECT_GT(symbol, -static_cast<int16_t>(nonterminalCount));
-            previous = symbol;
-            if (target == nextNew) {
-                ++nextNew;
-            }
-            EXPECT_LT(target, nextNew) << "state " << target << " numbered before it was reached";
+        for (size_t n = 0; n < nonterminalCount; ++n) {
+            reached(goto_target(tables, state, static_cast<Nonterminal>(n)));
         }
     }
     EXPECT_EQ(nextNew, tables.state_count());
 }
 
-TEST(LrAutomaton, EveryProductionIsReducedSomewhereAndCarriesItsRow) {
+TEST(LrAutomaton, EveryProductionIsReducedSomewhere) {
     const ParseTables& tables = parse_tables();
     std::vector<bool> reduced(productionCount, false);
-    for (size_t state = 0; state < tables.state_count(); ++state) {
-        if (tables.defaultReduction[state] > 0) {
-            reduced[static_cast<size_t>(tables.defaultReduction[state])] = true;
-        }
-        for (const LookaheadReduction& pair : tables.lookaheads(state)) {
-            reduced[static_cast<size_t>(pair.production)] = true;
-        }
+    for (const ParseAction& action : tables.actions) {
+        if (action.kind == Kind::reduce) reduced[action.number] = true;
     }
     for (size_t p = 1; p < productionCount; ++p) {
         EXPECT_TRUE(reduced[p]) << "production " << p << " is never reduced";
     }
-
-    // Spot checks of the production data against the grammar rows.
-    struct Row {
-        size_t production;
-        uint8_t length;
-        Nonterminal lhs;
-        RuleAction action;
-        int8_t argument;
-    };
-    const Row rows[] = {
-        {7, 6, Nonterminal::statement, RuleAction::none, -1},
-        {44, 1, Nonterminal::bank, RuleAction::set_form, 48},
-        {47, 1, Nonterminal::incdec_operand, RuleAction::push_code, -1},
-        {77, 0, Nonterminal::optional_a, RuleAction::none, -1},
-        {105, 0, Nonterminal::struct_line, RuleAction::none, -1},
-        {109, 4, Nonterminal::struct_line, RuleAction::struct_field, 3},
-        {150, 3, Nonterminal::mul_expr, RuleAction::infix_op, 15},
-        {160, 1, Nonterminal::primary, RuleAction::location_value, -1},
-    };
-    for (const Row& row : rows) {
-        const ProductionData& data = tables.productionData[row.production];
-        EXPECT_EQ(data.length, row.length) << "production " << row.production;
-        EXPECT_EQ(data.lhs, static_cast<int16_t>(row.lhs)) << "production " << row.production;
-        EXPECT_EQ(data.action, row.action) << "production " << row.production;
-        EXPECT_EQ(data.argument, row.argument) << "production " << row.production;
-    }
 }
 
-TEST(LrAutomaton, ActionTableFoldsShiftsLookaheadsAndDefaults) {
-    const ParseTables& tables = parse_tables();
-    const auto afterBytelist = static_cast<size_t>(successor(tables, 0, token::bytelist));
-    const auto listString = static_cast<size_t>(successor(tables, afterBytelist, token::string));
-    // A string alone in a byte list stays a byte item; with any other look-ahead it is a primary, also
-    // with a token outside 1 to 105.
-    EXPECT_EQ(tables.action_on(listString, token::comma), reduce_action(117));
-    EXPECT_EQ(tables.action_on(listString, token::newline), reduce_action(117));
-    EXPECT_EQ(tables.action_on(listString, token::plus), reduce_action(158));
-    EXPECT_EQ(tables.action_on(listString, token::endOfInput), reduce_action(158));
-    // State 0 shifts <move> and rejects everything else.
-    EXPECT_EQ(tables.action_on(0, token::move), successor(tables, 0, token::move));
-    EXPECT_EQ(tables.action_on(0, token::number), errorAction);
-    EXPECT_EQ(tables.action_on(0, token::endOfInput), errorAction);
-    // The state after <statement> <newline> accepts on any token.
-    const auto afterStatement = static_cast<size_t>(successor(tables, 0, nt(Nonterminal::statement)));
-    const auto accepting = static_cast<size_t>(successor(tables, afterStatement, token::newline));
-    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
-        EXPECT_EQ(tables.action_on(accepting, t), acceptAction) << "token " << t;
-    }
-    // So the shift into it accepts at once.
-    EXPECT_EQ(tables.action_on(afterStatement, token::newline), shiftAndAcceptAction);
-}
-
-TEST(LrAutomaton, ChainedGotosSkipUnitReductionsWithoutAnAction) {
-    const ParseTables& tables = parse_tables();
-    const auto chained = [&](size_t origin, Nonterminal nonterminal, Token lookahead) {
-        const uint16_t transition = tables.gotoIndex[origin * nonterminalCount + static_cast<size_t>(nonterminal)];
-        EXPECT_NE(transition, noTransition);
-        return static_cast<int>(tables.chainedGoto[transition * tokenCount + ParseTables::lookahead_column(lookahead)]);
-    };
-    using enum Nonterminal;
-
-    // In an <expression> operand a primary climbs the precedence levels up to the one whose operator
-    // comes next; every other token takes it up to expr, whose state reduces the statement.
-    const auto operand = static_cast<size_t>(successor(tables, 0, token::expression));
-    const std::pair<Token, Nonterminal> levels[] = {
-        {token::star, mul_expr},         {token::percent, mul_expr},  {token::plus, add_expr},
-        {token::minus, add_expr},        {token::shiftRight, shift_expr}, {token::lessEqual, rel_expr},
-        {token::notEqual, eq_expr},      {token::ampersand, band_expr}, {token::caret, bxor_expr},
-        {token::bar, bor_expr},          {token::logicalAnd, land_expr}, {token::logicalOr, lor_expr},
-        {token::newline, expr},          {token::rightParen, expr},   {token::identifier, expr},
-        {token::endOfInput, expr},
-    };
-    for (const auto& [lookahead, level] : levels) {
-        EXPECT_EQ(chained(operand, primary, lookahead), successor(tables, operand, nt(level))) << "token " << lookahead;
-    }
-    const auto exprState = static_cast<size_t>(successor(tables, operand, nt(expr)));
-    EXPECT_EQ(tables.action_on(exprState, token::newline), reduce_action(1));
-
-    // A shifted number only becomes a primary, so its entry names the transition by primary instead
-    // of the state; a shifted "(" is followed by more of the operand and stays the state.
-    const uint16_t byPrimary = tables.gotoIndex[operand * nonterminalCount + static_cast<size_t>(primary)];
-    EXPECT_EQ(tables.action_on(operand, token::number), static_cast<int16_t>(tables.state_count() + byPrimary));
-    EXPECT_EQ(tables.action_on(operand, token::leftParen), successor(tables, operand, token::leftParen));
-
-    // Behind "hi" the chain stops at lor_expr, whose reduction runs the operator.
-    const auto afterHi = static_cast<size_t>(successor(tables, operand, token::keywordHi));
-    EXPECT_EQ(chained(afterHi, primary, token::newline), successor(tables, afterHi, nt(lor_expr)));
-    // A target that does not reduce by a unit production is its own end.
-    for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
-        EXPECT_EQ(chained(0, statement, t), successor(tables, 0, nt(statement))) << "token " << t;
-    }
+TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
+    // The build writes the tables out; they must be what the builder makes of the grammar now.
+    const ParseTables built = build_parse_tables(productions);
+    const ParseTables& loaded = parse_tables();
+    EXPECT_EQ(loaded.actions, built.actions);
+    EXPECT_EQ(loaded.gotos, built.gotos);
 }
 
 // Small grammars for the rules the builder enforces. Nonterminals are borrowed from the operand grammar's
@@ -265,16 +175,15 @@ TEST(LrAutomatonBuilder, ResolvesOneReduceReduceStateInFavourOfTheEarlierProduct
         {primary, {token::number}, none, -1},
     }};
     const ParseTables tables = build_parse_tables(grammar);
-    const int afterBlank = successor(tables, 0, token::blank);
+    const int afterBlank = shift_target(tables, 0, token::blank);
     ASSERT_GE(afterBlank, 0);
-    const int afterNumber = successor(tables, static_cast<size_t>(afterBlank), token::number);
+    const int afterNumber = shift_target(tables, static_cast<size_t>(afterBlank), token::number);
     ASSERT_GE(afterNumber, 0);
     const auto state = static_cast<size_t>(afterNumber);
-    EXPECT_EQ(tables.defaultReduction[state], 4);
-    ASSERT_EQ(tables.lookaheads(state).size(), 1u);
-    EXPECT_EQ(tables.lookaheads(state)[0].token, token::newline);
-    EXPECT_EQ(tables.lookaheads(state)[0].production, 3);
-    EXPECT_EQ(tables.lookaheadReductions.size(), 1u);
+    EXPECT_EQ(tables.action(state, token::newline), reduce(3));
+    EXPECT_EQ(tables.action(state, token::comma), reduce(4));
+    EXPECT_EQ(tables.action(state, token::plus), reduce(4));
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(4));
 }
 
 TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
@@ -331,44 +240,6 @@ TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
     }
     // The first of them minus the offending production builds.
     EXPECT_NO_THROW(build_parse_tables(std::span(shiftReduce).first(3)));
-}
-
-}  // namespace
-}  // namespace tolva
-
-namespace tolva {
-namespace {
-
-TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
-    // The build writes the tables out; they must be what the builder makes of the grammar now.
-    const ParseTables built = build_parse_tables(productions);
-    const ParseTables& loaded = parse_tables();
-    EXPECT_EQ(loaded.accessingSymbol, built.accessingSymbol);
-    EXPECT_EQ(loaded.shiftStart, built.shiftStart);
-    EXPECT_EQ(loaded.shiftTarget, built.shiftTarget);
-    EXPECT_EQ(loaded.gotoStart, built.gotoStart);
-    EXPECT_EQ(loaded.gotoTarget, built.gotoTarget);
-    EXPECT_EQ(loaded.defaultReduction, built.defaultReduction);
-    EXPECT_EQ(loaded.lookaheadStart, built.lookaheadStart);
-    ASSERT_EQ(loaded.lookaheadReductions.size(), built.lookaheadReductions.size());
-    for (size_t i = 0; i < built.lookaheadReductions.size(); ++i) {
-        EXPECT_EQ(loaded.lookaheadReductions[i].token, built.lookaheadReductions[i].token);
-        EXPECT_EQ(loaded.lookaheadReductions[i].production, built.lookaheadReductions[i].production);
-    }
-    // The tables of the parse loop are generated too, not derived at start-up.
-    EXPECT_EQ(loaded.actionOn, built.actionOn);
-    EXPECT_EQ(loaded.gotoIndex, built.gotoIndex);
-    EXPECT_EQ(loaded.chainedGoto, built.chainedGoto);
-    EXPECT_EQ(loaded.actionOn.size(), loaded.state_count() * tokenCount);
-    EXPECT_EQ(loaded.gotoIndex.size(), loaded.state_count() * nonterminalCount);
-    EXPECT_EQ(loaded.chainedGoto.size(), loaded.gotoTarget.size() * tokenCount);
-    ASSERT_EQ(loaded.productionData.size(), built.productionData.size());
-    for (size_t p = 0; p < built.productionData.size(); ++p) {
-        EXPECT_EQ(loaded.productionData[p].length, built.productionData[p].length);
-        EXPECT_EQ(loaded.productionData[p].lhs, built.productionData[p].lhs);
-        EXPECT_EQ(loaded.productionData[p].action, built.productionData[p].action);
-        EXPECT_EQ(loaded.productionData[p].argument, built.productionData[p].argument);
-    }
 }
 
 }  // namespace
