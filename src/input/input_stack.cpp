@@ -1,12 +1,9 @@
 #include "input/input_stack.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
@@ -24,93 +21,56 @@ const InputLevel& InputStack::innermost_file_level() const {
 
 namespace {
 
+/// Reads the next bytes of the level's file into its block and marks their end; returns their number.
+size_t fill_block(InputLevel& level) {
+    const size_t count = level.file->read(level.block, InputStack::blockSize);
+    level.block[count] = InputStack::endOfText;
+    if (level.file->failed()) level.readFailed = true;
+    return count;
+}
+
 /// Reads the first block of the file level on top into its buffer.
 void load_first_block(Assembly& as) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
-    block.assign(InputStack::blockSize + 1 + InputStack::scanSlack, InputStack::endOfText);
+    block.assign(InputStack::blockSize + 1, InputStack::endOfText);
     level.block = block.data();
-    const size_t count = level.file->read(block.data(), InputStack::blockSize);
-    block[count] = InputStack::endOfText;
-    if (level.file->failed()) level.readFailed = true;
+    fill_block(level);
 }
 
 /// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
-bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
+constexpr bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
+
+/// For every byte, whether it ends a run of plain text that is copied as it
+/// stands: the bytes that are not kept, and in a macro line also the
+/// backslash that starts a substitution. A table, as every byte of the source
+/// is tested: computed, the test costs about 5 % of a whole run.
+using RunEnds = std::array<bool, 256>;
+
+constexpr RunEnds run_ends(bool atBackslash) {
+    RunEnds ends{};
+    for (size_t byte = 0; byte < ends.size(); ++byte) ends[byte] = !is_kept(static_cast<uint8_t>(byte));
+    ends['\\'] = atBackslash;
+    return ends;
+}
+
+constexpr RunEnds fileRunEnds = run_ends(false);
+constexpr RunEnds macroRunEnds = run_ends(true);
 
 class LineBuilder {
   public:
-    explicit LineBuilder(char* line, size_t length = 0) : line(line), length(length) {}
+    explicit LineBuilder(char* line) : line(line) {}
     bool full() const { return length == InputStack::lineRoom; }
     size_t room() const { return InputStack::lineRoom - length; }
     void append(char c) { line[length++] = c; }
 
-    /// Appends the bytes at `run`, at most `limit` (no more than `room()`),
-    /// up to the first byte that `is_kept` refuses or that equals `stop` (a
-    /// byte from the space up; 0 for none); returns their number.
-    ///
-    /// Sixteen bytes (with SSE2) or eight are tested and copied at once while
-    /// they fit in `limit`: where the data can end before `limit` (at a
-    /// sentinel), fifteen bytes after the sentinel must be readable. Bytes
-    /// copied beyond the run lie past the line's end and are overwritten or
-    /// never read.
-    template <uint8_t stop>
-    size_t append_kept_run(const uint8_t* run, size_t limit) {
-        constexpr uint64_t ones = 0x0101010101010101u;
-        constexpr uint64_t highBits = ones * 0x80;
-        char* const out = line + length;
-        size_t count = 0;
-#if defined(__SSE2__)
-        while (count + 16 <= limit) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + count));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), bytes);
-            // A byte up to 0x1F equals its minimum with 0x1F.
-            __m128i flagged = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
-            if constexpr (stop != 0) {
-                flagged = _mm_or_si128(flagged, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(stop))));
-            }
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(flagged));
-            if (mask == 0) {
-                count += 16;
-                continue;
-            }
-            const size_t first = count + static_cast<size_t>(std::countr_zero(mask));
-            if (run[first] != '\t') {
-                length += first;
-                return first;
-            }
-            count = first + 1;
-        }
-#endif
-        // The groups are numbers whose lowest byte comes first in memory.
-        while (std::endian::native == std::endian::little && count + 8 <= limit) {
-            uint64_t word;
-            std::memcpy(&word, run + count, 8);
-            std::memcpy(out + count, &word, 8);
-            uint64_t flagged = (word - ones * 0x20) & ~word;
-            if constexpr (stop != 0) {
-                const uint64_t matches = word ^ (ones * stop);  // a zero byte where `stop` is
-                flagged |= (matches - ones) & ~matches;
-            }
-            flagged &= highBits;
-            if (flagged == 0) {
-                count += 8;
-                continue;
-            }
-            // The lowest flagged byte is exact (a borrow only runs upwards): a
-            // tab there is kept and the scan goes on after it.
-            const size_t first = count + static_cast<size_t>(std::countr_zero(flagged)) / 8;
-            if (run[first] != '\t') {
-                length += first;
-                return first;
-            }
-            count = first + 1;
-        }
-        while (count < limit && is_kept(run[count]) && run[count] != stop) {
-            out[count] = static_cast<char>(run[count]);
-            ++count;
-        }
+    /// Appends the bytes at `run` up to the first one that ends the run, at
+    /// most `limit` (no more than `room()`); returns their number.
+    size_t append_run(const uint8_t* run, size_t limit, const RunEnds& ends) {
+        const auto endsRun = [&ends](uint8_t byte) { return ends[byte]; };
+        const size_t count = static_cast<size_t>(std::find_if(run, run + limit, endsRun) - run);
+        std::memcpy(line + length, run, count);
         length += count;
         return count;
     }
@@ -126,14 +86,6 @@ class LineBuilder {
     size_t length = 0;
 };
 
-void show_progress(Assembly& as);
-
-/// Marks the line for the listing and, for a line of a file, shows the progress.
-inline void deliver(Assembly& as, bool withProgress) {
-    if (as.listingLevel > 0) as.listing.listThisLine = true;
-    if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
-}
-
 void show_progress(Assembly& as) {
     uint16_t number = as.input.top().lineNumber;
     if (number % 100 == 0 || (as.options.verbose && number % 25 == 0)) {
@@ -143,8 +95,14 @@ void show_progress(Assembly& as) {
     }
 }
 
+/// Marks the line for the listing and, for a line of a file, shows the progress.
+void deliver(Assembly& as, bool withProgress) {
+    if (as.listingLevel > 0) as.listing.listThisLine = true;
+    if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
+}
+
 /// The file on top has ended; `line` holds what was collected since the last line end.
-bool end_file_level(Assembly& as, LineBuilder& line) {
+bool end_file_level(Assembly& as, LineBuilder line) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
     if (level.readFailed) {
@@ -174,68 +132,36 @@ bool end_file_level(Assembly& as, LineBuilder& line) {
     return true;
 }
 
-/// Reads the rest of the line of the file on top, of which the line buffer
-/// holds `collected` bytes, when it does not simply end with a line end in the
-/// block: at the block's end, at the file's end, at control characters and
-/// when the line is full.
-[[gnu::noinline]] bool read_file_line_rest(Assembly& as, size_t collected) {
-    InputStack& in = as.input;
-    LineBuilder line(in.lineBuffer.data(), collected);
-    InputLevel& level = in.top();
-    if (level.endPending) return end_file_level(as, line);  // nothing more was collected
-    // The position lives in a local while the bytes are copied: stores into
-    // the line through a char pointer could otherwise alias it.
-    uint8_t* buffer = level.block;
-    size_t position = level.readPosition;
+/// Reads the next line of the file on top. A line ends at its line end, when
+/// it is full (the rest of a longer line is the next line) and at the end of
+/// the file, which the 0x1A after the data in the block marks.
+bool read_file_line(Assembly& as) {
+    LineBuilder line(as.input.lineBuffer.data());
+    InputLevel& level = as.input.top();
+    if (level.endPending) return end_file_level(as, line);
     for (;;) {
-        // The bytes up to the next control character go into the line in one copy.
-        const uint8_t* run = buffer + position;
-        const size_t count = line.append_kept_run<0>(run, line.room());
-        position += count;
+        const size_t limit = std::min(line.room(), InputStack::blockSize - level.readPosition);
+        level.readPosition += line.append_run(level.block + level.readPosition, limit, fileRunEnds);
         if (line.full()) break;
-        const uint8_t byte = buffer[position];
+        const uint8_t byte = level.block[level.readPosition];
         if (byte == '\n') {
-            ++position;
+            ++level.readPosition;
             ++level.lineNumber;
             ++as.linesRead;
             break;
         }
         if (byte != InputStack::endOfText) {
-            ++position;  // other control characters are dropped
+            ++level.readPosition;  // other control characters are dropped
             continue;
         }
-        if (position == InputStack::blockSize) {
-            size_t count = level.file->read(buffer, InputStack::blockSize);
-            buffer[count] = InputStack::endOfText;
-            if (level.file->failed()) level.readFailed = true;
-            if (count > 0) {
-                level.offsetOrNumber += InputStack::blockSize;
-                position = 0;
-                continue;
-            }
+        // At the block's end the file goes on in the next block.
+        if (level.readPosition == InputStack::blockSize && fill_block(level) > 0) {
+            level.offsetOrNumber += InputStack::blockSize;
+            level.readPosition = 0;
+            continue;
         }
-        level.readPosition = position;
         return end_file_level(as, line);
     }
-    level.readPosition = position;
-    line.finish();
-    deliver(as, true);
-    return true;
-}
-
-/// Reads the next line of the file on top. Most lines lie in the block and end
-/// with a line end; they are taken in one copy here.
-bool read_file_line(Assembly& as) {
-    InputLevel& level = as.input.top();
-    if (level.endPending) return read_file_line_rest(as, 0);
-    LineBuilder line(as.input.lineBuffer.data());
-    const uint8_t* const run = level.block + level.readPosition;
-    const size_t count = line.append_kept_run<0>(run, InputStack::lineRoom);
-    level.readPosition += count;
-    if (run[count] != '\n' || line.full()) return read_file_line_rest(as, count);
-    ++level.readPosition;
-    ++level.lineNumber;
-    ++as.linesRead;
     line.finish();
     deliver(as, true);
     return true;
@@ -292,50 +218,34 @@ Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& 
     return line.full() ? Substitution::lineFull : Substitution::done;
 }
 
-[[gnu::noinline]] bool read_macro_line(Assembly& as) {
+/// Reads the next line of the macro expansion on top. The end of the body is
+/// one more line, which ends the expansion.
+bool read_macro_line(Assembly& as) {
     LineBuilder line(as.input.lineBuffer.data());
     InputLevel& level = as.input.top();
     const std::string& body = *level.body;
+    const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
     for (;;) {
-        // Plain characters up to the next backslash or control character go in one copy.
-        const auto* run = reinterpret_cast<const uint8_t*>(body.data()) + level.readPosition;
         const size_t limit = std::min(line.room(), body.size() - level.readPosition);
-        const size_t count = line.append_kept_run<'\\'>(run, limit);
-        level.readPosition += count;
-        if (line.full()) {
-            line.finish();
-            deliver(as, false);
-            return true;
-        }
-        if (level.readPosition >= body.size()) {
+        level.readPosition += line.append_run(text + level.readPosition, limit, macroRunEnds);
+        if (line.full()) break;
+        if (level.readPosition == body.size()) {
             line.finish();
             pop_macro_level(as);
             deliver(as, true);
             return true;
         }
-        auto byte = static_cast<uint8_t>(body[level.readPosition++]);
+        const uint8_t byte = text[level.readPosition++];
         if (byte == '\n') {
             ++level.lineNumber;
-            line.finish();
-            deliver(as, false);
-            return true;
+            break;
         }
-        if (byte == '\\') {
-            if (substitute(level, level.readPosition, line) == Substitution::lineFull) {
-                line.finish();
-                deliver(as, false);
-                return true;
-            }
-            continue;
-        }
-        if (!is_kept(byte)) continue;
-        line.append(static_cast<char>(byte));
-        if (line.full()) {
-            line.finish();
-            deliver(as, false);
-            return true;
-        }
+        if (byte == '\\' && substitute(level, level.readPosition, line) == Substitution::lineFull) break;
+        // other control characters are dropped
     }
+    line.finish();
+    deliver(as, false);
+    return true;
 }
 
 }  // namespace
@@ -392,7 +302,7 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
 namespace {
 
 /// Closes every level of an abandoned input: the pass reads no further line.
-[[gnu::noinline]] bool close_abandoned_input(InputStack& in) {
+bool close_abandoned_input(InputStack& in) {
     in.levels.clear();
     in.nextFileNumber = 0;
     in.abandoned = false;
@@ -403,7 +313,7 @@ namespace {
 
 bool read_line(Assembly& as) {
     InputStack& in = as.input;
-    if (in.abandoned) [[unlikely]] return close_abandoned_input(in);
+    if (in.abandoned) return close_abandoned_input(in);
     if (in.empty()) return false;
     if (in.top().is_macro()) return read_macro_line(as);
     return read_file_line(as);

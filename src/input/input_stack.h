@@ -45,15 +45,12 @@ struct InputStack {
     static constexpr size_t lineRoom = 251;
     static constexpr uint8_t endOfText = 0x1A;
     static constexpr char argumentSeparator = '\x1F';
-    /// Bytes after the sentinel that may be read (never used) when lines are
-    /// scanned sixteen bytes at a time.
-    static constexpr size_t scanSlack = 16;
 
     InputStack();
 
     std::vector<InputLevel> levels;            // index 0 is the main source file
     /// Per level index: the current block of the file level there, followed by
-    /// the 0x1A sentinel and the scan slack. Every open file keeps its block,
+    /// the 0x1A sentinel. Every open file keeps its block,
     /// so the including file goes on where it stopped without reading again.
     std::array<std::vector<uint8_t>, maxLevels> blocks;
     /// The current line: at most 251 characters, a line end and a terminating 0.

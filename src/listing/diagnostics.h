@@ -12,7 +12,7 @@ struct Assembly;
 
 /// Counts the error, gives up the rest of the current line and prints the
 /// diagnostic. ErrorCode 10 then ends the run with status 4.
-[[gnu::noinline, gnu::cold]] void report_error(Assembly& as, ErrorCode code);
+void report_error(Assembly& as, ErrorCode code);
 
 /// Prints one diagnostic for the message in the form that fits the input stack,
 /// on standard output and, when the listing is a file, into the listing.

@@ -16,12 +16,8 @@
 
 namespace tolva {
 
-// `next_token` itself handles blanks, single-character operators and line ends
-// without calling anything. Every other token is finished by a function that
-// `next_token` jumps to as its last act; that function stores the result in
-// `previousToken`. Paths that call other parts (reading a line, reporting
-// errors, symbol lookup, strings) sit in functions of their own that are not
-// inlined, so the frequent paths need few saved registers.
+// Whatever finishes a token stores it in `previousToken` (through `finish`): "%"
+// depends on the token before it.
 
 namespace {
 
@@ -74,21 +70,17 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
     }
 }
 
-[[gnu::noinline, gnu::cold]] void report_stack_overflow(Assembly& as) {
-    report_error(as, ErrorCode::stackOverflow);
-}
-
 /// Pushes a number for the numeral that ends before `p` and returns `<number>`.
 Token finish_number(Assembly& as, const char* p, uint32_t value) {
     as.lexer.scanPosition = p;  // before the push: a stack overflow gives the line up
-    if (!as.values.push_scalar(ValueType::number, static_cast<int32_t>(value))) [[unlikely]] {
-        report_stack_overflow(as);
+    if (!as.values.push_scalar(ValueType::number, static_cast<int32_t>(value))) {
+        report_error(as, ErrorCode::stackOverflow);
     }
     return finish(as.lexer, token::number);
 }
 
 /// A decimal value followed at `p` by "x", "b" or "#": 0x hex, 0b binary or radix#digits.
-[[gnu::noinline]] Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
+Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
     LexerState& lexer = as.lexer;
     if (*p == '#') {
         ++p;
@@ -110,7 +102,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// A numeral starting with the decimal digit at `p`.
-[[gnu::noinline]] Token scan_numeral(Assembly& as, const char* p) {
+Token scan_numeral(Assembly& as, const char* p) {
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
         const uint32_t digit = static_cast<uint32_t>(byte_of(*++p)) - '0';
@@ -123,7 +115,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// "$" at `p`: a hexadecimal number when a hex digit follows, else the location counter.
-[[gnu::noinline]] Token scan_dollar(Assembly& as, const char* p) {
+Token scan_dollar(Assembly& as, const char* p) {
     ++p;
     if (digit_of(*p) >= 16) {
         as.lexer.scanPosition = p;
@@ -134,7 +126,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// "%" at `p`: the remainder operator after an operand, else a binary number.
-[[gnu::noinline]] Token scan_percent(Assembly& as, const char* p) {
+Token scan_percent(Assembly& as, const char* p) {
     LexerState& lexer = as.lexer;
     ++p;
     switch (lexer.previousToken) {
@@ -153,7 +145,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
-[[gnu::noinline]] Token scan_string(Assembly& as, const char* p) {
+Token scan_string(Assembly& as, const char* p) {
     LexerState& lexer = as.lexer;
     const char quote = *p++;
     const char* const start = p;
@@ -173,7 +165,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// An operator at `p` that may be the first of a two-character operator.
-[[gnu::noinline]] Token scan_pair_operator(Assembly& as, const char* p) {
+Token scan_pair_operator(Assembly& as, const char* p) {
     const char first = *p++;
     const char next = *p;
     Token result = 0;
@@ -209,7 +201,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// A run of illegal characters at `p`; the line's newline or end always ends it.
-[[gnu::noinline, gnu::cold]] Token skip_illegal(Assembly& as, const char* p) {
+Token skip_illegal(Assembly& as, const char* p) {
     do ++p;
     while (lexer_tables::actions[byte_of(*p)] == action::illegal);
     as.lexer.scanPosition = p;
@@ -217,7 +209,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// The value of the name in `tokenText` in an operand, from the symbol table.
-[[gnu::noinline]] Token look_up_name_in_full(Assembly& as) {
+Token look_up_name_in_full(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
@@ -247,7 +239,7 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 
 /// The same. A defined value that the index finds at once, with room on the stack, is taken without
 /// calling anything; every other name is left to `look_up_name_in_full`.
-[[gnu::noinline]] Token look_up_name(Assembly& as) {
+Token look_up_name(Assembly& as) {
     const Symbol* const known = as.symbols.quick_find(as.lexer.tokenText);
     if (known == nullptr || as.values.full() ||
         (known->type != SymbolType::constant && known->type != SymbolType::variable)) {
@@ -258,38 +250,28 @@ Token finish_number(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
-[[gnu::noinline, gnu::cold]] Token push_struct_body_name(Assembly& as) {
+Token push_struct_body_name(Assembly& as) {
     push_value(as, ValueEntry{ValueType::string, 0, std::string(as.lexer.tokenText)});
     return finish(as.lexer, token::identifier);
 }
 
 /// A keyword other than the struct words inside a struct body ends the body with an error.
-[[gnu::noinline, gnu::cold]] Token refuse_struct_body_keyword(Assembly& as) {
+Token refuse_struct_body_keyword(Assembly& as) {
     report_error(as, ErrorCode::invalidMnemonic);
     as.lexer.structBodyMode = false;
     return finish(as.lexer, token::newline);
 }
 
 /// The end of the name that starts at `p`: its first character and the name characters after it, at
-/// most maxNameLength in all (the rest of a longer name starts the next token). Four characters a
-/// round, each read only after the one before it continued the name, so the scan never passes the
-/// text's end.
+/// most maxNameLength in all (the rest of a longer name starts the next token).
 const char* name_end(const char* p) {
-    const auto& continues = lexer_tables::nameCharacters;
-    const char* q = p + 1;
-    for (size_t round = 0; round < (maxNameLength - 1) / 4; ++round) {
-        if (!continues[byte_of(q[0])]) return q;
-        if (!continues[byte_of(q[1])]) return q + 1;
-        if (!continues[byte_of(q[2])]) return q + 2;
-        if (!continues[byte_of(q[3])]) return q + 3;
-        q += 4;
-    }
-    for (size_t rest = (maxNameLength - 1) % 4; rest != 0 && continues[byte_of(*q)]; --rest) ++q;
-    return q;
+    size_t length = 1;
+    while (length < maxNameLength && lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
+    return p + length;
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
-[[gnu::noinline]] Token scan_name(Assembly& as, const char* p, bool statementLevel) {
+Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     LexerState& lexer = as.lexer;
     const char* const start = p;
     const char* const end = name_end(start);
@@ -312,32 +294,44 @@ const char* name_end(const char* p) {
     return look_up_name(as);
 }
 
-/// The first character after the run of spaces that starts at `p`. Runs are long (indentation,
-/// columns), so four are compared a round; each is read only after the one before it was a space.
-const char* skip_spaces(const char* p) {
-    for (;;) {
-        if (p[1] != ' ') return p + 1;
-        if (p[2] != ' ') return p + 2;
-        if (p[3] != ' ') return p + 3;
-        if (p[4] != ' ') return p + 4;
-        p += 4;
+/// The line is used up and both of its end-of-line tokens are gone: reads the next line. Returns false
+/// when the token to return instead is stored: at the end of the input one end-of-line token and
+/// then the end of input.
+bool start_next_line(Assembly& as) {
+    LexerState& lexer = as.lexer;
+    if (!read_line(as)) {
+        lexer.scanPosition = LexerState::emptyText;
+        if (lexer.lineState == -1) {
+            finish(lexer, token::endOfInput);
+        } else {
+            lexer.lineState = -1;
+            finish(lexer, end_of_line_token(lexer));
+        }
+        return false;
     }
+    const char* const line = as.input.lineBuffer.data();
+    lexer.scanPosition = line;
+    // The line reader ends every line with a newline. Should a line be empty all the same, its zero
+    // is taken as an illegal character, not as a used-up line, so that no further line is read.
+    if (*line != '\0') return true;
+    finish(lexer, badCharacter);
+    return false;
 }
-
-[[gnu::noinline]] Token read_next_line(Assembly& as, bool statementLevel);
 
 /// The token that starts at `p`, with blanks, operators without two-character forms and line ends
 /// handled here and every other token finished by a function of its own.
-[[gnu::always_inline]] inline Token scan_token(Assembly& as, const char* p, bool statementLevel) {
+Token scan_token(Assembly& as, const char* p, bool statementLevel) {
     LexerState& lexer = as.lexer;
     for (;;) {
-        if (*p == ' ') p = skip_spaces(p);
+        while (*p == ' ') ++p;
         const uint8_t what = lexer_tables::actions[byte_of(*p)];
         // The frequent cases first, then the rest by table.
         if (what == action::name) return scan_name(as, p, statementLevel);
         if (what == action::textEnd) {
-            if (lexer.lineState != 1) return read_next_line(as, statementLevel);
-            return second_line_end(lexer);
+            if (lexer.lineState == 1) return second_line_end(lexer);
+            if (!start_next_line(as)) return lexer.previousToken;
+            p = lexer.scanPosition;
+            continue;
         }
         if (what >= lexer_tables::firstOperatorToken) {
             lexer.scanPosition = p + 1;
@@ -361,25 +355,6 @@ const char* skip_spaces(const char* p) {
             default: return skip_illegal(as, p);
         }
     }
-}
-
-/// The line is used up and both of its end-of-line tokens are gone: the first token of the next line,
-/// or at the end of the input one end-of-line token and then the end of input. Flattened: the line
-/// reader's path for an ordinary line is inlined here, where every line is read.
-[[gnu::flatten]] Token read_next_line(Assembly& as, bool statementLevel) {
-    LexerState& lexer = as.lexer;
-    if (!read_line(as)) {
-        lexer.scanPosition = LexerState::emptyText;
-        if (lexer.lineState == -1) return finish(lexer, token::endOfInput);
-        lexer.lineState = -1;
-        return finish(lexer, end_of_line_token(lexer));
-    }
-    const char* const line = as.input.lineBuffer.data();
-    lexer.scanPosition = line;
-    // The line reader ends every line with a newline. Should a line be empty all the same, its zero
-    // is taken as an illegal character, not as a used-up line, so that no further line is read.
-    if (*line == '\0') return finish(lexer, badCharacter);
-    return scan_token(as, line, statementLevel);
 }
 
 }  // namespace

@@ -52,26 +52,6 @@ TEST(LineReader, CharactersOfALine) {
     for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
 }
 
-// Lines are scanned a group of bytes at a time: a tab, a dropped control
-// character or a line end must be seen at every offset, and bytes from 0x80
-// up must never be taken for control characters.
-TEST(LineReader, EveryOffsetWithinALongLine) {
-    const std::string text = "abcdefgh\xe9\xff\x80ijklmnopqrstu";
-    for (size_t offset = 0; offset <= text.size(); ++offset) {
-        for (char inserted : {'\t', '\x01', '\x1f', '\n'}) {
-            const std::string source = text.substr(0, offset) + inserted + text.substr(offset) + "\n";
-            std::vector<std::string> expected;
-            if (inserted == '\n') {
-                expected = {text.substr(0, offset) + "\n", text.substr(offset) + "\n"};
-            } else {
-                const std::string kept = inserted == '\t' ? std::string(1, '\t') : std::string();
-                expected = {text.substr(0, offset) + kept + text.substr(offset) + "\n"};
-            }
-            EXPECT_EQ(read_source(source), expected) << "offset " << offset << " byte " << int{inserted};
-        }
-    }
-}
-
 TEST(LineReader, LongLineIsCutAt251Characters) {
     MemoryRun run;
     run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
@@ -204,6 +184,7 @@ TEST(LineReader, MacroSubstitutions) {
         {"\\\\1\n", "arg", 1, "\\arg\n"},
         {"\\x\\\n", "", 1, "\\x\\\n"},
         {"a\\", "", 1, "a\\\n"},
+        {"\t\x01\\1\x1f\x7f\xe9\n", "x", 1, "\tx\x7f\xe9\n"},  // as in a file: only controls are dropped
     };
     for (const Case& c : cases) {
         MemoryRun run;
@@ -214,25 +195,6 @@ TEST(LineReader, MacroSubstitutions) {
         push_macro(as, c.body, c.arguments, c.number);
         ASSERT_TRUE(read_line(as));
         EXPECT_EQ(run.line(), c.line) << c.body;
-    }
-}
-
-// The same for a macro body, where a backslash also ends a group.
-TEST(LineReader, EveryOffsetWithinALongMacroLine) {
-    const std::string text = "abcdefgh\xe9\xff\x80ijklmnopqrstuvwxyz012345";
-    for (size_t offset = 0; offset <= text.size(); ++offset) {
-        const std::pair<std::string, std::string> insertions[] = {{"\\1", "Z"}, {"\t", "\t"}, {"\x01", ""}};
-        for (const auto& [inserted, shown] : insertions) {
-            MemoryRun run;
-            Assembly& as = run.assembly();
-            run.platform.add_file("main.a48", "call\n");
-            ASSERT_TRUE(open_source_file(as, "main.a48"));
-            ASSERT_TRUE(read_line(as));
-            push_macro(as, text.substr(0, offset) + inserted + text.substr(offset) + "\n", "Z");
-            ASSERT_TRUE(read_line(as));
-            EXPECT_EQ(run.line(), text.substr(0, offset) + shown + text.substr(offset) + "\n")
-                << "offset " << offset << " inserted " << inserted;
-        }
     }
 }
 
