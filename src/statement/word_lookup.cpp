@@ -91,7 +91,7 @@ constexpr Slots slots = make_slots();
 
 constexpr const Word* find_word(std::string_view text, bool ignoreCase) {
     for (size_t slot = hash(text) % slotCount; slots[slot] != nullptr; slot = (slot + 1) % slotCount) {
-        if (name_compare(slots[slot]->name, text, ignoreCase) == 0) return slots[slot];
+        if (names_equal(slots[slot]->name, text, ignoreCase)) return slots[slot];
     }
     return nullptr;
 }
