@@ -182,7 +182,7 @@ void note_line_source(Assembly& as) {
 }  // namespace
 
 ErrorCode dir_macro(Assembly& as, uint16_t) {
-    const std::string name(as.statement.labelName.view());
+    const std::string name = as.statement.labelName;
     as.statement.labelName.clear();
 
     Definition definition;
