@@ -108,8 +108,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
 
 /// Starts the expansion when the word names a macro; true when it did.
 bool call_macro(Assembly& as) {
-    if (!as.symbols.may_be_macro(as.lexer.tokenText)) return false;
-    const Symbol* macro = as.symbols.existing_symbol(as.lexer.tokenText);
+    const Symbol* macro = as.symbols.find_symbol(as.lexer.tokenText).node;
     if (macro == nullptr || macro->type != SymbolType::macro) return false;
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
