@@ -58,9 +58,7 @@ void skip_line(Assembly& as, Token first) {
     if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
 
-/// Flattened, like `dir_equ`: the symbol table's definition is inlined into its two callers that run
-/// for nearly every labelled line.
-[[gnu::flatten]] void define_label(Assembly& as) {
+void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.locationCounter;
