@@ -187,9 +187,8 @@ ErrorCode dir_segment(Assembly& as, uint16_t argument) {
     return check_location(as, as.locationCounter);
 }
 
-/// equ defines a constant, set and "=" a variable that may be set again. (Flattened: the symbol
-/// table's definition is inlined here.)
-[[gnu::flatten]] ErrorCode dir_equ(Assembly& as, uint16_t argument) {
+/// equ defines a constant, set and "=" a variable that may be set again.
+ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     StatementState& statement = as.statement;
     statement.labelTaken = true;
     const ValueEntry& operand = as.values.top();

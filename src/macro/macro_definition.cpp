@@ -194,7 +194,7 @@ ErrorCode store_body(Assembly& as, const std::string& name, const std::string& b
         as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.passIndex) != ErrorCode::ok) {
         return ErrorCode::redefinition;
     }
-    Symbol* macro = as.symbols.existing_symbol(name);
+    Symbol* macro = as.symbols.find_symbol(name).node;
     if (macro == nullptr || macro->type != SymbolType::macro) {
         return as.passIndex == 0 ? ErrorCode::macroDefinitionError : ErrorCode::ok;
     }
@@ -217,7 +217,7 @@ void note_line_source(Assembly& as) {
 }  // namespace
 
 ErrorCode dir_macro(Assembly& as, uint16_t) {
-    const std::string name(as.statement.labelName.view());
+    const std::string name = as.statement.labelName;
     as.statement.labelName.clear();
 
     Definition definition;

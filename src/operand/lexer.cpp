@@ -209,7 +209,7 @@ Token skip_illegal(Assembly& as, const char* p) {
 }
 
 /// The value of the name in `tokenText` in an operand, from the symbol table.
-Token look_up_name_in_full(Assembly& as) {
+Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
@@ -235,18 +235,6 @@ Token look_up_name_in_full(Assembly& as) {
             break;
     }
     return finish(as.lexer, result);
-}
-
-/// The same. A defined value that the index finds at once, with room on the stack, is taken without
-/// calling anything; every other name is left to `look_up_name_in_full`.
-Token look_up_name(Assembly& as) {
-    const Symbol* const known = as.symbols.quick_find(as.lexer.tokenText);
-    if (known == nullptr || as.values.full() ||
-        (known->type != SymbolType::constant && known->type != SymbolType::variable)) {
-        return look_up_name_in_full(as);
-    }
-    as.values.push_scalar(ValueType::number, known->value);
-    return finish(as.lexer, token::number);
 }
 
 /// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.

@@ -65,9 +65,7 @@ void skip_line(Assembly& as, Token first) {
     if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
 
-/// Flattened, like `dir_equ`: the symbol table's definition is inlined into its two callers that run
-/// for nearly every labelled line.
-[[gnu::flatten]] void define_label(Assembly& as) {
+void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.locationCounter;
@@ -114,8 +112,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
 
 /// Starts the expansion when the word names a macro; true when it did.
 bool call_macro(Assembly& as) {
-    if (!as.symbols.may_be_macro(as.lexer.tokenText)) return false;
-    const Symbol* macro = as.symbols.existing_symbol(as.lexer.tokenText);
+    const Symbol* macro = as.symbols.find_symbol(as.lexer.tokenText).node;
     if (macro == nullptr || macro->type != SymbolType::macro) return false;
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;

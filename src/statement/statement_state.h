@@ -2,14 +2,14 @@
 // The values of the statement being assembled, reset before every statement.
 
 #include <cstdint>
+#include <string>
 
 #include "error_code.h"
-#include "statement/symbol_name.h"
 
 namespace tolva {
 
 struct StatementState {
-    SymbolName labelName;
+    std::string labelName;
     /// Segment in bits 4 and up; the kind of the labelled item in the low bits
     /// (1 byte, 2 word, 4 long data, 5 machine code).
     uint16_t labelAttribute = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,16 @@ namespace {
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
+/// The sign of the collation order of two names.
+int collate(std::string_view a, std::string_view b) { return sign(collation_key(a).compare(collation_key(b))); }
+
 std::string numbered_name(unsigned number) {
     char text[16];
     std::snprintf(text, sizeof text, "L%07u", number);
     return text;
 }
 
-std::vector<std::string> walked_names(const SymbolTable& table) {
+std::vector<std::string> walked_names(SymbolTable& table) {
     std::vector<std::string> names;
     table.walk_in_order([&](const Symbol& symbol) { names.emplace_back(symbol.name); });
     return names;
@@ -35,7 +39,7 @@ std::vector<std::string> walked_names(const SymbolTable& table) {
 // Weights by hand: 0 -> 0, 1 and 31 -> 1, space 32, "/" 47, A 48, a 49, B 50,
 // M 72, m 73, Z 98, z 99, 0 100, 9 109, : 110, ? 115, @ 116, [ 117, _ 121,
 // ` 122, { 123, ~ 126, 127 -> 127, 128 and 255 their value.
-TEST(CollateNames, WeightTableOrdersSingleBytes) {
+TEST(CollationKey, WeightTableOrdersSingleBytes) {
     struct Entry {
         unsigned char byte;
         int rank;
@@ -50,13 +54,13 @@ TEST(CollateNames, WeightTableOrdersSingleBytes) {
         for (const Entry& y : entries) {
             const std::string a(1, static_cast<char>(x.byte));
             const std::string b(1, static_cast<char>(y.byte));
-            EXPECT_EQ(sign(collate_names(a, b)), sign(x.rank - y.rank))
+            EXPECT_EQ(collate(a, b), sign(x.rank - y.rank))
                 << "bytes " << int(x.byte) << " and " << int(y.byte);
         }
     }
 }
 
-TEST(CollateNames, PrefixesAndLaterPositions) {
+TEST(CollationKey, PrefixesAndLaterPositions) {
     struct Case {
         const char* a;
         const char* b;
@@ -79,7 +83,7 @@ TEST(CollateNames, PrefixesAndLaterPositions) {
         {"zz", "0", -1},        // the first position decides regardless of length
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sign(collate_names(c.a, c.b)), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(collate(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
     }
 }
 
@@ -173,7 +177,7 @@ TEST(SymbolTable, NamesThatCollateEqualAreOneSymbol) {
             EXPECT_EQ(found.outcome, c.same ? FindOutcome::found : FindOutcome::absent) << c.first;
             ASSERT_EQ(table.define_symbol(b, 2, SymbolType::variable, 0, 0), ErrorCode::ok);
             EXPECT_EQ(table.size(), c.same ? 1u : 2u) << c.first;
-            const Symbol* first = table.existing_symbol(a);
+            const Symbol* first = table.find_symbol(a).node;
             ASSERT_NE(first, nullptr);
             EXPECT_EQ(first->name, a) << "the name stays as first entered";
             EXPECT_EQ(first->value, c.same ? 2 : 1) << c.first;
@@ -193,23 +197,22 @@ TEST(SymbolTable, ControlCharacterIsRecognisedAtEveryPosition) {
             table.define_symbol(name, 5, SymbolType::constant, 0, 0);
             std::string other = name;
             other[position] = '\x01';
-            const Symbol* found = table.existing_symbol(other);
+            const Symbol* found = table.find_symbol(other).node;
             ASSERT_NE(found, nullptr) << length << ' ' << position;
             EXPECT_EQ(found->value, 5);
             other[position] = ' ';
-            EXPECT_EQ(table.existing_symbol(other), nullptr) << length << ' ' << position;
+            EXPECT_EQ(table.find_symbol(other).node, nullptr) << length << ' ' << position;
             other[position] = '\x80';
-            EXPECT_EQ(table.existing_symbol(other), nullptr) << length << ' ' << position;
+            EXPECT_EQ(table.find_symbol(other).node, nullptr) << length << ' ' << position;
         }
     }
 }
 
-// Short names are read in overlapping pieces, so different names can be made
-// of the same pieces: "ABCD" and "ABCDABCD" are both "ABCD" twice, "AB" and
-// "ABB" both A, B, B. Such names stay apart through every path: definition,
-// the lexer's lookup (which enters unknown names) and search, in either order,
-// also next to a name with a zero byte that collates equal to one of them.
-TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
+// A name and a longer one that starts with it or repeats its bytes stay apart
+// through every path: definition, the lexer's lookup (which enters unknown
+// names) and search, in either order, also next to a name with a zero byte
+// that collates equal to one of them.
+TEST(SymbolTable, NamesThatShareTheirBytesStayApart) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> pairs[] = {
         {"ABCD"s, "ABCDABCD"s}, {"AB"s, "ABB"s}, {"abcde"s, "abcdbcde"s}, {"x"s, "xxx"s}, {"Q"s, "QQ"s},
@@ -225,13 +228,8 @@ TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
             EXPECT_EQ(table.size(), 2u);
             EXPECT_EQ(table.lookup_symbol_value(a, false, 9, 0).value, 1) << a;
             EXPECT_EQ(table.lookup_symbol_value(b, false, 9, 0).value, 2) << b;
-            EXPECT_EQ(table.existing_symbol(a)->name, a);
-            EXPECT_EQ(table.existing_symbol(b)->name, b);
-            // The quick look finds a name or gives up; it never gives the other one.
-            for (const std::string& name : {a, b}) {
-                const Symbol* quick = table.quick_find(name);
-                EXPECT_TRUE(quick == nullptr || quick == table.existing_symbol(name)) << name;
-            }
+            EXPECT_EQ(table.find_symbol(a).node->name, a);
+            EXPECT_EQ(table.find_symbol(b).node->name, b);
             // The lexer's lookup enters the other name as a new one.
             SymbolTable used;
             ASSERT_EQ(used.define_symbol(a, 1, SymbolType::constant, 0, 0), ErrorCode::ok);
@@ -244,7 +242,7 @@ TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
             EXPECT_EQ(table.define_symbol(a, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
             EXPECT_EQ(table.define_symbol(b, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
             // A zero byte ends a name: a + "\0" + b is a, not b.
-            const Symbol* withZero = table.existing_symbol(a + '\0' + b);
+            const Symbol* withZero = table.find_symbol(a + '\0' + b).node;
             ASSERT_NE(withZero, nullptr);
             EXPECT_EQ(withZero->value, 1) << a;
             EXPECT_EQ(table.define_symbol(a + '\0' + b, 4, SymbolType::constant, 0, 1), ErrorCode::phaseError);
@@ -253,7 +251,7 @@ TEST(SymbolTable, NamesMadeOfTheSamePiecesStayApart) {
     }
 }
 
-// Names of every length up to well past the 31 bytes kept in the node (as
+// Names of every length up to well past the 31 bytes of a source name (as
 // -D options may give): each is found, a change of any one byte is another
 // name, and the name reads back whole with a zero byte after it.
 TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
@@ -270,79 +268,20 @@ TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
     ASSERT_EQ(table.define_symbol(names.back(), 300, SymbolType::constant, 0x50, 0), ErrorCode::ok);
     EXPECT_EQ(table.size(), names.size());
     for (const std::string& name : names) {
-        const Symbol* symbol = table.existing_symbol(name);
+        const Symbol* symbol = table.find_symbol(name).node;
         ASSERT_NE(symbol, nullptr) << name.size();
         EXPECT_EQ(symbol->value, static_cast<int32_t>(name.size()));
         EXPECT_EQ(symbol->name, name);
         EXPECT_EQ(symbol->name.size(), name.size());
         EXPECT_EQ(std::strlen(symbol->name.c_str()), name.size());
         EXPECT_EQ(table.lookup_symbol_value(name, false, 1, 1).value, static_cast<int32_t>(name.size()));
-        // The quick look covers the names of 4 to 8 plain characters.
-        const bool quickLength = name.size() >= 4 && name.size() <= 8;
-        EXPECT_EQ(table.quick_find(name), quickLength ? symbol : nullptr) << name.size();
         for (size_t i = 0; i < name.size(); ++i) {
             std::string changed = name;
             changed[i] = '_';
-            EXPECT_EQ(table.existing_symbol(changed), nullptr) << name.size() << ' ' << i;
-            EXPECT_EQ(table.quick_find(changed), nullptr) << name.size() << ' ' << i;
+            EXPECT_EQ(table.find_symbol(changed).node, nullptr) << name.size() << ' ' << i;
         }
     }
     EXPECT_EQ(table.size(), names.size());
-}
-
-// A name is stored with its zero bytes; as a C string it ends at the first.
-TEST(SymbolName, KeepsZeroBytesAndEndsTheCStringThere) {
-    using namespace std::string_literals;
-    for (const std::string& text : {"ab\0cd"s, std::string(40, 'n') + '\0' + "tail"s}) {
-        const SymbolName name(text);
-        EXPECT_EQ(name.size(), text.size());
-        EXPECT_EQ(std::string_view(name), text);
-        EXPECT_EQ(std::string_view(name.c_str()), text.substr(0, text.find('\0')));
-        const SymbolName copy(name);
-        EXPECT_EQ(copy, text);
-        EXPECT_NE(copy.data(), name.data());
-        SymbolName assigned("x");
-        assigned = copy;
-        EXPECT_EQ(assigned, text);
-    }
-}
-
-// A name reused from statement to statement: long, short, empty and long again.
-TEST(SymbolName, AssignAndClearReplaceTheWholeName) {
-    SymbolName name;
-    EXPECT_TRUE(name.empty());
-    EXPECT_STREQ(name.c_str(), "");
-    const std::string longName(40, 'L');
-    for (std::string_view text : {std::string_view(longName), std::string_view("short"), std::string_view(),
-                                  std::string_view("L2345678901234567890123456789012"), std::string_view("b")}) {
-        name.assign(text);
-        EXPECT_EQ(name.view(), text);
-        EXPECT_EQ(std::string_view(name.c_str()), text);
-        EXPECT_EQ(name.empty(), text.empty());
-    }
-    name.clear();
-    EXPECT_TRUE(name.empty());
-    EXPECT_STREQ(name.c_str(), "");
-}
-
-// A moved table has every symbol; the table it came from is empty and usable.
-TEST(SymbolTable, MovedTableKeepsItsSymbols) {
-    SymbolTable from;
-    for (unsigned i = 0; i < 300; ++i) from.define_symbol(numbered_name(i), static_cast<int32_t>(i), SymbolType::constant, 0, 0);
-    const Symbol* kept = from.existing_symbol(numbered_name(299));
-    SymbolTable to(std::move(from));
-    EXPECT_EQ(to.size(), 300u);
-    EXPECT_EQ(to.existing_symbol(numbered_name(299)), kept);
-    EXPECT_EQ(from.size(), 0u);
-    EXPECT_EQ(from.existing_symbol(numbered_name(299)), nullptr);
-    EXPECT_EQ(from.define_symbol(numbered_name(5), 55, SymbolType::constant, 0, 0), ErrorCode::ok);
-    SymbolTable assigned;
-    assigned.define_symbol("old", 1, SymbolType::constant, 0, 0);
-    assigned = std::move(to);
-    EXPECT_EQ(assigned.size(), 300u);
-    EXPECT_EQ(assigned.existing_symbol("old"), nullptr);
-    EXPECT_EQ(assigned.existing_symbol(numbered_name(5))->value, 5);
-    EXPECT_EQ(from.existing_symbol(numbered_name(5))->value, 55);
 }
 
 TEST(SymbolTable, NewSymbolKeepsWhatTheDefinerPassed) {
@@ -500,22 +439,6 @@ TEST(LookupSymbolValue, KnownNamesGiveTypeAndValueAndChangeNothing) {
     EXPECT_EQ(table.size(), 3u);
 }
 
-// The filter may answer yes for a name that is no macro, never no for one that is.
-TEST(SymbolTable, MayBeMacroNeverMissesAMacro) {
-    SymbolTable table;
-    EXPECT_FALSE(table.may_be_macro("pair"));
-    table.define_symbol("pair", 0, SymbolType::macro, 0, 0);
-    table.define_symbol("mov", 1, SymbolType::constant, 0, 0);
-    table.define_symbol(std::string("ab\0zz", 5), 0, SymbolType::macro, 0, 0);
-    table.define_symbol(std::string(40, 'q'), 0, SymbolType::macro, 0, 0);
-    EXPECT_TRUE(table.may_be_macro("pair"));
-    EXPECT_TRUE(table.may_be_macro("ab"));  // collates equal to "ab\0zz"
-    EXPECT_TRUE(table.may_be_macro(std::string(40, 'q')));
-    EXPECT_FALSE(table.may_be_macro("mov"));
-    EXPECT_FALSE(table.may_be_macro("pai"));
-    EXPECT_FALSE(table.may_be_macro("xair"));
-}
-
 TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     SymbolTable table;
     table.define_symbol("first", 11, SymbolType::constant, 0x05, 0);
@@ -616,9 +539,9 @@ TEST(SymbolTable, NamesEnteredAfterAWalkJoinTheNextWalkInOrder) {
     }
     EXPECT_TRUE(walked_names(table) == sorted) << "a walk with nothing new keeps the order";
     // The first half was walked three times, the one name of round 2 twice.
-    EXPECT_EQ(table.existing_symbol(scrambled[0])->value, 3);
-    EXPECT_EQ(table.existing_symbol(scrambled[scrambled.size() / 2])->value, 2);
-    EXPECT_EQ(table.existing_symbol(scrambled.back())->value, 1);
+    EXPECT_EQ(table.find_symbol(scrambled[0]).node->value, 3);
+    EXPECT_EQ(table.find_symbol(scrambled[scrambled.size() / 2]).node->value, 2);
+    EXPECT_EQ(table.find_symbol(scrambled.back()).node->value, 1);
 }
 
 TEST(SymbolTable, ScanVisitsEverySymbolInEntryOrder) {
