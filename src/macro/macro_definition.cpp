@@ -217,8 +217,8 @@ void note_line_source(Assembly& as) {
 }  // namespace
 
 ErrorCode dir_macro(Assembly& as, uint16_t) {
-    const std::string name = as.statement.labelName;
-    as.statement.labelName.clear();
+    const std::string name(as.statement.labelName);
+    as.statement.labelName = {};
 
     Definition definition;
     const ErrorCode listed = read_name_list(as, definition.parameters);

@@ -160,7 +160,7 @@ Token scan_string(Assembly& as, const char* p) {
         return finish(lexer, badString);
     }
     lexer.scanPosition = p + 1;
-    push_value(as, ValueEntry{ValueType::string, 0, std::string(lexer.tokenText)});
+    push_text(as, lexer.tokenText);
     return finish(lexer, token::string);
 }
 
@@ -239,7 +239,7 @@ Token look_up_name(Assembly& as) {
 
 /// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
 Token push_struct_body_name(Assembly& as) {
-    push_value(as, ValueEntry{ValueType::string, 0, std::string(as.lexer.tokenText)});
+    push_text(as, as.lexer.tokenText);
     return finish(as.lexer, token::identifier);
 }
 

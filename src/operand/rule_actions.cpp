@@ -7,8 +7,8 @@
 
 namespace tolva {
 
-void push_value(Assembly& as, ValueEntry entry) {
-    if (!as.values.push(std::move(entry))) report_error(as, ErrorCode::stackOverflow);
+void push_text(Assembly& as, std::string_view text) {
+    if (!as.values.push_string(std::string(text))) report_error(as, ErrorCode::stackOverflow);
 }
 
 void push_scalar(Assembly& as, ValueType type, int32_t value) {

@@ -3,6 +3,7 @@
 // the stack's overflow report.
 
 #include <cstdint>
+#include <string_view>
 
 #include "error_code.h"
 #include "operand/grammar.h"
@@ -12,8 +13,9 @@ namespace tolva {
 
 struct Assembly;
 
-/// Pushes one entry; on a full stack reports ErrorCode 5 and drops the entry.
-void push_value(Assembly& as, ValueEntry entry);
+/// Pushes a string entry with a copy of `text`; on a full stack reports
+/// ErrorCode 5 and pushes nothing.
+void push_text(Assembly& as, std::string_view text);
 /// The same for an entry without text: a number, undefined or a register code.
 void push_scalar(Assembly& as, ValueType type, int32_t value);
 

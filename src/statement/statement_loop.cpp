@@ -169,7 +169,7 @@ void assemble_statement(Assembly& as, Token first) {
         return;
     }
     if (inColumnOne) {
-        as.statement.labelName.assign(as.lexer.tokenText);
+        as.statement.labelName = as.lexer.tokenText;
         row = read_after_label(as);
         if (row == nullptr) {
             define_label(as);

@@ -2,14 +2,16 @@
 // The values of the statement being assembled, reset before every statement.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "error_code.h"
 
 namespace tolva {
 
 struct StatementState {
-    std::string labelName;
+    /// The label's text in the line buffer, which keeps the line for the whole
+    /// statement; a handler that reads further lines (`macro`) copies it first.
+    std::string_view labelName;
     /// Segment in bits 4 and up; the kind of the labelled item in the low bits
     /// (1 byte, 2 word, 4 long data, 5 machine code).
     uint16_t labelAttribute = 0;
@@ -27,7 +29,7 @@ struct StatementState {
     bool fromMacro = false;
 
     void reset(uint8_t currentSegment) {
-        labelName.clear();
+        labelName = {};
         labelAttribute = static_cast<uint16_t>(currentSegment << 4);
         labelTaken = false;
         bytesEmitted = 0;
