@@ -165,7 +165,7 @@ class AutomatonBuilder {
 public:
     explicit AutomatonBuilder(std::span<const Production> grammar)
         : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {
-        tables_.productions.assign(grammar.begin(), grammar.end());
+        for (const Production& production : grammar) tables_.reductions.emplace_back(production);
     }
 
     ParseTables build() {

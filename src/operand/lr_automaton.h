@@ -21,6 +21,18 @@ struct ParseAction {
     friend bool operator==(ParseAction, ParseAction) = default;
 };
 
+/// What a reduction by one production does: the parse loop needs no more of the production.
+struct Reduction {
+    Nonterminal lhs = Nonterminal::line;
+    uint8_t length = 0;
+    RuleAction action = RuleAction::none;
+    int8_t argument = -1;
+
+    constexpr Reduction() = default;
+    constexpr explicit Reduction(const Production& production)
+        : lhs(production.lhs), length(production.length), action(production.action), argument(production.argument) {}
+};
+
 /// Entry of `ParseTables::gotos` where a state has no transition by a nonterminal.
 inline constexpr uint16_t noState = 0xFFFF;
 
@@ -31,8 +43,8 @@ struct ParseTables {
     /// Per state, one entry per nonterminal (nonterminalCount columns): the state reached by it, or
     /// `noState`.
     std::vector<uint16_t> gotos;
-    /// The grammar, indexed by production number.
-    std::vector<Production> productions;
+    /// Per production number, its reduction.
+    std::vector<Reduction> reductions;
 
     /// The column of `token` in `actions`: the token itself for tokens 1 to 105; 0 for any other,
     /// which no state shifts and no look-ahead reduction names (token 0 is never produced), so that

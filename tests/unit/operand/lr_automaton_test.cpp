@@ -36,7 +36,7 @@ TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     ASSERT_EQ(tables.state_count(), 261u);
     EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
     EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
-    EXPECT_EQ(tables.productions.size(), productionCount);
+    EXPECT_EQ(tables.reductions.size(), productionCount);
     size_t shifts = 0;
     for (const ParseAction& action : tables.actions) {
         shifts += action.kind == Kind::shift;
