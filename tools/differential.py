@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Differential run of two tolva binaries.
 
-Assembles the fuzz corpus, the examples and the end-to-end cases with OLD and
-NEW under the same option sets, each in its own fresh copy of the input's
-folder, and reports every difference in exit status, standard output,
+Assembles the fuzz corpus, the examples, the encoding fixtures and the
+end-to-end cases with OLD and NEW under the same option sets, each in its own
+fresh copy of the input's folder, and reports every difference in exit status, standard output,
 standard error and the files left in the folder. Exit status: 0 when nothing
 differs, 1 when something does, 2 for a usage error.
 """
@@ -97,6 +97,11 @@ def all_inputs():
     example_files = files_below(examples)
     sources = sorted(name for name in example_files if name.endswith(".a48"))
     inputs += [example_input(os.path.join(examples, name), example_files) for name in sources]
+    # An encoding fixture is a source of its own, like an example.
+    encodings = os.path.join(ROOT, "tests", "cases", "encodings")
+    for name in sorted(os.listdir(encodings)):
+        path = os.path.join(encodings, name)
+        inputs.append(example_input(path, {name: read(path)}))
     cases = os.path.join(ROOT, "tests", "cases")
     for directory, _, names in sorted(os.walk(cases)):
         if "cmd" in names:
