@@ -71,7 +71,7 @@ Symbol& SymbolTable::enter(std::string_view name, uint32_t hash, int32_t value, 
     // What can throw comes before the symbol is indexed: a larger index with
     // the same entries, or a symbol that was not added.
     index.make_room();
-    Symbol& symbol = symbols.emplace_back(std::string(name), nullptr, type, flags, value);
+    Symbol& symbol = symbols.emplace_back(name, type, flags, value);
     index.add(hash, symbol);
     return symbol;
 }

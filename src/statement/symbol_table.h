@@ -22,11 +22,15 @@ enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, 
 
 /// One entry of the table.
 struct Symbol {
+    /// A symbol as it is entered: with no macro body.
+    Symbol(std::string_view name, SymbolType type, uint8_t flags, int32_t value)
+        : name(name), type(type), flags(flags), value(value) {}
+
     std::string name;                              ///< as first entered, never changed
     std::shared_ptr<const std::string> macroBody;  ///< a macro's body text, null when none
-    SymbolType type = SymbolType::undefined;
-    uint8_t flags = 0;                             ///< the definer's attribute code, stored as passed
-    int32_t value = 0;                             ///< for `undefined`: the main-file line of first use
+    SymbolType type;
+    uint8_t flags;                                 ///< the definer's attribute code, stored as passed
+    int32_t value;                                 ///< for `undefined`: the main-file line of first use
 };
 
 /// The name as the collation sees it: the weight of each byte up to the first
