@@ -21,7 +21,8 @@ void NameIndex::place(std::vector<Entry>& table, Entry entry) noexcept {
 
 void NameIndex::make_room() {
     if (2 * (count + 1) <= entries.size()) return;
-    std::vector<Entry> larger(2 * entries.size());
+    // Four times the size: the entries of a growing index are copied a third as often.
+    std::vector<Entry> larger(4 * entries.size());
     for (const Entry& entry : entries) {
         if (entry.symbol != nullptr) place(larger, entry);
     }
