@@ -47,14 +47,14 @@ namespace {
 
 /// The FNV-1a hash of the name's collation key, taken without building the key.
 uint32_t name_hash(std::string_view name) {
-    uint64_t hash = 14695981039346656037u;
+    uint32_t hash = 2166136261u;
     for (char byte : name) {
         const uint8_t weight = collationWeights[static_cast<unsigned char>(byte)];
         if (weight == 0) break;
-        hash = (hash ^ weight) * 1099511628211u;
+        hash = (hash ^ weight) * 16777619u;
     }
     // The index takes the low bits: fold the better mixed high ones in.
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    return hash ^ (hash >> 16);
 }
 
 /// Whether the names collate equal. They nearly always come with the same
