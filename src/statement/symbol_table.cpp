@@ -45,13 +45,18 @@ std::string collation_key(std::string_view name) {
 
 namespace {
 
-/// The FNV-1a hash of the name's collation key, taken without building the key.
+/// The FNV-1a hash of the name up to its first zero byte, with every control
+/// character read as 1. The other bytes each have a weight of their own, so
+/// names that collate equal hash equal.
 uint32_t name_hash(std::string_view name) {
     uint32_t hash = 2166136261u;
-    for (char byte : name) {
-        const uint8_t weight = collationWeights[static_cast<unsigned char>(byte)];
-        if (weight == 0) break;
-        hash = (hash ^ weight) * 16777619u;
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < ' ') {
+            if (byte == 0) break;
+            byte = 1;
+        }
+        hash = (hash ^ byte) * 16777619u;
     }
     // The index takes the low bits: fold the better mixed high ones in.
     return hash ^ (hash >> 16);
