@@ -14,11 +14,11 @@ struct Symbol;
 
 class NameIndex {
   public:
+    NameIndex();
+
     /// The symbol with `hash` for which `is_name(const Symbol&)` is true, or null.
     template <class IsName>
     Symbol* find(uint32_t hash, IsName&& is_name) const {
-        if (entries.empty()) return nullptr;
-        const size_t mask = entries.size() - 1;
         for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Entry& entry = entries[slot];
             if (entry.symbol == nullptr) return nullptr;
@@ -35,15 +35,17 @@ class NameIndex {
 
   private:
     struct Entry {
-        uint32_t hash = 0;
-        Symbol* symbol = nullptr;
+        uint32_t hash;
+        Symbol* symbol;  ///< null in a free slot
     };
 
-    /// Places an entry in `table`, whose size is a power of two and which has an empty slot.
+    /// Places an entry in `table`, whose size is a power of two and which has a free slot.
     static void place(std::vector<Entry>& table, Entry entry) noexcept;
 
     /// A power of two in size, at most half full.
     std::vector<Entry> entries;
+    /// The size of `entries` less 1: the slot of a hash is its bits in the mask.
+    size_t mask;
     size_t count = 0;
 };
 

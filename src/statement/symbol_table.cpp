@@ -45,16 +45,21 @@ std::string collation_key(std::string_view name) {
 
 namespace {
 
-/// The FNV-1a hash of the name's collation key, taken without building the key.
+/// The FNV-1a hash of the name up to its first zero byte, with every control
+/// character read as 1. The other bytes each have a weight of their own, so
+/// names that collate equal hash equal.
 uint32_t name_hash(std::string_view name) {
-    uint64_t hash = 14695981039346656037u;
-    for (char byte : name) {
-        const uint8_t weight = collationWeights[static_cast<unsigned char>(byte)];
-        if (weight == 0) break;
-        hash = (hash ^ weight) * 1099511628211u;
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < ' ') {
+            if (byte == 0) break;
+            byte = 1;
+        }
+        hash = (hash ^ byte) * 16777619u;
     }
     // The index takes the low bits: fold the better mixed high ones in.
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    return hash ^ (hash >> 16);
 }
 
 /// Whether the names collate equal. They nearly always come with the same
@@ -71,7 +76,7 @@ Symbol& SymbolTable::enter(std::string_view name, uint32_t hash, int32_t value, 
     // What can throw comes before the symbol is indexed: a larger index with
     // the same entries, or a symbol that was not added.
     index.make_room();
-    Symbol& symbol = symbols.emplace_back(Symbol{std::string(name), nullptr, type, flags, value});
+    Symbol& symbol = symbols.emplace_back(name, type, flags, value);
     index.add(hash, symbol);
     return symbol;
 }
@@ -114,7 +119,7 @@ SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool
 std::vector<size_t> SymbolTable::numbers_in_order() const {
     std::vector<std::string> keys;
     keys.reserve(symbols.size());
-    for (const Symbol& symbol : symbols) keys.push_back(collation_key(symbol.name));
+    symbols.for_each([&](const Symbol& symbol) { keys.push_back(collation_key(symbol.name)); });
     std::vector<size_t> numbers(symbols.size());
     std::iota(numbers.begin(), numbers.end(), size_t{0});
     // std::string compares bytes as unsigned char, so the keys sort by weight.

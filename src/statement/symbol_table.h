@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "error_code.h"
+#include "statement/block_list.h"
 #include "statement/name_index.h"
 
 namespace tolva {
@@ -22,11 +22,15 @@ enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, 
 
 /// One entry of the table.
 struct Symbol {
+    /// A symbol as it is entered: with no macro body.
+    Symbol(std::string_view name, SymbolType type, uint8_t flags, int32_t value)
+        : name(name), type(type), flags(flags), value(value) {}
+
     std::string name;                              ///< as first entered, never changed
     std::shared_ptr<const std::string> macroBody;  ///< a macro's body text, null when none
-    SymbolType type = SymbolType::undefined;
-    uint8_t flags = 0;                             ///< the definer's attribute code, stored as passed
-    int32_t value = 0;                             ///< for `undefined`: the main-file line of first use
+    SymbolType type;
+    uint8_t flags;                                 ///< the definer's attribute code, stored as passed
+    int32_t value;                                 ///< for `undefined`: the main-file line of first use
 };
 
 /// The name as the collation sees it: the weight of each byte up to the first
@@ -88,7 +92,7 @@ class SymbolTable {
     /// entered: a scan that needs no sorting.
     template <class Visit>
     void for_each_symbol(Visit&& visit) const {
-        for (const Symbol& symbol : symbols) visit(symbol);
+        symbols.for_each(visit);
     }
 
     /// The number of symbols entered.
@@ -102,7 +106,7 @@ class SymbolTable {
     /// The numbers of the symbols, in entry order from 0, sorted in collation order.
     std::vector<size_t> numbers_in_order() const;
 
-    std::deque<Symbol> symbols;
+    BlockList<Symbol> symbols;
     NameIndex index;
     /// The result of numbers_in_order at the last walk.
     std::vector<size_t> collationOrder;

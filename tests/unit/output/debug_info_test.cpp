@@ -95,7 +95,7 @@ TEST_F(DebugFixture, SymbolRecordsUseFourBytesWhenTheHighHalfIsNotZero) {
     for (const Case& c : cases) {
         MemoryRun fresh;
         auto stream = fresh.platform.create_output("s.dbg", StreamMode::binary);
-        Symbol symbol{c.name, nullptr, SymbolType::constant, c.flags, c.value};
+        Symbol symbol(c.name, SymbolType::constant, c.flags, c.value);
         write_symbol_record(*stream, symbol);
         EXPECT_EQ(*fresh.platform.file("s.dbg"), c.bytes) << c.name;
         EXPECT_EQ(symbol.flags, c.flagsAfter) << c.name;

@@ -544,13 +544,17 @@ TEST(SymbolTable, NamesEnteredAfterAWalkJoinTheNextWalkInOrder) {
     EXPECT_EQ(table.find_symbol(scrambled.back()).node->value, 1);
 }
 
+// Enough names to fill several of the blocks the symbols are kept in.
 TEST(SymbolTable, ScanVisitsEverySymbolInEntryOrder) {
+    std::vector<std::string> expected = {"zeta", "alpha", "mid"};
+    for (unsigned i = 5000; i > 0; --i) expected.push_back(numbered_name(i));
     SymbolTable table;
-    for (const char* name : {"zeta", "alpha", "mid"}) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
+    for (const std::string& name : expected) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
     table.lookup_symbol_value("fwd", false, 4, 0);
+    expected.push_back("fwd");
     std::vector<std::string> names;
     table.for_each_symbol([&](const Symbol& symbol) { names.emplace_back(symbol.name); });
-    EXPECT_EQ(names, (std::vector<std::string>{"zeta", "alpha", "mid", "fwd"}));
+    EXPECT_TRUE(names == expected);
 }
 
 }  // namespace
