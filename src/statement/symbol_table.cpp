@@ -119,7 +119,7 @@ SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool
 std::vector<size_t> SymbolTable::numbers_in_order() const {
     std::vector<std::string> keys;
     keys.reserve(symbols.size());
-    symbols.for_each([&](const Symbol& symbol) { keys.push_back(collation_key(symbol.name)); });
+    for (const Symbol& symbol : symbols) keys.push_back(collation_key(symbol.name));
     std::vector<size_t> numbers(symbols.size());
     std::iota(numbers.begin(), numbers.end(), size_t{0});
     // std::string compares bytes as unsigned char, so the keys sort by weight.

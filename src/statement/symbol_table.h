@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "error_code.h"
-#include "statement/block_list.h"
 #include "statement/name_index.h"
 
 namespace tolva {
@@ -92,7 +92,7 @@ class SymbolTable {
     /// entered: a scan that needs no sorting.
     template <class Visit>
     void for_each_symbol(Visit&& visit) const {
-        symbols.for_each(visit);
+        for (const Symbol& symbol : symbols) visit(symbol);
     }
 
     /// The number of symbols entered.
@@ -106,7 +106,7 @@ class SymbolTable {
     /// The numbers of the symbols, in entry order from 0, sorted in collation order.
     std::vector<size_t> numbers_in_order() const;
 
-    BlockList<Symbol> symbols;
+    std::deque<Symbol> symbols;
     NameIndex index;
     /// The result of numbers_in_order at the last walk.
     std::vector<size_t> collationOrder;
