@@ -191,7 +191,7 @@ void assemble_statement(Assembly& as, Token first) {
 /// Step 14: record the code line for the debug file, list the statement,
 /// advance the location counter, reset.
 void finish_statement(Assembly& as) {
-    if (as.passIndex == 1 && as.debugStream && as.statement.bytesEmitted != 0 &&
+    if (as.statement.bytesEmitted != 0 && as.passIndex == 1 && as.debugStream &&
         as.currentSegment == segment::code && !as.input.empty()) {
         record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
     }
