@@ -34,7 +34,7 @@ void load_first_block(Assembly& as) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
-    block.assign(InputStack::blockSize + 1, InputStack::endOfText);
+    block.assign(InputStack::blockSize + InputStack::lineRoom, InputStack::endOfText);
     level.block = block.data();
     fill_block(level);
 }
@@ -139,29 +139,30 @@ bool read_file_line(Assembly& as) {
     LineBuilder line(as.input.lineBuffer.data());
     InputLevel& level = as.input.top();
     if (level.endPending) return end_file_level(as, line);
+    const uint8_t* next = level.block + level.readPosition;
     for (;;) {
-        const size_t limit = std::min(line.room(), InputStack::blockSize - level.readPosition);
-        level.readPosition += line.append_run(level.block + level.readPosition, limit, fileRunEnds);
+        next += line.append_run(next, line.room(), fileRunEnds);
         if (line.full()) break;
-        const uint8_t byte = level.block[level.readPosition];
-        if (byte == '\n') {
-            ++level.readPosition;
+        if (*next == '\n') {
+            ++next;
             ++level.lineNumber;
             ++as.linesRead;
             break;
         }
-        if (byte != InputStack::endOfText) {
-            ++level.readPosition;  // other control characters are dropped
+        if (*next != InputStack::endOfText) {
+            ++next;  // other control characters are dropped
             continue;
         }
+        level.readPosition = static_cast<size_t>(next - level.block);
         // At the block's end the file goes on in the next block.
         if (level.readPosition == InputStack::blockSize && fill_block(level) > 0) {
             level.offsetOrNumber += InputStack::blockSize;
-            level.readPosition = 0;
+            next = level.block;
             continue;
         }
         return end_file_level(as, line);
     }
+    level.readPosition = static_cast<size_t>(next - level.block);
     line.finish();
     deliver(as, true);
     return true;

@@ -50,7 +50,8 @@ struct InputStack {
 
     std::vector<InputLevel> levels;            // index 0 is the main source file
     /// Per level index: the current block of the file level there, followed by
-    /// the 0x1A sentinel. Every open file keeps its block,
+    /// the 0x1A sentinel and the room of a line, so that a run of a line bounded
+    /// only by the line's room stays inside. Every open file keeps its block,
     /// so the including file goes on where it stopped without reading again.
     std::array<std::vector<uint8_t>, maxLevels> blocks;
     /// The current line: at most 251 characters, a line end and a terminating 0.

@@ -1,5 +1,7 @@
 #include "statement/statement_loop.h"
 
+#include <array>
+
 #include "assembly.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
@@ -32,7 +34,9 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 /// blanks before it.
 std::string collect_arguments(const char* rest) {
     while (is_blank(*rest)) ++rest;
-    std::string arguments;
+    // The rest of the line holds at most the room of a line.
+    std::array<char, InputStack::lineRoom> arguments;
+    size_t length = 0;
     int depth = 0;
     char quote = 0;
     for (; *rest != '\0' && *rest != '\n'; ++rest) {
@@ -40,7 +44,7 @@ std::string collect_arguments(const char* rest) {
         if (quote != 0) {
             if (c == quote) quote = 0;
         } else if (c == ';') {
-            while (!arguments.empty() && is_blank(arguments.back())) arguments.pop_back();
+            while (length > 0 && is_blank(arguments[length - 1])) --length;
             break;
         } else if (c == '\'' || c == '"') {
             quote = c;
@@ -53,9 +57,9 @@ std::string collect_arguments(const char* rest) {
         }
         // A separator byte in the source would split an argument: it is dropped.
         if (*rest == InputStack::argumentSeparator) continue;
-        arguments.push_back(c);
+        arguments[length++] = c;
     }
-    return arguments;
+    return std::string(arguments.data(), length);
 }
 
 /// Passes over the rest of a skipped line without scanning it: numbers in it
@@ -187,7 +191,7 @@ void assemble_statement(Assembly& as, Token first) {
 /// Step 14: record the code line for the debug file, list the statement,
 /// advance the location counter, reset.
 void finish_statement(Assembly& as) {
-    if (as.passIndex == 1 && as.debugStream && as.statement.bytesEmitted != 0 &&
+    if (as.statement.bytesEmitted != 0 && as.passIndex == 1 && as.debugStream &&
         as.currentSegment == segment::code && !as.input.empty()) {
         record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
     }

@@ -12,17 +12,19 @@ struct StatementState {
     /// The label's text in the line buffer, which keeps the line for the whole
     /// statement; a handler that reads further lines (`macro`) copies it first.
     std::string_view labelName;
+    /// The value a value line shows; kept from statement to statement.
+    int32_t labelValue = 0;
     /// Segment in bits 4 and up; the kind of the labelled item in the low bits
     /// (1 byte, 2 word, 4 long data, 5 machine code).
     uint16_t labelAttribute = 0;
-    /// The value a value line shows; kept from statement to statement.
-    int32_t labelValue = 0;
-    /// The handler dealt with the label itself; the statement is a value line.
-    bool labelTaken = false;
+    // The fields from here on start every statement at zero; lying together,
+    // they are cleared with few stores.
     uint16_t bytesEmitted = 0;
     uint16_t cycles = 0;
     /// An error the emitter noticed (24 or 25), reported once after the handler.
     ErrorCode deferredError = ErrorCode::ok;
+    /// The handler dealt with the label itself; the statement is a value line.
+    bool labelTaken = false;
     /// The statement is a conditional directive: unknown names count as 0.
     bool conditionalStatement = false;
     /// The line came from a macro expansion.
@@ -31,10 +33,10 @@ struct StatementState {
     void reset(uint8_t currentSegment) {
         labelName = {};
         labelAttribute = static_cast<uint16_t>(currentSegment << 4);
-        labelTaken = false;
         bytesEmitted = 0;
         cycles = 0;
         deferredError = ErrorCode::ok;
+        labelTaken = false;
         conditionalStatement = false;
         fromMacro = false;
     }

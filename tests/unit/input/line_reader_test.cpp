@@ -101,6 +101,15 @@ TEST(LineReader, BlocksAreRefilled) {
     }
     ASSERT_GT(crossing.size(), 8192u);
     EXPECT_EQ(read_source(crossing), expected);
+
+    // An over-long line across the boundary is cut at 251 characters all the same.
+    std::string longAcross;
+    for (int i = 0; i < 125; ++i) longAcross += line;
+    longAcross += std::string(400, 'x') + "\n";
+    std::vector<std::string> pieces(125, line);
+    pieces.push_back(std::string(251, 'x') + "\n");
+    pieces.push_back(std::string(149, 'x') + "\n");
+    EXPECT_EQ(read_source(longAcross), pieces);
 }
 
 TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
