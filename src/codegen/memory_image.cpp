@@ -1,4 +1,4 @@
-// The target's 64 KiB memory image and its used marks.
+// The target's 64 KiB memory image and its usage bitmap.
 
 #include "codegen/memory_image.h"
 
@@ -6,11 +6,8 @@
 
 namespace tolva {
 
-MemoryImage::MemoryImage() {
-    // Each byte is set once: the image bytes to the fill byte, the marks to zero.
-    storage_.reserve(2 * imageSize);
-    storage_.assign(imageSize, defaultFillByte);
-    storage_.resize(2 * imageSize, 0);
+MemoryImage::MemoryImage() : storage_(imageSize + bitmapSize) {
+    init_image(defaultFillByte);
 }
 
 void MemoryImage::init_image(uint8_t fillByte) {

@@ -1,4 +1,4 @@
-// Tests for the target memory image and its used marks.
+// Tests for the target memory image and its usage bitmap.
 
 #include "codegen/memory_image.h"
 
@@ -31,6 +31,9 @@ TEST(MemoryImageTest, FreshImageIsFilledWithFFAndUnused) {
     const ImageCensus c = census(image, 0xFF);
     EXPECT_EQ(c.used, 0u);
     EXPECT_EQ(c.notFill, 0u);
+    for (uint32_t i = 0; i < MemoryImage::bitmapSize; ++i) {
+        ASSERT_EQ(image.bitmap_byte(static_cast<uint16_t>(i)), 0) << i;
+    }
 }
 
 TEST(MemoryImageTest, InitImageSetsFillByteAndResetsEverything) {
@@ -86,17 +89,44 @@ TEST(MemoryImageTest, LaterStoreReplacesByteAndKeepsMark) {
     EXPECT_TRUE(image.probe_byte(0x0300).used);
 }
 
-TEST(MemoryImageTest, NeighbouringMarksAreIndependent) {
-    MemoryImage image;
-    image.store_byte(0x0008, 1);
-    image.store_byte(0x000A, 2);
-    image.store_byte(0x000F, 3);
-    image.store_byte(0xFFFF, 4);
-    for (uint16_t address : {0x0008, 0x000A, 0x000F, 0xFFFF}) EXPECT_TRUE(image.used(address)) << address;
-    for (uint16_t address : {0x0007, 0x0009, 0x000B, 0x000E, 0x0010, 0xFFFE, 0x0000}) {
-        EXPECT_FALSE(image.used(address)) << address;
+TEST(MemoryImageTest, BitmapBitOrder) {
+    // Address a is bit (a mod 8) of bitmap byte (a div 8), bit 0 least significant.
+    struct Case {
+        uint16_t address;
+        uint16_t bitmapIndex;
+        uint8_t bitmapValue;
+    };
+    const Case cases[] = {
+        {0x0000, 0x0000, 0x01},
+        {0x000A, 0x0001, 0x04},
+        {0x0007, 0x0000, 0x80},
+        {0x0FFF, 0x01FF, 0x80},
+        {0x1000, 0x0200, 0x01},
+        {0xFFFF, 0x1FFF, 0x80},
+    };
+    for (const Case& c : cases) {
+        MemoryImage image;
+        image.store_byte(c.address, 0x5A);
+        EXPECT_EQ(image.bitmap_byte(c.bitmapIndex), c.bitmapValue) << std::hex << c.address;
+        for (uint32_t i = 0; i < MemoryImage::bitmapSize; ++i) {
+            if (i != c.bitmapIndex) {
+                ASSERT_EQ(image.bitmap_byte(static_cast<uint16_t>(i)), 0) << std::hex << c.address << " " << i;
+            }
+        }
     }
-    EXPECT_EQ(census(image, 0xFF).used, 4u);
+}
+
+TEST(MemoryImageTest, MarksInOneBitmapByteAccumulate) {
+    MemoryImage image;
+    image.store_byte(0x0008, 1);  // bit 0 of byte 1
+    image.store_byte(0x000A, 2);  // bit 2
+    image.store_byte(0x000F, 3);  // bit 7
+    EXPECT_EQ(image.bitmap_byte(1), 0x85);
+    EXPECT_TRUE(image.used(0x0008));
+    EXPECT_FALSE(image.used(0x0009));
+    EXPECT_TRUE(image.used(0x000A));
+    EXPECT_FALSE(image.used(0x000B));
+    EXPECT_TRUE(image.used(0x000F));
 }
 
 }  // namespace
