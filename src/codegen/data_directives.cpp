@@ -25,12 +25,6 @@ constexpr uint16_t longDataKind = 4;
 /// The attribute byte of a name given a value by equ, set or "=".
 constexpr uint8_t constantAttribute = 0x50;
 
-// Handler arguments of the mnemonic rows.
-constexpr uint16_t ddArgument = 1;
-constexpr uint16_t alignArgument = 1;
-constexpr uint16_t equArgument = 0;
-constexpr uint16_t optArgument = 0;
-
 // Operand forms of the <optexpr> and <cmap> classes; cmap's third form is a start index and a list.
 constexpr int16_t noOperand = 0;
 constexpr int16_t oneExpression = 1;
@@ -125,7 +119,7 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
 
 /// dw: words in -32768..65535, high byte first; dd: whole 32-bit values.
 ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
-    const bool longs = argument == ddArgument;
+    const bool longs = argument == data_width::doubleWord;
     add_kind(as, longs ? longDataKind : wordDataKind);
     for (size_t i = 0; i < as.values.size(); ++i) {
         const ValueEntry& entry = as.values.at(i);
@@ -144,7 +138,7 @@ ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
 
 /// ds reserves 1..65535 bytes; align pads to a multiple of 2..65535 (2 by default).
 ErrorCode dir_space(Assembly& as, uint16_t argument) {
-    if (argument != alignArgument) {
+    if (argument != space_kind::align) {
         add_kind(as, byteDataKind);
         const ValueEntry& size = as.values.top();
         if (ErrorCode result = check_count(size, 1); result != ErrorCode::ok) return result;
@@ -194,7 +188,7 @@ ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
-    const SymbolType type = argument == equArgument ? SymbolType::constant : SymbolType::variable;
+    const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;
     return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.passIndex);
 }
 
@@ -257,7 +251,7 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
 /// switched them off.
 ErrorCode dir_opt(Assembly& as, uint16_t argument) {
     if (as.optimizationState != disabledByCommandLine) {
-        as.optimizationState = argument == optArgument ? enabled : disabledByDirective;
+        as.optimizationState = argument == optimization::on ? enabled : disabledByDirective;
     }
     return ErrorCode::ok;
 }

@@ -35,20 +35,12 @@ constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
-// Encoder arguments of the mnemonic rows.
+// The base opcodes of the ALU rows, which select the immediate and port forms.
 constexpr uint16_t aluAdd = 0x60;
 constexpr uint16_t aluAddc = 0x70;
 constexpr uint16_t aluAnl = 0x50;
 constexpr uint16_t aluOrl = 0x40;
 constexpr uint16_t aluXrl = 0xD0;
-constexpr uint16_t djnzArgument = 0xFFFF;
-constexpr uint16_t jmppArgument = 1;
-constexpr uint16_t incArgument = 0;
-constexpr uint16_t movArgument = 0;
-constexpr uint16_t movxArgument = 1;
-constexpr uint16_t movdArgument = 2;
-
-enum : uint16_t { inArgument = 0, insArgument = 1, outlArgument = 2, outArgument = 3 };
 
 bool is_register(int32_t code) { return code >= 0 && code <= lastRegister; }
 bool is_indirect(int32_t code) { return code == indirectR0 || code == indirectR1; }
@@ -209,8 +201,8 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     const ValueEntry& target = as.values.top();
     if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
 
-    const uint8_t opcode = argument == djnzArgument ? static_cast<uint8_t>(0xE8u + low8(below_top(as).value))
-                                                    : static_cast<uint8_t>(argument);
+    const uint8_t opcode = argument == short_jump::djnz ? static_cast<uint8_t>(0xE8u + low8(below_top(as).value))
+                                                        : static_cast<uint8_t>(argument);
     const auto location = as.locationCounter;
     // An undefined target (pass 1) points behind the first byte, so the short form is chosen.
     const uint16_t t = target.type == ValueType::undefined ? static_cast<uint16_t>(location + 1u) : low16(target.value);
@@ -244,7 +236,7 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 }
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
-    if (argument == jmppArgument || as.operandForm == 1) return emit_byte(as, 0xB3);  // jmpp @a
+    if (argument == jump_variant::jmpp || as.operandForm == 1) return emit_byte(as, 0xB3);  // jmpp @a
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {
@@ -276,14 +268,14 @@ ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
     const int32_t port = as.values.top().value;
     std::optional<uint8_t> opcode;
     switch (argument) {
-    case inArgument: opcode = port_to_a_opcode(port); break;
-    case insArgument:
+    case port_transfer::in: opcode = port_to_a_opcode(port); break;
+    case port_transfer::ins:
         if (port == busPort) opcode = port_to_a_opcode(port);
         break;
-    case outlArgument:
+    case port_transfer::outl:
         if (port >= port1 && port <= busPort) opcode = a_to_port_opcode(port);
         break;
-    case outArgument: opcode = a_to_port_opcode(port); break;
+    case port_transfer::out: opcode = a_to_port_opcode(port); break;
     default: break;
     }
     return emit_port_transfer(as, opcode, port, as.statement.cycles);
@@ -291,7 +283,7 @@ ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
     const int32_t code = as.values.top().value;
-    const bool inc = argument == incArgument;
+    const bool inc = argument == inc_dec::inc;
     if (code == accumulatorCode) return emit_byte(as, inc ? 0x17 : 0x07);
     if (is_register(code)) return emit_byte(as, (inc ? 0x18u : 0xC8u) + low8(code));
     if (is_indirect(code) && inc) return emit_byte(as, 0x10u + low8(code - indirectR0));
@@ -302,17 +294,17 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     const ValueEntry* operand = as.values.empty() ? nullptr : &as.values.top();
     const int16_t form = as.operandForm;
 
-    if (argument == movxArgument) {  // external data memory through @r0 or @r1
+    if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form == 3) return emit_byte(as, 0x80u + low8(operand->value - indirectR0));
         if (form == 6) return emit_byte(as, 0x90u + low8(operand->value - indirectR0));
         return ErrorCode::syntaxError;
     }
-    if (argument == movdArgument) {  // the expander ports p4 to p7
+    if (argument == move_variant::movd) {  // the expander ports p4 to p7
         if ((form != 8 && form != 9) || !is_expander_port(operand->value)) return ErrorCode::syntaxError;
         const int32_t port = operand->value;
         return emit_byte(as, form == 8 ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
     }
-    if (argument != movArgument) return ErrorCode::syntaxError;
+    if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
     switch (form) {
     case 0:  // a,#data

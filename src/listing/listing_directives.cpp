@@ -14,12 +14,6 @@ namespace tolva {
 
 namespace {
 
-// Arguments of the mnemonic rows.
-constexpr uint16_t nolistArgument = 0;
-constexpr uint16_t listArgument = 1;
-constexpr uint16_t pageArgument = 2;
-constexpr uint16_t titleArgument = 3;
-
 /// The line count of a `page` without an operand, and the largest one allowed.
 constexpr int32_t maxPageCount = 99;
 
@@ -53,10 +47,10 @@ ErrorCode page(Assembly& as) {
 
 ErrorCode dir_listing(Assembly& as, uint16_t argument) {
     switch (argument) {
-        case nolistArgument: step_listing_level(as, 0xFFFFu); return ErrorCode::ok;
-        case listArgument: step_listing_level(as, 1); return ErrorCode::ok;
-        case pageArgument: return page(as);
-        case titleArgument:
+        case listing_control::nolist: step_listing_level(as, 0xFFFFu); return ErrorCode::ok;
+        case listing_control::list: step_listing_level(as, 1); return ErrorCode::ok;
+        case listing_control::page: return page(as);
+        case listing_control::title:
             // Shown from the next page header on.
             as.listing.title = as.values.pop().text;
             return ErrorCode::ok;

@@ -11,11 +11,7 @@ namespace tolva {
 namespace {
 
 using testing::MemoryRun;
-
-constexpr uint16_t nolist = 0;
-constexpr uint16_t list = 1;
-constexpr uint16_t page = 2;
-constexpr uint16_t title = 3;
+using namespace listing_control;
 
 TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
     MemoryRun run;
