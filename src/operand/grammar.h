@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
+#include "operand/operators.h"
+#include "operand/struct_lines.h"
 #include "operand/tokens.h"
 
 namespace tolva {
@@ -79,17 +82,31 @@ enum class RuleAction : int16_t {
     set_form = 0,         ///< operandForm := argument
     push_code = 1,        ///< push a register-code entry with the argument as value
     end_struct_body = 2,  ///< switch struct-body mode off
-    struct_begin = 3,     ///< begin a struct definition (argument 1: with a start expression)
-    struct_field = 4,     ///< declare a struct member of size code `argument`
-    struct_space = 5,     ///< align or reserve space inside a struct
-    unary_op = 6,         ///< apply prefix operator `argument` to the top entry
-    infix_op = 7,         ///< apply infix operator `argument` to the two top entries
+    struct_begin = 3,     ///< begin a struct definition (argument: a StructHeader)
+    struct_field = 4,     ///< declare a named struct member (argument: a StructField)
+    struct_space = 5,     ///< align or reserve space inside a struct (argument: a StructSpace)
+    unary_op = 6,         ///< apply the PrefixOperator `argument` to the top entry
+    infix_op = 7,         ///< apply the InfixOperator `argument` to the two top entries
     string_value = 8,     ///< turn the top string entry into a number
     location_value = 9,   ///< push the location counter
 };
 
 /// Number of rule actions (0 to 9).
 inline constexpr size_t ruleActionCount = 10;
+
+/// The action that takes arguments of the enum `Argument`.
+template <typename Argument>
+inline constexpr RuleAction actionTaking = RuleAction::none;
+template <>
+inline constexpr RuleAction actionTaking<StructHeader> = RuleAction::struct_begin;
+template <>
+inline constexpr RuleAction actionTaking<StructField> = RuleAction::struct_field;
+template <>
+inline constexpr RuleAction actionTaking<StructSpace> = RuleAction::struct_space;
+template <>
+inline constexpr RuleAction actionTaking<PrefixOperator> = RuleAction::unary_op;
+template <>
+inline constexpr RuleAction actionTaking<InfixOperator> = RuleAction::infix_op;
 
 /// A symbol on the right side of a production: a terminal (its token number, positive) or a nonterminal
 /// (minus its number). 0 is no symbol: token 0 is never produced and nonterminal 0 is never on a right side.
@@ -132,6 +149,29 @@ struct Production {
     constexpr Production(Nonterminal left, std::initializer_list<GrammarSymbol> right, RuleAction act,
                          int8_t arg)
         : lhs(left), action(act), argument(arg) {
+        set_right_side(right);
+    }
+    /// A production whose action takes `arg`, an enumerator of the type that the action takes.
+    template <typename Argument>
+        requires std::is_enum_v<Argument>
+    constexpr Production(Nonterminal left, std::initializer_list<GrammarSymbol> right, RuleAction act,
+                         Argument arg)
+        : lhs(left), action(act), argument(static_cast<int8_t>(arg)) {
+        if (act != actionTaking<Argument>) {
+            throw "the argument belongs to another action";
+        }
+        if (argument != static_cast<std::underlying_type_t<Argument>>(arg)) {
+            throw "the argument does not fit the production";
+        }
+        set_right_side(right);
+    }
+
+    /// The right side as far as it goes.
+    constexpr const GrammarSymbol* begin() const { return rhs.data(); }
+    constexpr const GrammarSymbol* end() const { return rhs.data() + length; }
+
+private:
+    constexpr void set_right_side(std::initializer_list<GrammarSymbol> right) {
         if (right.size() > maxRightSide) {
             throw "right side too long";  // fails the constant evaluation of the table
         }
@@ -139,10 +179,6 @@ struct Production {
             rhs[length++] = symbol;
         }
     }
-
-    /// The right side as far as it goes.
-    constexpr const GrammarSymbol* begin() const { return rhs.data(); }
-    constexpr const GrammarSymbol* end() const { return rhs.data() + length; }
 };
 
 /// Number of productions (0 to 160).
@@ -256,19 +292,19 @@ inline constexpr std::array<Production, productionCount> productions = [] {
         /*  98 */ {timer_operand,     {keywordTcnt},                                              set_form,         2},
         /*  99 */ {timer_operand,     {keywordTcnti},                                             set_form,         2},
         /* 100 */ {struct_end,        {keywordEnd},                                               end_struct_body, -1},
-        /* 101 */ {struct_header,     {identifier},                                               struct_begin,     0},
-        /* 102 */ {struct_header,     {identifier, comma, expr},                                  struct_begin,     1},
+        /* 101 */ {struct_header,     {identifier},                                               struct_begin,    StructHeader::withoutBase},
+        /* 102 */ {struct_header,     {identifier, comma, expr},                                  struct_begin,    StructHeader::withBase},
         /* 103 */ {struct_body,       {struct_line, newline2},                                    none,            -1},
         /* 104 */ {struct_body,       {struct_body, struct_line, newline2},                       none,            -1},
         /* 105 */ {struct_line,       {},                                                         none,            -1},
-        /* 106 */ {struct_line,       {keywordDb, identifier},                                    struct_field,     1},
-        /* 107 */ {struct_line,       {keywordDw, identifier},                                    struct_field,     2},
-        /* 108 */ {struct_line,       {keywordDd, identifier},                                    struct_field,     4},
-        /* 109 */ {struct_line,       {keywordDs, identifier, comma, expr},                       struct_field,     3},
-        /* 110 */ {struct_line,       {keywordLabel, identifier},                                 struct_field,     0},
-        /* 111 */ {struct_line,       {keywordAlign},                                             struct_space,     0},
-        /* 112 */ {struct_line,       {keywordAlign, expr},                                       struct_space,     1},
-        /* 113 */ {struct_line,       {keywordDs, expr},                                          struct_space,     2},
+        /* 106 */ {struct_line,       {keywordDb, identifier},                                    struct_field,    StructField::db},
+        /* 107 */ {struct_line,       {keywordDw, identifier},                                    struct_field,    StructField::dw},
+        /* 108 */ {struct_line,       {keywordDd, identifier},                                    struct_field,    StructField::dd},
+        /* 109 */ {struct_line,       {keywordDs, identifier, comma, expr},                       struct_field,    StructField::ds},
+        /* 110 */ {struct_line,       {keywordLabel, identifier},                                 struct_field,    StructField::label},
+        /* 111 */ {struct_line,       {keywordAlign},                                             struct_space,    StructSpace::alignEven},
+        /* 112 */ {struct_line,       {keywordAlign, expr},                                       struct_space,    StructSpace::alignTo},
+        /* 113 */ {struct_line,       {keywordDs, expr},                                          struct_space,    StructSpace::gap},
         /* 114 */ {byte_list,         {byte_item},                                                none,            -1},
         /* 115 */ {byte_list,         {byte_list, comma, byte_item},                              none,            -1},
         /* 116 */ {byte_item,         {expr},                                                     none,            -1},
@@ -276,41 +312,41 @@ inline constexpr std::array<Production, productionCount> productions = [] {
         /* 118 */ {word_list,         {expr},                                                     none,            -1},
         /* 119 */ {word_list,         {word_list, comma, expr},                                   none,            -1},
         /* 120 */ {expr,              {lor_expr},                                                 none,            -1},
-        /* 121 */ {expr,              {keywordHi, lor_expr},                                      unary_op,         3},
-        /* 122 */ {expr,              {keywordLo, lor_expr},                                      unary_op,         4},
+        /* 121 */ {expr,              {keywordHi, lor_expr},                                      unary_op,        PrefixOperator::highByte},
+        /* 122 */ {expr,              {keywordLo, lor_expr},                                      unary_op,        PrefixOperator::lowByte},
         /* 123 */ {lor_expr,          {land_expr},                                                none,            -1},
-        /* 124 */ {lor_expr,          {lor_expr, logicalOr, land_expr},                           infix_op,        16},
+        /* 124 */ {lor_expr,          {lor_expr, logicalOr, land_expr},                           infix_op,        InfixOperator::logicalOr},
         /* 125 */ {land_expr,         {bor_expr},                                                 none,            -1},
-        /* 126 */ {land_expr,         {land_expr, logicalAnd, bor_expr},                          infix_op,        17},
+        /* 126 */ {land_expr,         {land_expr, logicalAnd, bor_expr},                          infix_op,        InfixOperator::logicalAnd},
         /* 127 */ {bor_expr,          {bxor_expr},                                                none,            -1},
-        /* 128 */ {bor_expr,          {bor_expr, bar, bxor_expr},                                 infix_op,         0},
+        /* 128 */ {bor_expr,          {bor_expr, bar, bxor_expr},                                 infix_op,        InfixOperator::bitwiseOr},
         /* 129 */ {bxor_expr,         {band_expr},                                                none,            -1},
-        /* 130 */ {bxor_expr,         {bxor_expr, caret, band_expr},                              infix_op,         1},
+        /* 130 */ {bxor_expr,         {bxor_expr, caret, band_expr},                              infix_op,        InfixOperator::bitwiseXor},
         /* 131 */ {band_expr,         {eq_expr},                                                  none,            -1},
-        /* 132 */ {band_expr,         {band_expr, ampersand, eq_expr},                            infix_op,         2},
+        /* 132 */ {band_expr,         {band_expr, ampersand, eq_expr},                            infix_op,        InfixOperator::bitwiseAnd},
         /* 133 */ {eq_expr,           {rel_expr},                                                 none,            -1},
-        /* 134 */ {eq_expr,           {eq_expr, equal, rel_expr},                                 infix_op,         3},
-        /* 135 */ {eq_expr,           {eq_expr, notEqual, rel_expr},                              infix_op,         4},
+        /* 134 */ {eq_expr,           {eq_expr, equal, rel_expr},                                 infix_op,        InfixOperator::equal},
+        /* 135 */ {eq_expr,           {eq_expr, notEqual, rel_expr},                              infix_op,        InfixOperator::notEqual},
         /* 136 */ {rel_expr,          {shift_expr},                                               none,            -1},
-        /* 137 */ {rel_expr,          {rel_expr, less, shift_expr},                               infix_op,         5},
-        /* 138 */ {rel_expr,          {rel_expr, greater, shift_expr},                            infix_op,         6},
-        /* 139 */ {rel_expr,          {rel_expr, lessEqual, shift_expr},                          infix_op,         7},
-        /* 140 */ {rel_expr,          {rel_expr, greaterEqual, shift_expr},                       infix_op,         8},
+        /* 137 */ {rel_expr,          {rel_expr, less, shift_expr},                               infix_op,        InfixOperator::less},
+        /* 138 */ {rel_expr,          {rel_expr, greater, shift_expr},                            infix_op,        InfixOperator::greater},
+        /* 139 */ {rel_expr,          {rel_expr, lessEqual, shift_expr},                          infix_op,        InfixOperator::lessEqual},
+        /* 140 */ {rel_expr,          {rel_expr, greaterEqual, shift_expr},                       infix_op,        InfixOperator::greaterEqual},
         /* 141 */ {shift_expr,        {add_expr},                                                 none,            -1},
-        /* 142 */ {shift_expr,        {shift_expr, shiftLeft, add_expr},                          infix_op,         9},
-        /* 143 */ {shift_expr,        {shift_expr, shiftRight, add_expr},                         infix_op,        10},
+        /* 142 */ {shift_expr,        {shift_expr, shiftLeft, add_expr},                          infix_op,        InfixOperator::shiftLeft},
+        /* 143 */ {shift_expr,        {shift_expr, shiftRight, add_expr},                         infix_op,        InfixOperator::shiftRight},
         /* 144 */ {add_expr,          {mul_expr},                                                 none,            -1},
-        /* 145 */ {add_expr,          {add_expr, plus, mul_expr},                                 infix_op,        11},
-        /* 146 */ {add_expr,          {add_expr, minus, mul_expr},                                infix_op,        12},
+        /* 145 */ {add_expr,          {add_expr, plus, mul_expr},                                 infix_op,        InfixOperator::add},
+        /* 146 */ {add_expr,          {add_expr, minus, mul_expr},                                infix_op,        InfixOperator::subtract},
         /* 147 */ {mul_expr,          {unary_expr},                                               none,            -1},
-        /* 148 */ {mul_expr,          {mul_expr, star, unary_expr},                               infix_op,        13},
-        /* 149 */ {mul_expr,          {mul_expr, slash, unary_expr},                              infix_op,        14},
-        /* 150 */ {mul_expr,          {mul_expr, percent, unary_expr},                            infix_op,        15},
+        /* 148 */ {mul_expr,          {mul_expr, star, unary_expr},                               infix_op,        InfixOperator::multiply},
+        /* 149 */ {mul_expr,          {mul_expr, slash, unary_expr},                              infix_op,        InfixOperator::divide},
+        /* 150 */ {mul_expr,          {mul_expr, percent, unary_expr},                            infix_op,        InfixOperator::remainder},
         /* 151 */ {unary_expr,        {primary},                                                  none,            -1},
         /* 152 */ {unary_expr,        {plus, primary},                                            none,            -1},
-        /* 153 */ {unary_expr,        {minus, primary},                                           unary_op,         0},
-        /* 154 */ {unary_expr,        {bang, unary_expr},                                         unary_op,         1},
-        /* 155 */ {unary_expr,        {tilde, unary_expr},                                        unary_op,         2},
+        /* 153 */ {unary_expr,        {minus, primary},                                           unary_op,        PrefixOperator::negate},
+        /* 154 */ {unary_expr,        {bang, unary_expr},                                         unary_op,        PrefixOperator::logicalNot},
+        /* 155 */ {unary_expr,        {tilde, unary_expr},                                        unary_op,        PrefixOperator::complement},
         /* 156 */ {primary,           {number},                                                   none,            -1},
         /* 157 */ {primary,           {leftParen, expr, rightParen},                              none,            -1},
         /* 158 */ {primary,           {string},                                                   string_value,    -1},

@@ -19,7 +19,8 @@ void push_text(Assembly& as, std::string_view text);
 /// The same for an entry without text: a number, undefined or a register code.
 void push_scalar(Assembly& as, ValueType type, int32_t value);
 
-/// Runs rule action `action` with the production's argument.
+/// Runs rule action `action` with the production's argument, read as the
+/// enum that the action takes (see `actionTaking` in operand/grammar.h).
 ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument);
 
 }  // namespace tolva
