@@ -12,6 +12,7 @@
 #include "codegen/emitter.h"
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
+#include "operand/operand_forms.h"
 #include "statement/handlers.h"
 
 namespace tolva {
@@ -24,10 +25,6 @@ constexpr uint16_t longDataKind = 4;
 
 /// The attribute byte of a name given a value by equ, set or "=".
 constexpr uint8_t constantAttribute = 0x50;
-
-// Operand forms of the <optexpr> and <cmap> classes; cmap's third form is a start index and a list.
-constexpr int16_t noOperand = 0;
-constexpr int16_t oneExpression = 1;
 
 /// The alignment of an align without operand.
 constexpr uint32_t defaultAlignment = 2;
@@ -145,7 +142,7 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
         return emit_zeros(as, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
-    if (as.operandForm != noOperand) {
+    if (!is_form(as.operandForm, OptionalExpressionForm::absent)) {
         const ValueEntry& operand = as.values.top();
         if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
@@ -213,14 +210,14 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
 /// cmap: alone restores the identity; with one byte maps every character to
 /// it; with a start index and a list maps successive characters from there.
 ErrorCode dir_cmap(Assembly& as, uint16_t) {
-    if (as.operandForm == noOperand) {
+    if (is_form(as.operandForm, CmapForm::restoreIdentity)) {
         reset_char_map(as);
         return ErrorCode::ok;
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
-    if (as.operandForm == oneExpression) {
+    if (is_form(as.operandForm, CmapForm::fillAll)) {
         as.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
@@ -234,7 +231,7 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
 /// end: names the program's start address; the lines after it are still assembled.
 ErrorCode dir_end(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
-    if (as.operandForm == noOperand) {
+    if (is_form(as.operandForm, OptionalExpressionForm::absent)) {
         statement.labelTaken = false;
         return ErrorCode::ok;
     }

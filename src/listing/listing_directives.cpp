@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "assembly.h"
+#include "operand/operand_forms.h"
 #include "statement/handlers.h"
 
 namespace tolva {
@@ -26,7 +27,7 @@ void step_listing_level(Assembly& as, uint16_t step) {
 /// own line unless n more lines still fit on the current one.
 ErrorCode page(Assembly& as) {
     int32_t count = maxPageCount;
-    if (as.operandForm == 1) {
+    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // A count not known in this pass is used with the 0 it carries, unchecked.
         if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {

@@ -35,7 +35,7 @@ std::string ran(RuleAction action, Argument argument) {
     return ran(action, static_cast<int>(argument));
 }
 /// The log line of an action without an argument.
-std::string ran(RuleAction action) { return ran(action, -1); }
+std::string ran(RuleAction action) { return ran(action, noArgument); }
 /// The log line of a reported error.
 std::string reported(ErrorCode code) { return "report " + std::to_string(static_cast<int>(code)); }
 
@@ -97,46 +97,47 @@ void run_cases(const std::vector<ParseCase>& cases) {
 }
 
 TEST(LrParser, InstructionOperandsSetTheirFormsAndCodes) {
+    using enum RegisterCode;
     run_cases({
         {"mov a,@r1", {move, keywordA, comma, at, keywordR1, newline, newline}, true,
-         {ran(push_code, 9), ran(set_form, 3)}},
+         {ran(push_code, atR1), ran(set_form, MoveForm::aFromIndirect)}},
         {"mov a,[r1]", {move, keywordA, comma, leftBracket, keywordR1, rightBracket, newline, newline}, true,
-         {ran(push_code, 9), ran(set_form, 3)}},
+         {ran(push_code, atR1), ran(set_form, MoveForm::aFromIndirect)}},
         {"mov a,t", {move, keywordA, comma, keywordT, newline, newline}, true,
-         {ran(set_form, 0), ran(push_code, 10), ran(set_form, 8)}},
+         {ran(set_form, TimerForm::timer), ran(push_code, timer), ran(set_form, MoveForm::aFromPort)}},
         {"mov psw,a", {move, keywordPsw, comma, keywordA, newline, newline}, true,
-         {ran(set_form, 4)}},
+         {ran(set_form, MoveForm::pswFromA)}},
         {"mov r7,#5", {move, keywordR7, comma, hash, number, newline, newline}, true,
-         {ran(push_code, 7), ran(set_form, 11)}},
+         {ran(push_code, r7), ran(set_form, MoveForm::registerFromImmediate)}},
         {"mov @r0,#5", {move, at, keywordR0, comma, hash, number, newline, newline}, true,
-         {ran(push_code, 8), ran(set_form, 7)}},
+         {ran(push_code, atR0), ran(set_form, MoveForm::indirectFromImmediate)}},
         {"mov p2,a", {move, keywordP2, comma, keywordA, newline, newline}, true,
-         {ran(push_code, 12), ran(set_form, 9)}},
+         {ran(push_code, p2), ran(set_form, MoveForm::portFromA)}},
         {"en i,tcnti", {enable, keywordI, comma, keywordTcnti, newline, newline}, true,
-         {ran(push_code, 0), ran(set_form, 2), ran(push_code, 32)}},
-        {"sel rb1", {select, keywordRb1, newline, newline}, true, {ran(set_form, 16)}},
-        {"sel mb1", {select, keywordMb1, newline, newline}, true, {ran(set_form, 48)}},
+         {ran(push_code, externalInterrupt), ran(set_form, TimerForm::interrupt), ran(push_code, timerInterrupt)}},
+        {"sel rb1", {select, keywordRb1, newline, newline}, true, {ran(set_form, BankForm::registerBank1)}},
+        {"sel mb1", {select, keywordMb1, newline, newline}, true, {ran(set_form, BankForm::memoryBank1)}},
         {"add r3", {aluop, keywordR3, newline, newline}, true,
-         {ran(push_code, 3), ran(set_form, 0)}},
+         {ran(push_code, r3), ran(set_form, AluForm::aWithRegister)}},
         {"add a,r3", {aluop, keywordA, comma, keywordR3, newline, newline}, true,
-         {ran(push_code, 3), ran(set_form, 0)}},
+         {ran(push_code, r3), ran(set_form, AluForm::aWithRegister)}},
         {"add a,#1", {aluop, keywordA, comma, hash, number, newline, newline}, true,
-         {ran(set_form, 2)}},
+         {ran(set_form, AluForm::aWithImmediate)}},
         {"anl p1,#1", {andor, keywordP1, comma, hash, number, newline, newline}, true,
-         {ran(push_code, 11), ran(set_form, 3)}},
+         {ran(push_code, p1), ran(set_form, AluForm::portWithImmediate)}},
         {"anl a,@r0", {andor, keywordA, comma, at, keywordR0, newline, newline}, true,
-         {ran(push_code, 8), ran(set_form, 1)}},
+         {ran(push_code, atR0), ran(set_form, AluForm::aWithIndirect)}},
         {"outl bus,a", {output, keywordBus, comma, keywordA, newline, newline}, true,
-         {ran(push_code, 13), ran(set_form, 4)}},
-        {"in a,p3", {input, keywordA, comma, keywordP3, newline, newline}, true, {ran(push_code, 13)}},
-        {"inc a", {incdec, keywordA, newline, newline}, true, {ran(push_code, -1)}},
-        {"djnz r1,x", {djnz, keywordR1, comma, number, newline, newline}, true, {ran(push_code, 1)}},
-        {"clr c", {clrcpl, keywordC, newline, newline}, true, {ran(set_form, 1)}},
-        {"strt c", {start, keywordC, newline, newline}, true, {ran(set_form, 1)}},
-        {"jmp @a", {jump, at, keywordA, newline, newline}, true, {ran(set_form, 1)}},
-        {"jmp x", {jump, number, newline, newline}, true, {ran(set_form, 0)}},
+         {ran(push_code, bus), ran(set_form, AluForm::portWithA)}},
+        {"in a,p3", {input, keywordA, comma, keywordP3, newline, newline}, true, {ran(push_code, bus)}},
+        {"inc a", {incdec, keywordA, newline, newline}, true, {ran(push_code, accumulator)}},
+        {"djnz r1,x", {djnz, keywordR1, comma, number, newline, newline}, true, {ran(push_code, r1)}},
+        {"clr c", {clrcpl, keywordC, newline, newline}, true, {ran(set_form, BitForm::carry)}},
+        {"strt c", {start, keywordC, newline, newline}, true, {ran(set_form, TimerForm::counter)}},
+        {"jmp @a", {jump, at, keywordA, newline, newline}, true, {ran(set_form, JumpForm::indirectA)}},
+        {"jmp x", {jump, number, newline, newline}, true, {ran(set_form, JumpForm::address)}},
         {"movp a,[a]", {movp, keywordA, comma, leftBracket, keywordA, rightBracket, newline, newline}, true, {}},
-        {"xchd a,@r1", {xchd, keywordA, comma, at, keywordR1, newline, newline}, true, {ran(push_code, 9)}},
+        {"xchd a,@r1", {xchd, keywordA, comma, at, keywordR1, newline, newline}, true, {ran(push_code, atR1)}},
         {"ent0 clk", {clk, keywordClk, newline, newline}, true, {}},
         {"rl a", {accu, keywordA, newline, newline}, true, {}},
         {"ret", {blank, newline, newline}, true, {}},
@@ -145,7 +146,7 @@ TEST(LrParser, InstructionOperandsSetTheirFormsAndCodes) {
 
 TEST(LrParser, ExpressionsReduceByPrecedenceAndAssociativity) {
     using enum PrefixOperator;
-    const std::string expressionDone = ran(set_form, 0);
+    const std::string expressionDone = ran(set_form, ExpressionForm::single);
     const std::string syntaxError = reported(ErrorCode::syntaxError);
     run_cases({
         // hi applies to everything after it, only at the start.
@@ -196,12 +197,12 @@ TEST(LrParser, DataDirectivesAndOptionalOperands) {
          {ran(string_value), ran(infix_op, InfixOperator::add)}},
         {"db 1,'ab'", {bytelist, number, comma, string, newline, newline}, true, {}},
         {"cmap 1,'ab','c'", {cmap, number, comma, string, comma, string, newline, newline}, true,
-         {ran(set_form, 2)}},
-        {"cmap", {cmap, newline, newline}, true, {ran(set_form, 0)}},
+         {ran(set_form, CmapForm::listFromIndex)}},
+        {"cmap", {cmap, newline, newline}, true, {ran(set_form, CmapForm::restoreIdentity)}},
         {"dw 1,2", {wordlist, number, comma, number, newline, newline}, true, {}},
         {"dw 'ab'", {wordlist, string, newline, newline}, true, {ran(string_value)}},
-        {"nop", {optexpr, newline, newline}, true, {ran(set_form, 0)}},
-        {"nop 3", {optexpr, number, newline, newline}, true, {ran(set_form, 1)}},
+        {"nop", {optexpr, newline, newline}, true, {ran(set_form, OptionalExpressionForm::absent)}},
+        {"nop 3", {optexpr, number, newline, newline}, true, {ran(set_form, OptionalExpressionForm::present)}},
         {"title 'x'", {text, string, newline, newline}, true, {}},
     });
 }
@@ -238,7 +239,7 @@ TEST(LrParser, ReportsSyntaxAndLexicalErrors) {
     run_cases({
         {"ret 5", {blank, number, newline, newline}, false, {syntaxError}},
         {"mov a,#1/0]", {move, keywordA, comma, hash, number, slash, number, rightBracket, newline, newline}, false,
-         {ran(infix_op, InfixOperator::divide), ran(set_form, 0), syntaxError}},
+         {ran(infix_op, InfixOperator::divide), ran(set_form, MoveForm::aFromImmediate), syntaxError}},
         {"mov a,#`", {move, keywordA, comma, hash, -1, newline, newline}, false, {invalidFormat}},
         {"bad string", {text, -2}, false, {invalidFormat}},
         {"first token 0", {0}, false, {invalidFormat}},
@@ -301,7 +302,7 @@ TEST(LrParser, StackLimitAllows47NestedParenthesesAnd48Overflow) {
         const std::vector<Token> tokens = nested_parentheses(47);
         ScriptedHost host(tokens);
         EXPECT_TRUE(parse_statement(host));
-        EXPECT_EQ(host.log(), std::vector<std::string>{ran(set_form, 0)});
+        EXPECT_EQ(host.log(), std::vector<std::string>{ran(set_form, ExpressionForm::single)});
         EXPECT_EQ(host.reads(), tokens.size());
     }
     {
@@ -319,7 +320,7 @@ TEST(LrParser, ConsecutiveStatementsParseIndependently) {
     EXPECT_FALSE(parse_statement(failed));
     ScriptedHost accepted({select, keywordRb0, newline, newline});
     EXPECT_TRUE(parse_statement(accepted));
-    EXPECT_EQ(accepted.log(), std::vector<std::string>{ran(set_form, 0)});
+    EXPECT_EQ(accepted.log(), std::vector<std::string>{ran(set_form, BankForm::registerBank0)});
 }
 
 TEST(LrParser, StackLimitHoldsAfterAnEmptyReduction) {
@@ -332,7 +333,7 @@ TEST(LrParser, StackLimitHoldsAfterAnEmptyReduction) {
         {line, {statement, token::newline}, RuleAction::none, -1},
         {statement, {token::blank, expr}, RuleAction::none, -1},
         {expr, {token::leftParen, expr}, RuleAction::none, -1},
-        {expr, {primary}, RuleAction::set_form, 1},
+        {expr, {primary}, RuleAction::set_form, ExpressionForm::single},
         {primary, {optional_a}, RuleAction::none, -1},
         {optional_a, {}, RuleAction::none, -1},
     }};
@@ -342,7 +343,7 @@ TEST(LrParser, StackLimitHoldsAfterAnEmptyReduction) {
         bool accepted;
         std::vector<std::string> log;
     };
-    const std::string nested = ran(RuleAction::set_form, 1);
+    const std::string nested = ran(RuleAction::set_form, ExpressionForm::single);
     const std::string overflow = reported(ErrorCode::stackOverflow);
     const Case cases[] = {
         {1, true, {nested}},
