@@ -60,7 +60,9 @@ constexpr int16_t form_value(Form form) {
     return static_cast<int16_t>(form);
 }
 /// A register-code entry as `describe` writes it.
-std::string code(RegisterCode registerCode) { return "r" + std::to_string(code_value(registerCode)); }
+std::string code(RegisterCode registerCode) {
+    return describe(ValueEntry{ValueType::registerCode, code_value(registerCode), {}});
+}
 
 struct FormCase {
     Token statementClass;
