@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/memory_image.h"
+#include "codegen/segments.h"
 #include "codegen/structs.h"
 #include "driver/options.h"
 #include "error_code.h"
@@ -22,13 +23,6 @@
 #include "statement/symbol_table.h"
 
 namespace tolva {
-
-/// The segments a location counter can belong to.
-namespace segment {
-inline constexpr uint8_t code = 0;
-inline constexpr uint8_t data = 1;
-inline constexpr uint8_t bss = 2;
-}  // namespace segment
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
@@ -61,7 +55,7 @@ struct Assembly {
     int16_t optimizationState = 0;
     uint32_t processorCode = 0;
     uint16_t locationCounter = 0;
-    uint8_t currentSegment = 0;   // 0 code, 1 data, 2 bss
+    uint8_t currentSegment = segment::code;
     /// The location counters of the code, data and bss segments while they are not current.
     std::array<uint16_t, 3> segmentCounters{};
     /// Target memory size in bytes; 0 means the full 64 KiB.

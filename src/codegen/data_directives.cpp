@@ -12,6 +12,7 @@
 #include "codegen/emitter.h"
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
+#include "operand/operand_forms.h"
 #include "statement/handlers.h"
 
 namespace tolva {
@@ -24,16 +25,6 @@ constexpr uint16_t longDataKind = 4;
 
 /// The attribute byte of a name given a value by equ, set or "=".
 constexpr uint8_t constantAttribute = 0x50;
-
-// Handler arguments of the mnemonic rows.
-constexpr uint16_t ddArgument = 1;
-constexpr uint16_t alignArgument = 1;
-constexpr uint16_t equArgument = 0;
-constexpr uint16_t optArgument = 0;
-
-// Operand forms of the <optexpr> and <cmap> classes; cmap's third form is a start index and a list.
-constexpr int16_t noOperand = 0;
-constexpr int16_t oneExpression = 1;
 
 /// The alignment of an align without operand.
 constexpr uint32_t defaultAlignment = 2;
@@ -125,7 +116,7 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
 
 /// dw: words in -32768..65535, high byte first; dd: whole 32-bit values.
 ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
-    const bool longs = argument == ddArgument;
+    const bool longs = argument == data_width::doubleWord;
     add_kind(as, longs ? longDataKind : wordDataKind);
     for (size_t i = 0; i < as.values.size(); ++i) {
         const ValueEntry& entry = as.values.at(i);
@@ -144,14 +135,14 @@ ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
 
 /// ds reserves 1..65535 bytes; align pads to a multiple of 2..65535 (2 by default).
 ErrorCode dir_space(Assembly& as, uint16_t argument) {
-    if (argument != alignArgument) {
+    if (argument != space_kind::align) {
         add_kind(as, byteDataKind);
         const ValueEntry& size = as.values.top();
         if (ErrorCode result = check_count(size, 1); result != ErrorCode::ok) return result;
         return emit_zeros(as, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
-    if (as.operandForm != noOperand) {
+    if (!is_form(as.operandForm, OptionalExpressionForm::absent)) {
         const ValueEntry& operand = as.values.top();
         if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
@@ -194,7 +185,7 @@ ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
-    const SymbolType type = argument == equArgument ? SymbolType::constant : SymbolType::variable;
+    const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;
     return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.passIndex);
 }
 
@@ -219,14 +210,14 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
 /// cmap: alone restores the identity; with one byte maps every character to
 /// it; with a start index and a list maps successive characters from there.
 ErrorCode dir_cmap(Assembly& as, uint16_t) {
-    if (as.operandForm == noOperand) {
+    if (is_form(as.operandForm, CmapForm::restoreIdentity)) {
         reset_char_map(as);
         return ErrorCode::ok;
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
-    if (as.operandForm == oneExpression) {
+    if (is_form(as.operandForm, CmapForm::fillAll)) {
         as.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
@@ -240,7 +231,7 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
 /// end: names the program's start address; the lines after it are still assembled.
 ErrorCode dir_end(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
-    if (as.operandForm == noOperand) {
+    if (is_form(as.operandForm, OptionalExpressionForm::absent)) {
         statement.labelTaken = false;
         return ErrorCode::ok;
     }
@@ -257,7 +248,7 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
 /// switched them off.
 ErrorCode dir_opt(Assembly& as, uint16_t argument) {
     if (as.optimizationState != disabledByCommandLine) {
-        as.optimizationState = argument == optArgument ? enabled : disabledByDirective;
+        as.optimizationState = argument == optimization::on ? enabled : disabledByDirective;
     }
     return ErrorCode::ok;
 }

@@ -10,9 +10,8 @@ namespace tolva {
 struct Assembly;
 
 /// Places the low 8 bits of `value` at the statement's next address and
-/// returns the statement's deferred error (0, 24 overwriting in pass 1, or
-/// 25 location counter outside memory). In the bss segment only the count
-/// advances.
+/// returns the statement's deferred error (`ok`, `overwriting` in pass 1, or
+/// `outsideMemory`). In the bss segment only the count advances.
 ErrorCode emit_byte(Assembly& as, uint32_t value);
 
 /// Emits the low 16 bits, high byte first.

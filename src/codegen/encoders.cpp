@@ -9,24 +9,12 @@
 #include "assembly.h"
 #include "codegen/emitter.h"
 #include "codegen/value_rules.h"
+#include "operand/operand_forms.h"
+#include "operand/register_codes.h"
 #include "statement/handlers.h"
 
 namespace tolva {
 namespace {
-
-// Register codes the grammar pushes for register operands.
-constexpr int32_t accumulatorCode = -1;  // "a" as the operand of inc and dec
-constexpr int32_t lastRegister = 7;      // r0 to r7 are 0 to 7
-constexpr int32_t indirectR0 = 8;        // @r0; @r1 is 9
-constexpr int32_t indirectR1 = 9;
-
-// Port codes the grammar pushes for port operands.
-constexpr int32_t timerPort = 10;
-constexpr int32_t port1 = 11;
-constexpr int32_t port2 = 12;
-constexpr int32_t busPort = 13;  // p3 and bus
-constexpr int32_t port4 = 14;
-constexpr int32_t port7 = 17;
 
 // Execution times in oscillator clock periods, 15 per machine cycle.
 constexpr uint16_t oneCycle = 15;
@@ -35,24 +23,28 @@ constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
-// Encoder arguments of the mnemonic rows.
+// The base opcodes of the ALU rows, which select the immediate and port forms.
 constexpr uint16_t aluAdd = 0x60;
 constexpr uint16_t aluAddc = 0x70;
 constexpr uint16_t aluAnl = 0x50;
 constexpr uint16_t aluOrl = 0x40;
 constexpr uint16_t aluXrl = 0xD0;
-constexpr uint16_t djnzArgument = 0xFFFF;
-constexpr uint16_t jmppArgument = 1;
-constexpr uint16_t incArgument = 0;
-constexpr uint16_t movArgument = 0;
-constexpr uint16_t movxArgument = 1;
-constexpr uint16_t movdArgument = 2;
 
-enum : uint16_t { inArgument = 0, insArgument = 1, outlArgument = 2, outArgument = 3 };
+/// The register code of a register-code entry.
+RegisterCode register_code(const ValueEntry& entry) { return static_cast<RegisterCode>(entry.value); }
 
-bool is_register(int32_t code) { return code >= 0 && code <= lastRegister; }
-bool is_indirect(int32_t code) { return code == indirectR0 || code == indirectR1; }
-bool is_expander_port(int32_t code) { return code >= port4 && code <= port7; }
+/// The register code on top of the stack: the last register or port operand.
+RegisterCode top_code(const Assembly& as) { return register_code(as.values.top()); }
+
+/// How far `code` lies from `first` in the low 8 bits: the number an opcode adds for Rr (from r0), @Ri
+/// (from @r0) or an expander port (from p4).
+uint8_t offset_from(RegisterCode code, RegisterCode first) { return low8(code_value(code) - code_value(first)); }
+
+bool is_register(RegisterCode code) { return code >= RegisterCode::r0 && code <= RegisterCode::r7; }
+bool is_indirect(RegisterCode code) { return code == RegisterCode::atR0 || code == RegisterCode::atR1; }
+bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && code <= RegisterCode::p7; }
+/// p1, p2 and bus, the ports of anl, orl and outl.
+bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
 
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
 ErrorCode check_data_byte(const ValueEntry& entry) {
@@ -84,28 +76,28 @@ ErrorCode emit_two(Assembly& as, uint8_t first, uint8_t second) {
 const ValueEntry& below_top(const Assembly& as) { return as.values.at(as.values.size() - 2); }
 
 /// The opcode that moves a port into the accumulator ("in a,port", "mov a,port").
-std::optional<uint8_t> port_to_a_opcode(int32_t port) {
+std::optional<uint8_t> port_to_a_opcode(RegisterCode port) {
     switch (port) {
-    case timerPort: return 0x42;
-    case port1: return 0x09;
-    case port2: return 0x0A;
-    case busPort: return 0x08;
+    case RegisterCode::timer: return 0x42;
+    case RegisterCode::p1: return 0x09;
+    case RegisterCode::p2: return 0x0A;
+    case RegisterCode::bus: return 0x08;
     default: break;
     }
-    if (is_expander_port(port)) return static_cast<uint8_t>(port - 2);  // 0x0C..0x0F
+    if (is_expander_port(port)) return static_cast<uint8_t>(0x0C + offset_from(port, RegisterCode::p4));
     return std::nullopt;
 }
 
 /// The opcode that moves the accumulator to a port ("out port,a", "mov port,a").
-std::optional<uint8_t> a_to_port_opcode(int32_t port) {
+std::optional<uint8_t> a_to_port_opcode(RegisterCode port) {
     switch (port) {
-    case timerPort: return 0x62;
-    case port1: return 0x39;
-    case port2: return 0x3A;
-    case busPort: return 0x02;
+    case RegisterCode::timer: return 0x62;
+    case RegisterCode::p1: return 0x39;
+    case RegisterCode::p2: return 0x3A;
+    case RegisterCode::bus: return 0x02;
     default: break;
     }
-    if (is_expander_port(port)) return static_cast<uint8_t>(port + 0x2E);  // 0x3C..0x3F
+    if (is_expander_port(port)) return static_cast<uint8_t>(0x3C + offset_from(port, RegisterCode::p4));
     return std::nullopt;
 }
 
@@ -137,9 +129,9 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
 }
 
 /// Emits a one-byte port transfer and sets the clocks: one cycle for the timer, else `portClocks`.
-ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, int32_t port, uint16_t portClocks) {
+ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, RegisterCode port, uint16_t portClocks) {
     if (!opcode) return ErrorCode::syntaxError;
-    as.statement.cycles = port == timerPort ? oneCycle : portClocks;
+    as.statement.cycles = port == RegisterCode::timer ? oneCycle : portClocks;
     return emit_byte(as, *opcode);
 }
 
@@ -151,7 +143,7 @@ ErrorCode encode_implied(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     uint32_t count = 1;
-    if (as.operandForm == 1) {
+    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // The size must be known in pass 1, so an undefined count is an error.
         if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
@@ -168,12 +160,12 @@ ErrorCode encode_nop(Assembly& as, uint16_t argument) {
 }
 
 ErrorCode encode_alu(Assembly& as, uint16_t argument) {
-    switch (as.operandForm) {
-    case 0:  // [a,]Rr
-        return emit_byte(as, argument + 8u + low8(as.values.top().value));
-    case 1:  // [a,]@Ri
-        return emit_byte(as, argument + low8(as.values.top().value - indirectR0));
-    case 2: {  // [a,]#data; xch has no immediate form
+    switch (static_cast<AluForm>(as.operandForm)) {
+    case AluForm::aWithRegister:
+        return emit_byte(as, argument + 8u + offset_from(top_code(as), RegisterCode::r0));
+    case AluForm::aWithIndirect:
+        return emit_byte(as, argument + offset_from(top_code(as), RegisterCode::atR0));
+    case AluForm::aWithImmediate: {  // xch has no immediate form
         const ValueEntry& data = as.values.top();
         const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
         if (!opcode) return ErrorCode::syntaxError;
@@ -181,24 +173,24 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
         as.statement.cycles = twoCycles;
         return emit_two(as, *opcode, low8(data.value));
     }
-    case 3: {  // port,#data: anl and orl on bus, p1 and p2
+    case AluForm::portWithImmediate: {  // anl and orl on bus, p1 and p2
         const ValueEntry& data = as.values.top();
         if (const ErrorCode range = check_data_byte(data); range != ErrorCode::ok) return range;
-        const int32_t port = below_top(as).value;
-        if (port < port1 || port > busPort || (argument != aluAnl && argument != aluOrl)) {
-            return ErrorCode::syntaxError;
-        }
+        const RegisterCode port = register_code(below_top(as));
+        if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
         const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
-        const auto offset = static_cast<uint8_t>(port == busPort ? 0 : port - port1 + 1);
+        // bus adds 0, p1 and p2 add 1 and 2.
+        const auto offset =
+            static_cast<uint8_t>(port == RegisterCode::bus ? 0 : offset_from(port, RegisterCode::p1) + 1);
         as.statement.cycles = twoCycles;
         return emit_two(as, static_cast<uint8_t>(base + offset), low8(data.value));
     }
-    case 4: {  // port,a: anld and orld on p4 to p7
-        const int32_t port = as.values.top().value;
+    case AluForm::portWithA: {  // anld and orld on p4 to p7
+        const RegisterCode port = top_code(as);
         if (!is_expander_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
         const uint8_t base = argument == aluAnl ? 0x9C : 0x8C;
         as.statement.cycles = twoCycles;
-        return emit_byte(as, base + low8(port - port4));
+        return emit_byte(as, base + offset_from(port, RegisterCode::p4));
     }
     default:
         return ErrorCode::syntaxError;
@@ -209,8 +201,10 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     const ValueEntry& target = as.values.top();
     if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
 
-    const uint8_t opcode = argument == djnzArgument ? static_cast<uint8_t>(0xE8u + low8(below_top(as).value))
-                                                    : static_cast<uint8_t>(argument);
+    const uint8_t opcode =
+        argument == short_jump::djnz
+            ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
+            : static_cast<uint8_t>(argument);
     const auto location = as.locationCounter;
     // An undefined target (pass 1) points behind the first byte, so the short form is chosen.
     const uint16_t t = target.type == ValueType::undefined ? static_cast<uint16_t>(location + 1u) : low16(target.value);
@@ -244,7 +238,8 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 }
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
-    if (argument == jmppArgument || as.operandForm == 1) return emit_byte(as, 0xB3);  // jmpp @a
+    // jmpp @a, also written jmp @a.
+    if (argument == jump_variant::jmpp || is_form(as.operandForm, JumpForm::indirectA)) return emit_byte(as, 0xB3);
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {
@@ -255,88 +250,95 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
 }
 
 ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
-    // clr a, clr c, clr f0, clr f1; cpl adds 0x10 to each.
-    static constexpr uint8_t clearOpcodes[] = {0x27, 0x97, 0x85, 0xA5};
-    if (as.operandForm < 0 || as.operandForm > 3) return ErrorCode::syntaxError;
-    return emit_byte(as, argument + clearOpcodes[as.operandForm]);
+    // cpl's argument adds 0x10 to each clr opcode.
+    switch (static_cast<BitForm>(as.operandForm)) {
+    case BitForm::accumulator: return emit_byte(as, argument + 0x27u);
+    case BitForm::carry: return emit_byte(as, argument + 0x97u);
+    case BitForm::flag0: return emit_byte(as, argument + 0x85u);
+    case BitForm::flag1: return emit_byte(as, argument + 0xA5u);
+    default: return ErrorCode::syntaxError;
+    }
 }
 
 ErrorCode encode_en_dis(Assembly& as, uint16_t argument) {
-    // One byte per listed source, in the order written: code 0 the external
-    // interrupt, code 32 the timer/counter interrupt.
+    // One byte per listed source, in the order written; the code of each
+    // source (externalInterrupt, timerInterrupt) is its opcode's offset.
     for (size_t i = 0; i < as.values.size(); ++i) emit_byte(as, argument + low8(as.values.at(i).value));
     return ErrorCode::ok;
 }
 
 ErrorCode encode_xchd(Assembly& as, uint16_t) {
-    return emit_byte(as, 0x28u + low8(as.values.top().value));  // 0x30 + i
+    return emit_byte(as, 0x30u + offset_from(top_code(as), RegisterCode::atR0));
 }
 
 ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
-    const int32_t port = as.values.top().value;
+    const RegisterCode port = top_code(as);
     std::optional<uint8_t> opcode;
     switch (argument) {
-    case inArgument: opcode = port_to_a_opcode(port); break;
-    case insArgument:
-        if (port == busPort) opcode = port_to_a_opcode(port);
+    case port_transfer::in: opcode = port_to_a_opcode(port); break;
+    case port_transfer::ins:
+        if (port == RegisterCode::bus) opcode = port_to_a_opcode(port);
         break;
-    case outlArgument:
-        if (port >= port1 && port <= busPort) opcode = a_to_port_opcode(port);
+    case port_transfer::outl:
+        if (is_standard_port(port)) opcode = a_to_port_opcode(port);
         break;
-    case outArgument: opcode = a_to_port_opcode(port); break;
+    case port_transfer::out: opcode = a_to_port_opcode(port); break;
     default: break;
     }
     return emit_port_transfer(as, opcode, port, as.statement.cycles);
 }
 
 ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
-    const int32_t code = as.values.top().value;
-    const bool inc = argument == incArgument;
-    if (code == accumulatorCode) return emit_byte(as, inc ? 0x17 : 0x07);
-    if (is_register(code)) return emit_byte(as, (inc ? 0x18u : 0xC8u) + low8(code));
-    if (is_indirect(code) && inc) return emit_byte(as, 0x10u + low8(code - indirectR0));
+    const RegisterCode code = top_code(as);
+    const bool inc = argument == inc_dec::inc;
+    if (code == RegisterCode::accumulator) return emit_byte(as, inc ? 0x17 : 0x07);
+    if (is_register(code)) return emit_byte(as, (inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
+    if (is_indirect(code) && inc) return emit_byte(as, 0x10u + offset_from(code, RegisterCode::atR0));
     return ErrorCode::syntaxError;  // there is no dec @Ri
 }
 
 ErrorCode encode_mov(Assembly& as, uint16_t argument) {
+    // a,psw, psw,a and a,@a leave no entry.
     const ValueEntry* operand = as.values.empty() ? nullptr : &as.values.top();
-    const int16_t form = as.operandForm;
+    const auto form = static_cast<MoveForm>(as.operandForm);
 
-    if (argument == movxArgument) {  // external data memory through @r0 or @r1
-        if (form == 3) return emit_byte(as, 0x80u + low8(operand->value - indirectR0));
-        if (form == 6) return emit_byte(as, 0x90u + low8(operand->value - indirectR0));
-        return ErrorCode::syntaxError;
+    if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
+        if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
+        const uint8_t base = form == MoveForm::aFromIndirect ? 0x80 : 0x90;
+        return emit_byte(as, base + offset_from(top_code(as), RegisterCode::atR0));
     }
-    if (argument == movdArgument) {  // the expander ports p4 to p7
-        if ((form != 8 && form != 9) || !is_expander_port(operand->value)) return ErrorCode::syntaxError;
-        const int32_t port = operand->value;
-        return emit_byte(as, form == 8 ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
+    if (argument == move_variant::movd) {  // the expander ports p4 to p7
+        if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
+        const RegisterCode port = top_code(as);
+        if (!is_expander_port(port)) return ErrorCode::syntaxError;
+        return emit_byte(as, form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
     }
-    if (argument != movArgument) return ErrorCode::syntaxError;
+    if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
     switch (form) {
-    case 0:  // a,#data
+    case MoveForm::aFromImmediate:
         if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
         as.statement.cycles = twoCycles;
         return emit_two(as, 0x23, low8(operand->value));
-    case 1: return emit_byte(as, 0xC7);                                   // a,psw
-    case 2: return emit_byte(as, 0xF8u + low8(operand->value));           // a,Rr
-    case 3: return emit_byte(as, 0xF0u + low8(operand->value - indirectR0));  // a,@Ri
-    case 4: return emit_byte(as, 0xD7);                                   // psw,a
-    case 5: return emit_byte(as, 0xA8u + low8(operand->value));           // Rr,a
-    case 6: return emit_byte(as, 0xA0u + low8(operand->value - indirectR0));  // @Ri,a
-    case 7:    // @Ri,#data
-    case 11: {  // Rr,#data
+    case MoveForm::aFromPsw: return emit_byte(as, 0xC7);
+    case MoveForm::aFromRegister: return emit_byte(as, 0xF8u + offset_from(top_code(as), RegisterCode::r0));
+    case MoveForm::aFromIndirect: return emit_byte(as, 0xF0u + offset_from(top_code(as), RegisterCode::atR0));
+    case MoveForm::pswFromA: return emit_byte(as, 0xD7);
+    case MoveForm::registerFromA: return emit_byte(as, 0xA8u + offset_from(top_code(as), RegisterCode::r0));
+    case MoveForm::indirectFromA: return emit_byte(as, 0xA0u + offset_from(top_code(as), RegisterCode::atR0));
+    case MoveForm::indirectFromImmediate:
+    case MoveForm::registerFromImmediate: {
         if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
-        const int32_t code = below_top(as).value;
-        const uint8_t opcode = form == 7 ? static_cast<uint8_t>(0xB0u + low8(code - indirectR0))
-                                         : static_cast<uint8_t>(0xB8u + low8(code));
+        const RegisterCode code = register_code(below_top(as));
+        const uint8_t opcode = form == MoveForm::indirectFromImmediate
+                                   ? static_cast<uint8_t>(0xB0u + offset_from(code, RegisterCode::atR0))
+                                   : static_cast<uint8_t>(0xB8u + offset_from(code, RegisterCode::r0));
         as.statement.cycles = twoCycles;
         return emit_two(as, opcode, low8(operand->value));
     }
-    case 8: return emit_port_transfer(as, port_to_a_opcode(operand->value), operand->value, twoCycles);  // a,port
-    case 9: return emit_port_transfer(as, a_to_port_opcode(operand->value), operand->value, twoCycles);  // port,a
-    case 10:  // a,@a: move from the current program memory page
+    case MoveForm::aFromPort: return emit_port_transfer(as, port_to_a_opcode(top_code(as)), top_code(as), twoCycles);
+    case MoveForm::portFromA: return emit_port_transfer(as, a_to_port_opcode(top_code(as)), top_code(as), twoCycles);
+    case MoveForm::aFromIndirectA:  // move from the current program memory page
         as.statement.cycles = twoCycles;
         return emit_byte(as, 0xA3);
     default: return ErrorCode::syntaxError;
@@ -344,16 +346,20 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 }
 
 ErrorCode encode_sel(Assembly& as, uint16_t) {
-    // The form is the bank's bits: 0 rb0, 16 rb1, 32 mb0, 48 mb1.
-    const int16_t form = as.operandForm;
-    if (form != 0 && form != 16 && form != 32 && form != 48) return ErrorCode::syntaxError;
-    return emit_byte(as, 0xC5u | static_cast<uint32_t>(form));
+    // The form is the bank's bits in the opcode.
+    switch (static_cast<BankForm>(as.operandForm)) {
+    case BankForm::registerBank0:
+    case BankForm::registerBank1:
+    case BankForm::memoryBank0:
+    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operandForm));
+    default: return ErrorCode::syntaxError;
+    }
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {
-    switch (as.operandForm) {
-    case 0: return emit_byte(as, 0x55);  // strt t
-    case 1: return emit_byte(as, 0x45);  // strt cnt
+    switch (static_cast<TimerForm>(as.operandForm)) {
+    case TimerForm::timer: return emit_byte(as, 0x55);
+    case TimerForm::counter: return emit_byte(as, 0x45);
     default: return ErrorCode::syntaxError;  // there is no start for tcnti
     }
 }

@@ -15,16 +15,9 @@ namespace {
 /// Attribute byte of the struct's name; a member adds its size code to it.
 constexpr uint8_t structAttribute = 0x40;
 
-/// Arguments of struct_begin.
-constexpr int8_t withBase = 1;
-
-/// Arguments of struct_field: the size codes of the member kinds.
-enum : int8_t { fieldLabel = 0, fieldDb = 1, fieldDw = 2, fieldDs = 3, fieldDd = 4 };
-/// Sizes of the members by size code; a `ds` member's size comes from its operand.
+/// Sizes of the members by size code, the value of their StructField (label,
+/// db, dw, ds, dd); a `ds` member's size comes from its operand.
 constexpr std::array<uint16_t, 5> fieldSizes = {0, 1, 2, 0, 4};
-
-/// Arguments of struct_space.
-enum : int8_t { alignEven = 0, alignTo = 1, gap = 2 };
 
 /// The smallest alignment and the smallest gap or `ds` size.
 constexpr int16_t smallestAlignment = 2;
@@ -41,8 +34,9 @@ ErrorCode give_up(Assembly& as, ErrorCode code) {
 }
 
 /// Takes the low 16 bits of the top entry, a base, size or alignment.
-/// Undefined gives 15; an entry of another kind (only input that is not a
-/// struct definition brings one here) gives 1 and is left in place.
+/// Undefined gives `undefinedLabel`; an entry of another kind (only input
+/// that is not a struct definition brings one here) gives `syntaxError` and
+/// is left in place.
 ErrorCode pop_number(ValueStack& values, uint16_t& low16) {
     if (values.empty()) return ErrorCode::syntaxError;
     const ValueEntry& top = values.top();
@@ -62,18 +56,18 @@ ErrorCode pop_name(ValueStack& values, std::string& name) {
     return ErrorCode::ok;
 }
 
-/// Defines a member or the struct's name; 17 or 18 when it is already a
-/// constant (with another value, in pass 2).
+/// Defines a member or the struct's name; `redefinition` or `phaseError`
+/// when it is already a constant (with another value, in pass 2).
 ErrorCode define_offset(Assembly& as, const std::string& name, uint16_t offset, uint8_t attribute) {
     return as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.passIndex);
 }
 
 }  // namespace
 
-ErrorCode struct_begin(Assembly& as, int8_t argument) {
+ErrorCode struct_begin(Assembly& as, StructHeader header) {
     StructState& definition = as.structDefinition;
     uint16_t base = 0;
-    if (argument == withBase) {
+    if (header == StructHeader::withBase) {
         ErrorCode result = pop_number(as.values, base);
         if (result != ErrorCode::ok) return give_up(as, result);
     }
@@ -84,11 +78,12 @@ ErrorCode struct_begin(Assembly& as, int8_t argument) {
     return ErrorCode::ok;
 }
 
-ErrorCode struct_field(Assembly& as, int8_t argument) {
-    if (argument < fieldLabel || argument > fieldDd) return give_up(as, ErrorCode::syntaxError);
+ErrorCode struct_field(Assembly& as, StructField field) {
+    if (field < StructField::label || field > StructField::dd) return give_up(as, ErrorCode::syntaxError);
+    const auto sizeCode = static_cast<uint8_t>(field);
     StructState& definition = as.structDefinition;
-    uint16_t size = fieldSizes[static_cast<size_t>(argument)];
-    if (argument == fieldDs) {
+    uint16_t size = fieldSizes[static_cast<size_t>(sizeCode)];
+    if (field == StructField::ds) {
         ErrorCode result = pop_number(as.values, size);
         if (result != ErrorCode::ok) return give_up(as, result);
         if (static_cast<int16_t>(size) < smallestSize) return give_up(as, ErrorCode::valueOutOfRange);
@@ -96,7 +91,7 @@ ErrorCode struct_field(Assembly& as, int8_t argument) {
     std::string name;
     ErrorCode result = pop_name(as.values, name);
     if (result != ErrorCode::ok) return give_up(as, result);
-    const auto attribute = static_cast<uint8_t>(structAttribute + argument);
+    const auto attribute = static_cast<uint8_t>(structAttribute + sizeCode);
     result = define_offset(as, name, definition.structOffset, attribute);
     if (result != ErrorCode::ok) return give_up(as, result);
     list_struct_line(as, definition.structOffset);
@@ -104,14 +99,14 @@ ErrorCode struct_field(Assembly& as, int8_t argument) {
     return ErrorCode::ok;
 }
 
-ErrorCode struct_space(Assembly& as, int8_t argument) {
+ErrorCode struct_space(Assembly& as, StructSpace space) {
     StructState& definition = as.structDefinition;
     uint16_t& offset = definition.structOffset;
-    switch (argument) {
-        case alignEven:
+    switch (space) {
+        case StructSpace::alignEven:
             offset = static_cast<uint16_t>(offset + (offset & 1u));
             break;
-        case alignTo: {
+        case StructSpace::alignTo: {
             uint16_t value = 0;
             ErrorCode result = pop_number(as.values, value);
             if (result != ErrorCode::ok) return give_up(as, result);
@@ -121,7 +116,7 @@ ErrorCode struct_space(Assembly& as, int8_t argument) {
             offset = static_cast<uint16_t>(offset + (n - offset % n) % n);
             break;
         }
-        case gap: {
+        case StructSpace::gap: {
             uint16_t value = 0;
             ErrorCode result = pop_number(as.values, value);
             if (result != ErrorCode::ok) return give_up(as, result);

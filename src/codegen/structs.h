@@ -9,6 +9,7 @@
 #include <string>
 
 #include "error_code.h"
+#include "operand/struct_lines.h"
 
 namespace tolva {
 
@@ -22,28 +23,29 @@ struct StructState {
     std::string structName;
 };
 
-/// Begins a definition after its header: argument 0 without a base offset
-/// (the offset starts at 0), 1 with one (its low 16 bits). Takes the name
-/// from the value stack and lists the header line with the offset.
-/// Returns 15 for an undefined base and 1 when the entries are not a name
+/// Begins a definition after its header: without a base the offset starts
+/// at 0, with one at the base's low 16 bits. Takes the name from the value
+/// stack and lists the header line with the offset. Returns `undefinedLabel`
+/// for an undefined base and `syntaxError` when the entries are not a name
 /// (and a number); on an error the struct body mode is switched off.
-ErrorCode struct_begin(Assembly& as, int8_t argument);
+ErrorCode struct_begin(Assembly& as, StructHeader header);
 
 /// Defines a named member at the current offset as a constant with the
-/// attribute 0x40 + argument, lists its line with the offset and advances
-/// the offset by its size: argument 0 `label` (0 bytes), 1 `db` (1),
-/// 2 `dw` (2), 3 `ds` (the size expression on the stack, 1 to 32767 as a
-/// signed 16-bit number), 4 `dd` (4). Returns 15 for an undefined size, 14
-/// for a size below 1, 17 or 18 from the definition, 1 when the entries are
-/// not a name (and a number); on an error the struct body mode is switched off.
-ErrorCode struct_field(Assembly& as, int8_t argument);
+/// attribute 0x40 + its size code (the value of `field`), lists its line
+/// with the offset and advances the offset by its size: `label` 0 bytes,
+/// `db` 1, `dw` 2, `dd` 4, `ds` the size expression on the stack (1 to
+/// 32767 as a signed 16-bit number). Returns `undefinedLabel` for an
+/// undefined size, `valueOutOfRange` for a size below 1, `redefinition` or
+/// `phaseError` from the definition, `syntaxError` when the entries are not
+/// a name (and a number); on an error the struct body mode is switched off.
+ErrorCode struct_field(Assembly& as, StructField field);
 
-/// An unnamed member line: argument 0 `align` to an even offset, 1 `align`
-/// to a multiple of the alignment on the stack (at least 2), 2 `ds` with a
-/// gap size on the stack (at least 1). Lists the line without an offset.
-/// Returns 15 for an undefined value, 14 for one below its minimum, 1 for
-/// an entry that is not a number; on an error the struct body mode is
-/// switched off.
-ErrorCode struct_space(Assembly& as, int8_t argument);
+/// An unnamed member line: `align` to an even offset, `align n` to a
+/// multiple of the alignment on the stack (at least 2), `ds n` with a gap
+/// size on the stack (at least 1). Lists the line without an offset.
+/// Returns `undefinedLabel` for an undefined value, `valueOutOfRange` for
+/// one below its minimum, `syntaxError` for an entry that is not a number;
+/// on an error the struct body mode is switched off.
+ErrorCode struct_space(Assembly& as, StructSpace space);
 
 }  // namespace tolva

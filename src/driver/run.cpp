@@ -72,7 +72,7 @@ void print_banner(Assembly& as) {
 void begin_pass(Assembly& as, int16_t pass) {
     as.passIndex = pass;
     as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
-    as.currentSegment = 0;
+    as.currentSegment = segment::code;
     as.segmentCounters.fill(0);
     as.locationCounter = 0;
     as.conditionals.condDepth = 0;

@@ -73,7 +73,7 @@ struct InputStack {
 
 /// Pushes a file level for the named file and reads its first block. `levelName`
 /// is the name that messages and the debug file show. Returns false after
-/// reporting ErrorCode 9 or 11.
+/// reporting ErrorCode::nestingLimit or ErrorCode::fileNotFound.
 bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName);
 bool open_source_file(Assembly& as, const std::string& fileName);
 /// The same for a file that is already open (the include search opened it).
@@ -83,7 +83,7 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
 /// input of the pass is exhausted (the stack is empty).
 bool read_line(Assembly& as);
 
-/// Ends the macro expansion on top of the stack; ErrorCode 27 when the top
+/// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
 /// level is not a macro level. Also the handler of `exitm`.
 ErrorCode pop_macro_level(Assembly& as, uint16_t argument = 0);
 

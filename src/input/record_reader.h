@@ -58,7 +58,7 @@ class TextLineReader {
 enum class RecordKind : uint8_t {
     skipped,   ///< an empty line, a comment, or a record that carries no placed data
     data,      ///< an S1 or Intel type 00 record
-    invalid,   ///< a line that makes the include fail with ErrorCode 28
+    invalid,   ///< a line that makes the include fail with ErrorCode::invalidRecordLine
 };
 
 /// One decoded record line. For a data record, `address` and `length` come
@@ -97,7 +97,7 @@ RecordLine decode_record_line(std::string_view line);
 /// moved by the difference of the addresses, which may be negative), at most
 /// `includeByteBudget` bytes in all; reading stops after the record in which
 /// the budget runs out. Writes the line-count progress message. Returns
-/// ErrorCode 28 at the first invalid line (the bytes placed before it stay),
+/// ErrorCode::invalidRecordLine at the first invalid line (the bytes placed before it stay),
 /// otherwise the statement's deferred error. `name` is the file's name in messages.
 ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& name);
 

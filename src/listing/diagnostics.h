@@ -11,7 +11,7 @@ namespace tolva {
 struct Assembly;
 
 /// Counts the error, gives up the rest of the current line and prints the
-/// diagnostic. ErrorCode 10 then ends the run with status 4.
+/// diagnostic. ErrorCode::noMemory then ends the run with status 4.
 void report_error(Assembly& as, ErrorCode code);
 
 /// Prints one diagnostic for the message in the form that fits the input stack,

@@ -8,17 +8,12 @@
 #include <cstdint>
 
 #include "assembly.h"
+#include "operand/operand_forms.h"
 #include "statement/handlers.h"
 
 namespace tolva {
 
 namespace {
-
-// Arguments of the mnemonic rows.
-constexpr uint16_t nolistArgument = 0;
-constexpr uint16_t listArgument = 1;
-constexpr uint16_t pageArgument = 2;
-constexpr uint16_t titleArgument = 3;
 
 /// The line count of a `page` without an operand, and the largest one allowed.
 constexpr int32_t maxPageCount = 99;
@@ -32,7 +27,7 @@ void step_listing_level(Assembly& as, uint16_t step) {
 /// own line unless n more lines still fit on the current one.
 ErrorCode page(Assembly& as) {
     int32_t count = maxPageCount;
-    if (as.operandForm == 1) {
+    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // A count not known in this pass is used with the 0 it carries, unchecked.
         if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {
@@ -53,10 +48,10 @@ ErrorCode page(Assembly& as) {
 
 ErrorCode dir_listing(Assembly& as, uint16_t argument) {
     switch (argument) {
-        case nolistArgument: step_listing_level(as, 0xFFFFu); return ErrorCode::ok;
-        case listArgument: step_listing_level(as, 1); return ErrorCode::ok;
-        case pageArgument: return page(as);
-        case titleArgument:
+        case listing_control::nolist: step_listing_level(as, 0xFFFFu); return ErrorCode::ok;
+        case listing_control::list: step_listing_level(as, 1); return ErrorCode::ok;
+        case listing_control::page: return page(as);
+        case listing_control::title:
             // Shown from the next page header on.
             as.listing.title = as.values.pop().text;
             return ErrorCode::ok;

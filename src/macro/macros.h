@@ -10,7 +10,7 @@ namespace tolva {
 struct Assembly;
 
 /// Pushes an expansion of the macro with its argument text (arguments
-/// separated by 0x1F); reports ErrorCode 9 and pushes nothing when the input
+/// separated by 0x1F); reports ErrorCode::nestingLimit and pushes nothing when the input
 /// stack is full.
 void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const std::string> body,
                       std::string arguments);

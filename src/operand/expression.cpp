@@ -86,7 +86,7 @@ int32_t pair_value(char c0, char c1) {
 
 }  // namespace
 
-void unary_op(ValueStack& stack, int n) {
+void unary_op(ValueStack& stack, PrefixOperator op) {
     assert(!stack.empty());
     ValueEntry& entry = stack.top();
     if (entry.type == ValueType::undefined) {
@@ -94,18 +94,18 @@ void unary_op(ValueStack& stack, int n) {
     }
     const int32_t v = entry.value;
     int32_t result = 0;
-    switch (n) {
-        case 0: result = as_signed(0u - as_unsigned(v)); break;
-        case 1: result = truth(v == 0); break;
-        case 2: result = as_signed(~as_unsigned(v)); break;
-        case 3: result = as_signed((as_unsigned(v) >> 8) & 0xFFu); break;
-        case 4: result = as_signed(as_unsigned(v) & 0xFFu); break;
+    switch (op) {
+        case PrefixOperator::negate: result = as_signed(0u - as_unsigned(v)); break;
+        case PrefixOperator::logicalNot: result = truth(v == 0); break;
+        case PrefixOperator::complement: result = as_signed(~as_unsigned(v)); break;
+        case PrefixOperator::highByte: result = as_signed((as_unsigned(v) >> 8) & 0xFFu); break;
+        case PrefixOperator::lowByte: result = as_signed(as_unsigned(v) & 0xFFu); break;
         default: assert(false && "unknown prefix operator"); break;
     }
     stack.replace_top(ValueType::number, result);
 }
 
-ErrorCode infix_op(ValueStack& stack, int n) {
+ErrorCode infix_op(ValueStack& stack, InfixOperator op) {
     assert(stack.size() >= 2);
     // The operands are numbers or undefined, so they are read in place and
     // the result replaces them without moving any text.
@@ -120,37 +120,37 @@ ErrorCode infix_op(ValueStack& stack, int n) {
     const int32_t l = left.value;
     const uint32_t shiftCount = as_unsigned(r) & 0xFFFFu;
     int32_t result = 0;
-    switch (n) {
-        case 0: result = as_signed(as_unsigned(l) | as_unsigned(r)); break;
-        case 1: result = as_signed(as_unsigned(l) ^ as_unsigned(r)); break;
-        case 2: result = as_signed(as_unsigned(l) & as_unsigned(r)); break;
-        case 3: result = truth(l == r); break;
-        case 4: result = truth(l != r); break;
-        case 5: result = truth(l < r); break;
-        case 6: result = truth(l > r); break;
-        case 7: result = truth(l <= r); break;
-        case 8: result = truth(l >= r); break;
-        case 9: result = shift_left(l, shiftCount); break;
-        case 10: result = shift_right_arithmetic(l, shiftCount); break;
-        case 11: result = as_signed(as_unsigned(l) + as_unsigned(r)); break;
-        case 12: result = as_signed(as_unsigned(l) - as_unsigned(r)); break;
-        case 13: result = as_signed(as_unsigned(l) * as_unsigned(r)); break;
-        case 14:
+    switch (op) {
+        case InfixOperator::bitwiseOr: result = as_signed(as_unsigned(l) | as_unsigned(r)); break;
+        case InfixOperator::bitwiseXor: result = as_signed(as_unsigned(l) ^ as_unsigned(r)); break;
+        case InfixOperator::bitwiseAnd: result = as_signed(as_unsigned(l) & as_unsigned(r)); break;
+        case InfixOperator::equal: result = truth(l == r); break;
+        case InfixOperator::notEqual: result = truth(l != r); break;
+        case InfixOperator::less: result = truth(l < r); break;
+        case InfixOperator::greater: result = truth(l > r); break;
+        case InfixOperator::lessEqual: result = truth(l <= r); break;
+        case InfixOperator::greaterEqual: result = truth(l >= r); break;
+        case InfixOperator::shiftLeft: result = shift_left(l, shiftCount); break;
+        case InfixOperator::shiftRight: result = shift_right_arithmetic(l, shiftCount); break;
+        case InfixOperator::add: result = as_signed(as_unsigned(l) + as_unsigned(r)); break;
+        case InfixOperator::subtract: result = as_signed(as_unsigned(l) - as_unsigned(r)); break;
+        case InfixOperator::multiply: result = as_signed(as_unsigned(l) * as_unsigned(r)); break;
+        case InfixOperator::divide:
             if (r == 0) {
                 stack.drop_top();  // both operands are gone, as on success
                 return ErrorCode::divisionByZero;
             }
             result = truncated_quotient(l, r);
             break;
-        case 15:
+        case InfixOperator::remainder:
             if (r == 0) {
                 stack.drop_top();  // both operands are gone, as on success
                 return ErrorCode::divisionByZero;
             }
             result = signed_remainder(l, r);
             break;
-        case 16: result = truth(l != 0 || r != 0); break;
-        case 17: result = truth(l != 0 && r != 0); break;
+        case InfixOperator::logicalOr: result = truth(l != 0 || r != 0); break;
+        case InfixOperator::logicalAnd: result = truth(l != 0 && r != 0); break;
         default: assert(false && "unknown infix operator"); break;
     }
     stack.replace_top(ValueType::number, result);

@@ -8,22 +8,22 @@
 #include <string>
 
 #include "error_code.h"
+#include "operand/operators.h"
 #include "operand/value_stack.h"
 
 namespace tolva {
 
-/// Applies prefix operator `n` to the top entry: 0 "-", 1 "!", 2 "~", 3 "hi", 4 "lo".
-/// An undefined entry is left as it is; otherwise the entry is replaced by a number.
-/// Requires one entry on the stack.
-void unary_op(ValueStack& stack, int n);
+/// Applies prefix operator `op` to the top entry. An undefined entry is left as
+/// it is; otherwise the entry is replaced by a number. Requires one entry on
+/// the stack.
+void unary_op(ValueStack& stack, PrefixOperator op);
 
 /// Combines the two top entries (L below, R on top, as in "L op R") with infix
-/// operator `n`: 0 "|", 1 "^", 2 "&", 3 "=", 4 "!=", 5 "<", 6 ">", 7 "<=", 8 ">=",
-/// 9 "<<", 10 ">>", 11 "+", 12 "-", 13 "*", 14 "/", 15 "%", 16 "||", 17 "&&".
-/// Both are replaced by the result: undefined if either operand is undefined,
-/// else a number. Returns `divisionByZero` for "/" or "%" by 0, with both
-/// operands removed and nothing pushed; `ok` otherwise. Requires two entries.
-ErrorCode infix_op(ValueStack& stack, int n);
+/// operator `op`. Both are replaced by the result: undefined if either operand
+/// is undefined, else a number. Returns `divisionByZero` for "/" or "%" by 0,
+/// with both operands removed and nothing pushed; `ok` otherwise. Requires two
+/// entries.
+ErrorCode infix_op(ValueStack& stack, InfixOperator op);
 
 /// Interprets the escape sequences of a string entry's raw text in place and
 /// shrinks the text to the resulting bytes. A byte 0 produced by an escape is an

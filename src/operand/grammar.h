@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
+#include "operand/operand_forms.h"
+#include "operand/operators.h"
+#include "operand/register_codes.h"
+#include "operand/struct_lines.h"
 #include "operand/tokens.h"
 
 namespace tolva {
@@ -76,20 +81,45 @@ static_assert(nonterminalNames[static_cast<size_t>(Nonterminal::byte_item)] == "
 /// The rule actions run at reductions, numbered as in the action table; `none` for a production without one.
 enum class RuleAction : int16_t {
     none = -1,
-    set_form = 0,         ///< operandForm := argument
-    push_code = 1,        ///< push a register-code entry with the argument as value
+    set_form = 0,         ///< operandForm := argument, an operand form (operand/operand_forms.h)
+    push_code = 1,        ///< push a register-code entry with the argument, a RegisterCode, as value
     end_struct_body = 2,  ///< switch struct-body mode off
-    struct_begin = 3,     ///< begin a struct definition (argument 1: with a start expression)
-    struct_field = 4,     ///< declare a struct member of size code `argument`
-    struct_space = 5,     ///< align or reserve space inside a struct
-    unary_op = 6,         ///< apply prefix operator `argument` to the top entry
-    infix_op = 7,         ///< apply infix operator `argument` to the two top entries
+    struct_begin = 3,     ///< begin a struct definition (argument: a StructHeader)
+    struct_field = 4,     ///< declare a named struct member (argument: a StructField)
+    struct_space = 5,     ///< align or reserve space inside a struct (argument: a StructSpace)
+    unary_op = 6,         ///< apply the PrefixOperator `argument` to the top entry
+    infix_op = 7,         ///< apply the InfixOperator `argument` to the two top entries
     string_value = 8,     ///< turn the top string entry into a number
     location_value = 9,   ///< push the location counter
 };
 
 /// Number of rule actions (0 to 9).
 inline constexpr size_t ruleActionCount = 10;
+
+/// The argument of a production whose action takes none.
+inline constexpr int8_t noArgument = -1;
+
+/// Whether `action` takes an argument.
+constexpr bool takes_argument(RuleAction action) {
+    return action != RuleAction::none && action != RuleAction::end_struct_body &&
+           action != RuleAction::string_value && action != RuleAction::location_value;
+}
+
+/// The action that takes arguments of the enum `Argument`: any operand form goes to set_form.
+template <typename Argument>
+inline constexpr RuleAction actionTaking = RuleAction::set_form;
+template <>
+inline constexpr RuleAction actionTaking<RegisterCode> = RuleAction::push_code;
+template <>
+inline constexpr RuleAction actionTaking<StructHeader> = RuleAction::struct_begin;
+template <>
+inline constexpr RuleAction actionTaking<StructField> = RuleAction::struct_field;
+template <>
+inline constexpr RuleAction actionTaking<StructSpace> = RuleAction::struct_space;
+template <>
+inline constexpr RuleAction actionTaking<PrefixOperator> = RuleAction::unary_op;
+template <>
+inline constexpr RuleAction actionTaking<InfixOperator> = RuleAction::infix_op;
 
 /// A symbol on the right side of a production: a terminal (its token number, positive) or a nonterminal
 /// (minus its number). 0 is no symbol: token 0 is never produced and nonterminal 0 is never on a right side.
@@ -126,23 +156,47 @@ struct Production {
     std::array<GrammarSymbol, maxRightSide> rhs{};
     uint8_t length = 0;  ///< number of symbols on the right side
     RuleAction action = RuleAction::none;
-    int8_t argument = -1;  ///< -1 where there is no action
+    int8_t argument = noArgument;  ///< the enumerator of the action's argument as a number
 
     constexpr Production() = default;
+    /// A production whose action takes no argument: `arg` is `noArgument`.
     constexpr Production(Nonterminal left, std::initializer_list<GrammarSymbol> right, RuleAction act,
                          int8_t arg)
         : lhs(left), action(act), argument(arg) {
-        if (right.size() > maxRightSide) {
-            throw "right side too long";  // fails the constant evaluation of the table
+        // A throw fails the constant evaluation of the table.
+        if (takes_argument(act) || arg != noArgument) {
+            throw "an action's argument is written as its enumerator";
         }
-        for (GrammarSymbol symbol : right) {
-            rhs[length++] = symbol;
+        set_right_side(right);
+    }
+    /// A production whose action takes `arg`, an enumerator of the type that the action takes.
+    template <typename Argument>
+        requires std::is_enum_v<Argument>
+    constexpr Production(Nonterminal left, std::initializer_list<GrammarSymbol> right, RuleAction act,
+                         Argument arg)
+        : lhs(left), action(act), argument(static_cast<int8_t>(arg)) {
+        if (act != actionTaking<Argument>) {
+            throw "the argument belongs to another action";
         }
+        if (argument != static_cast<std::underlying_type_t<Argument>>(arg)) {
+            throw "the argument does not fit the production";
+        }
+        set_right_side(right);
     }
 
     /// The right side as far as it goes.
     constexpr const GrammarSymbol* begin() const { return rhs.data(); }
     constexpr const GrammarSymbol* end() const { return rhs.data() + length; }
+
+private:
+    constexpr void set_right_side(std::initializer_list<GrammarSymbol> right) {
+        if (right.size() > maxRightSide) {
+            throw "right side too long";
+        }
+        for (GrammarSymbol symbol : right) {
+            rhs[length++] = symbol;
+        }
+    }
 };
 
 /// Number of productions (0 to 160).
@@ -155,174 +209,174 @@ inline constexpr std::array<Production, productionCount> productions = [] {
     using enum Nonterminal;
     using enum RuleAction;
     return std::array<Production, productionCount>{{
-        /*   0 */ {line,              {statement, newline},                                       none,            -1},
-        /*   1 */ {statement,         {expression, expr},                                         set_form,         0},
-        /*   2 */ {statement,         {bytelist, byte_list},                                      none,            -1},
-        /*   3 */ {statement,         {wordlist, word_list},                                      none,            -1},
-        /*   4 */ {statement,         {optexpr},                                                  set_form,         0},
-        /*   5 */ {statement,         {optexpr, expr},                                            set_form,         1},
-        /*   6 */ {statement,         {text, string},                                             none,            -1},
-        /*   7 */ {statement,         {structClass, struct_header, newline2, struct_body, struct_end, keywordStruct}, none, -1},
-        /*   8 */ {statement,         {cmap},                                                     set_form,         0},
-        /*   9 */ {statement,         {cmap, expr},                                               set_form,         1},
-        /*  10 */ {statement,         {cmap, expr, comma, byte_list},                             set_form,         2},
-        /*  11 */ {statement,         {blank},                                                    none,            -1},
-        /*  12 */ {statement,         {accu, keywordA},                                           none,            -1},
-        /*  13 */ {statement,         {aluop, alu_operands},                                      none,            -1},
-        /*  14 */ {statement,         {andor, logic_operands},                                    none,            -1},
-        /*  15 */ {statement,         {clk, keywordClk},                                          none,            -1},
-        /*  16 */ {statement,         {clrcpl, bit_operand},                                      none,            -1},
-        /*  17 */ {statement,         {djnz, register_, comma, expr},                             none,            -1},
-        /*  18 */ {statement,         {enable, interrupt_list},                                   none,            -1},
-        /*  19 */ {statement,         {incdec, incdec_operand},                                   none,            -1},
-        /*  20 */ {statement,         {input, a_from_port},                                       none,            -1},
-        /*  21 */ {statement,         {jmpp, indirect_a},                                         none,            -1},
-        /*  22 */ {statement,         {jump, jump_target},                                        none,            -1},
-        /*  23 */ {statement,         {move, move_operands},                                      none,            -1},
-        /*  24 */ {statement,         {movp, keywordA, comma, indirect_a},                        none,            -1},
-        /*  25 */ {statement,         {output, port_from_a},                                      none,            -1},
-        /*  26 */ {statement,         {select, bank},                                             none,            -1},
-        /*  27 */ {statement,         {start, timer_operand},                                     none,            -1},
-        /*  28 */ {statement,         {xchd, keywordA, comma, indirect_register},                 none,            -1},
-        /*  29 */ {move_operands,     {keywordA, comma, immediate},                               set_form,         0},
-        /*  30 */ {move_operands,     {keywordA, comma, keywordPsw},                              set_form,         1},
-        /*  31 */ {move_operands,     {keywordA, comma, register_},                               set_form,         2},
-        /*  32 */ {move_operands,     {keywordA, comma, indirect_register},                       set_form,         3},
-        /*  33 */ {move_operands,     {keywordPsw, comma, keywordA},                              set_form,         4},
-        /*  34 */ {move_operands,     {register_, comma, keywordA},                               set_form,         5},
-        /*  35 */ {move_operands,     {indirect_register, comma, keywordA},                       set_form,         6},
-        /*  36 */ {move_operands,     {indirect_register, comma, immediate},                      set_form,         7},
-        /*  37 */ {move_operands,     {keywordA, comma, port},                                    set_form,         8},
-        /*  38 */ {move_operands,     {port, comma, keywordA},                                    set_form,         9},
-        /*  39 */ {move_operands,     {keywordA, comma, indirect_a},                              set_form,        10},
-        /*  40 */ {move_operands,     {register_, comma, immediate},                              set_form,        11},
-        /*  41 */ {bank,              {keywordRb0},                                               set_form,         0},
-        /*  42 */ {bank,              {keywordRb1},                                               set_form,        16},
-        /*  43 */ {bank,              {keywordMb0},                                               set_form,        32},
-        /*  44 */ {bank,              {keywordMb1},                                               set_form,        48},
-        /*  45 */ {jump_target,       {expr},                                                     set_form,         0},
-        /*  46 */ {jump_target,       {indirect_a},                                               set_form,         1},
-        /*  47 */ {incdec_operand,    {keywordA},                                                 push_code,       -1},
-        /*  48 */ {incdec_operand,    {register_},                                                none,            -1},
-        /*  49 */ {incdec_operand,    {indirect_register},                                        none,            -1},
-        /*  50 */ {alu_operands,      {optional_a, register_},                                    set_form,         0},
-        /*  51 */ {alu_operands,      {optional_a, indirect_register},                            set_form,         1},
-        /*  52 */ {alu_operands,      {optional_a, immediate},                                    set_form,         2},
-        /*  53 */ {logic_operands,    {alu_operands},                                             none,            -1},
-        /*  54 */ {logic_operands,    {port, comma, immediate},                                   set_form,         3},
-        /*  55 */ {logic_operands,    {port_from_a},                                              none,            -1},
-        /*  56 */ {port_from_a,       {port, comma, keywordA},                                    set_form,         4},
-        /*  57 */ {a_from_port,       {keywordA, comma, port},                                    none,            -1},
-        /*  58 */ {port,              {timer_operand},                                            push_code,       10},
-        /*  59 */ {port,              {keywordP1},                                                push_code,       11},
-        /*  60 */ {port,              {keywordP2},                                                push_code,       12},
-        /*  61 */ {port,              {keywordP3},                                                push_code,       13},
-        /*  62 */ {port,              {keywordBus},                                               push_code,       13},
-        /*  63 */ {port,              {keywordP4},                                                push_code,       14},
-        /*  64 */ {port,              {keywordP5},                                                push_code,       15},
-        /*  65 */ {port,              {keywordP6},                                                push_code,       16},
-        /*  66 */ {port,              {keywordP7},                                                push_code,       17},
-        /*  67 */ {immediate,         {hash, expr},                                               none,            -1},
-        /*  68 */ {bit_operand,       {keywordA},                                                 set_form,         0},
-        /*  69 */ {bit_operand,       {keywordC},                                                 set_form,         1},
-        /*  70 */ {bit_operand,       {keywordF0},                                                set_form,         2},
-        /*  71 */ {bit_operand,       {keywordF1},                                                set_form,         3},
-        /*  72 */ {interrupt_list,    {interrupt_source},                                         none,            -1},
-        /*  73 */ {interrupt_list,    {interrupt_list, comma, interrupt_source},                  none,            -1},
-        /*  74 */ {interrupt_source,  {keywordI},                                                 push_code,        0},
-        /*  75 */ {interrupt_source,  {keywordExt},                                               push_code,        0},
-        /*  76 */ {interrupt_source,  {timer_operand},                                            push_code,       32},
-        /*  77 */ {optional_a,        {},                                                         none,            -1},
-        /*  78 */ {optional_a,        {keywordA, comma},                                          none,            -1},
-        /*  79 */ {register_,         {keywordR0},                                                push_code,        0},
-        /*  80 */ {register_,         {keywordR1},                                                push_code,        1},
-        /*  81 */ {register_,         {keywordR2},                                                push_code,        2},
-        /*  82 */ {register_,         {keywordR3},                                                push_code,        3},
-        /*  83 */ {register_,         {keywordR4},                                                push_code,        4},
-        /*  84 */ {register_,         {keywordR5},                                                push_code,        5},
-        /*  85 */ {register_,         {keywordR6},                                                push_code,        6},
-        /*  86 */ {register_,         {keywordR7},                                                push_code,        7},
-        /*  87 */ {indirect_register, {at, keywordR0},                                            push_code,        8},
-        /*  88 */ {indirect_register, {at, keywordR1},                                            push_code,        9},
-        /*  89 */ {indirect_register, {leftBracket, keywordR0, rightBracket},                     push_code,        8},
-        /*  90 */ {indirect_register, {leftBracket, keywordR1, rightBracket},                     push_code,        9},
-        /*  91 */ {indirect_a,        {at, keywordA},                                             none,            -1},
-        /*  92 */ {indirect_a,        {leftBracket, keywordA, rightBracket},                      none,            -1},
-        /*  93 */ {timer_operand,     {keywordT},                                                 set_form,         0},
-        /*  94 */ {timer_operand,     {keywordTimer},                                             set_form,         0},
-        /*  95 */ {timer_operand,     {keywordCnt},                                               set_form,         1},
-        /*  96 */ {timer_operand,     {keywordC},                                                 set_form,         1},
-        /*  97 */ {timer_operand,     {keywordCounter},                                           set_form,         1},
-        /*  98 */ {timer_operand,     {keywordTcnt},                                              set_form,         2},
-        /*  99 */ {timer_operand,     {keywordTcnti},                                             set_form,         2},
-        /* 100 */ {struct_end,        {keywordEnd},                                               end_struct_body, -1},
-        /* 101 */ {struct_header,     {identifier},                                               struct_begin,     0},
-        /* 102 */ {struct_header,     {identifier, comma, expr},                                  struct_begin,     1},
-        /* 103 */ {struct_body,       {struct_line, newline2},                                    none,            -1},
-        /* 104 */ {struct_body,       {struct_body, struct_line, newline2},                       none,            -1},
-        /* 105 */ {struct_line,       {},                                                         none,            -1},
-        /* 106 */ {struct_line,       {keywordDb, identifier},                                    struct_field,     1},
-        /* 107 */ {struct_line,       {keywordDw, identifier},                                    struct_field,     2},
-        /* 108 */ {struct_line,       {keywordDd, identifier},                                    struct_field,     4},
-        /* 109 */ {struct_line,       {keywordDs, identifier, comma, expr},                       struct_field,     3},
-        /* 110 */ {struct_line,       {keywordLabel, identifier},                                 struct_field,     0},
-        /* 111 */ {struct_line,       {keywordAlign},                                             struct_space,     0},
-        /* 112 */ {struct_line,       {keywordAlign, expr},                                       struct_space,     1},
-        /* 113 */ {struct_line,       {keywordDs, expr},                                          struct_space,     2},
-        /* 114 */ {byte_list,         {byte_item},                                                none,            -1},
-        /* 115 */ {byte_list,         {byte_list, comma, byte_item},                              none,            -1},
-        /* 116 */ {byte_item,         {expr},                                                     none,            -1},
-        /* 117 */ {byte_item,         {string},                                                   none,            -1},
-        /* 118 */ {word_list,         {expr},                                                     none,            -1},
-        /* 119 */ {word_list,         {word_list, comma, expr},                                   none,            -1},
-        /* 120 */ {expr,              {lor_expr},                                                 none,            -1},
-        /* 121 */ {expr,              {keywordHi, lor_expr},                                      unary_op,         3},
-        /* 122 */ {expr,              {keywordLo, lor_expr},                                      unary_op,         4},
-        /* 123 */ {lor_expr,          {land_expr},                                                none,            -1},
-        /* 124 */ {lor_expr,          {lor_expr, logicalOr, land_expr},                           infix_op,        16},
-        /* 125 */ {land_expr,         {bor_expr},                                                 none,            -1},
-        /* 126 */ {land_expr,         {land_expr, logicalAnd, bor_expr},                          infix_op,        17},
-        /* 127 */ {bor_expr,          {bxor_expr},                                                none,            -1},
-        /* 128 */ {bor_expr,          {bor_expr, bar, bxor_expr},                                 infix_op,         0},
-        /* 129 */ {bxor_expr,         {band_expr},                                                none,            -1},
-        /* 130 */ {bxor_expr,         {bxor_expr, caret, band_expr},                              infix_op,         1},
-        /* 131 */ {band_expr,         {eq_expr},                                                  none,            -1},
-        /* 132 */ {band_expr,         {band_expr, ampersand, eq_expr},                            infix_op,         2},
-        /* 133 */ {eq_expr,           {rel_expr},                                                 none,            -1},
-        /* 134 */ {eq_expr,           {eq_expr, equal, rel_expr},                                 infix_op,         3},
-        /* 135 */ {eq_expr,           {eq_expr, notEqual, rel_expr},                              infix_op,         4},
-        /* 136 */ {rel_expr,          {shift_expr},                                               none,            -1},
-        /* 137 */ {rel_expr,          {rel_expr, less, shift_expr},                               infix_op,         5},
-        /* 138 */ {rel_expr,          {rel_expr, greater, shift_expr},                            infix_op,         6},
-        /* 139 */ {rel_expr,          {rel_expr, lessEqual, shift_expr},                          infix_op,         7},
-        /* 140 */ {rel_expr,          {rel_expr, greaterEqual, shift_expr},                       infix_op,         8},
-        /* 141 */ {shift_expr,        {add_expr},                                                 none,            -1},
-        /* 142 */ {shift_expr,        {shift_expr, shiftLeft, add_expr},                          infix_op,         9},
-        /* 143 */ {shift_expr,        {shift_expr, shiftRight, add_expr},                         infix_op,        10},
-        /* 144 */ {add_expr,          {mul_expr},                                                 none,            -1},
-        /* 145 */ {add_expr,          {add_expr, plus, mul_expr},                                 infix_op,        11},
-        /* 146 */ {add_expr,          {add_expr, minus, mul_expr},                                infix_op,        12},
-        /* 147 */ {mul_expr,          {unary_expr},                                               none,            -1},
-        /* 148 */ {mul_expr,          {mul_expr, star, unary_expr},                               infix_op,        13},
-        /* 149 */ {mul_expr,          {mul_expr, slash, unary_expr},                              infix_op,        14},
-        /* 150 */ {mul_expr,          {mul_expr, percent, unary_expr},                            infix_op,        15},
-        /* 151 */ {unary_expr,        {primary},                                                  none,            -1},
-        /* 152 */ {unary_expr,        {plus, primary},                                            none,            -1},
-        /* 153 */ {unary_expr,        {minus, primary},                                           unary_op,         0},
-        /* 154 */ {unary_expr,        {bang, unary_expr},                                         unary_op,         1},
-        /* 155 */ {unary_expr,        {tilde, unary_expr},                                        unary_op,         2},
-        /* 156 */ {primary,           {number},                                                   none,            -1},
-        /* 157 */ {primary,           {leftParen, expr, rightParen},                              none,            -1},
-        /* 158 */ {primary,           {string},                                                   string_value,    -1},
-        /* 159 */ {primary,           {star},                                                     location_value,  -1},
-        /* 160 */ {primary,           {dollar},                                                   location_value,  -1},
+        /*   0 */ {line,              {statement, newline},                       none,            noArgument},
+        /*   1 */ {statement,         {expression, expr},                         set_form,        ExpressionForm::single},
+        /*   2 */ {statement,         {bytelist, byte_list},                      none,            noArgument},
+        /*   3 */ {statement,         {wordlist, word_list},                      none,            noArgument},
+        /*   4 */ {statement,         {optexpr},                                  set_form,        OptionalExpressionForm::absent},
+        /*   5 */ {statement,         {optexpr, expr},                            set_form,        OptionalExpressionForm::present},
+        /*   6 */ {statement,         {text, string},                             none,            noArgument},
+        /*   7 */ {statement,         {structClass, struct_header, newline2, struct_body, struct_end, keywordStruct}, none, noArgument},
+        /*   8 */ {statement,         {cmap},                                     set_form,        CmapForm::restoreIdentity},
+        /*   9 */ {statement,         {cmap, expr},                               set_form,        CmapForm::fillAll},
+        /*  10 */ {statement,         {cmap, expr, comma, byte_list},             set_form,        CmapForm::listFromIndex},
+        /*  11 */ {statement,         {blank},                                    none,            noArgument},
+        /*  12 */ {statement,         {accu, keywordA},                           none,            noArgument},
+        /*  13 */ {statement,         {aluop, alu_operands},                      none,            noArgument},
+        /*  14 */ {statement,         {andor, logic_operands},                    none,            noArgument},
+        /*  15 */ {statement,         {clk, keywordClk},                          none,            noArgument},
+        /*  16 */ {statement,         {clrcpl, bit_operand},                      none,            noArgument},
+        /*  17 */ {statement,         {djnz, register_, comma, expr},             none,            noArgument},
+        /*  18 */ {statement,         {enable, interrupt_list},                   none,            noArgument},
+        /*  19 */ {statement,         {incdec, incdec_operand},                   none,            noArgument},
+        /*  20 */ {statement,         {input, a_from_port},                       none,            noArgument},
+        /*  21 */ {statement,         {jmpp, indirect_a},                         none,            noArgument},
+        /*  22 */ {statement,         {jump, jump_target},                        none,            noArgument},
+        /*  23 */ {statement,         {move, move_operands},                      none,            noArgument},
+        /*  24 */ {statement,         {movp, keywordA, comma, indirect_a},        none,            noArgument},
+        /*  25 */ {statement,         {output, port_from_a},                      none,            noArgument},
+        /*  26 */ {statement,         {select, bank},                             none,            noArgument},
+        /*  27 */ {statement,         {start, timer_operand},                     none,            noArgument},
+        /*  28 */ {statement,         {xchd, keywordA, comma, indirect_register}, none,            noArgument},
+        /*  29 */ {move_operands,     {keywordA, comma, immediate},               set_form,        MoveForm::aFromImmediate},
+        /*  30 */ {move_operands,     {keywordA, comma, keywordPsw},              set_form,        MoveForm::aFromPsw},
+        /*  31 */ {move_operands,     {keywordA, comma, register_},               set_form,        MoveForm::aFromRegister},
+        /*  32 */ {move_operands,     {keywordA, comma, indirect_register},       set_form,        MoveForm::aFromIndirect},
+        /*  33 */ {move_operands,     {keywordPsw, comma, keywordA},              set_form,        MoveForm::pswFromA},
+        /*  34 */ {move_operands,     {register_, comma, keywordA},               set_form,        MoveForm::registerFromA},
+        /*  35 */ {move_operands,     {indirect_register, comma, keywordA},       set_form,        MoveForm::indirectFromA},
+        /*  36 */ {move_operands,     {indirect_register, comma, immediate},      set_form,        MoveForm::indirectFromImmediate},
+        /*  37 */ {move_operands,     {keywordA, comma, port},                    set_form,        MoveForm::aFromPort},
+        /*  38 */ {move_operands,     {port, comma, keywordA},                    set_form,        MoveForm::portFromA},
+        /*  39 */ {move_operands,     {keywordA, comma, indirect_a},              set_form,        MoveForm::aFromIndirectA},
+        /*  40 */ {move_operands,     {register_, comma, immediate},              set_form,        MoveForm::registerFromImmediate},
+        /*  41 */ {bank,              {keywordRb0},                               set_form,        BankForm::registerBank0},
+        /*  42 */ {bank,              {keywordRb1},                               set_form,        BankForm::registerBank1},
+        /*  43 */ {bank,              {keywordMb0},                               set_form,        BankForm::memoryBank0},
+        /*  44 */ {bank,              {keywordMb1},                               set_form,        BankForm::memoryBank1},
+        /*  45 */ {jump_target,       {expr},                                     set_form,        JumpForm::address},
+        /*  46 */ {jump_target,       {indirect_a},                               set_form,        JumpForm::indirectA},
+        /*  47 */ {incdec_operand,    {keywordA},                                 push_code,       RegisterCode::accumulator},
+        /*  48 */ {incdec_operand,    {register_},                                none,            noArgument},
+        /*  49 */ {incdec_operand,    {indirect_register},                        none,            noArgument},
+        /*  50 */ {alu_operands,      {optional_a, register_},                    set_form,        AluForm::aWithRegister},
+        /*  51 */ {alu_operands,      {optional_a, indirect_register},            set_form,        AluForm::aWithIndirect},
+        /*  52 */ {alu_operands,      {optional_a, immediate},                    set_form,        AluForm::aWithImmediate},
+        /*  53 */ {logic_operands,    {alu_operands},                             none,            noArgument},
+        /*  54 */ {logic_operands,    {port, comma, immediate},                   set_form,        AluForm::portWithImmediate},
+        /*  55 */ {logic_operands,    {port_from_a},                              none,            noArgument},
+        /*  56 */ {port_from_a,       {port, comma, keywordA},                    set_form,        AluForm::portWithA},
+        /*  57 */ {a_from_port,       {keywordA, comma, port},                    none,            noArgument},
+        /*  58 */ {port,              {timer_operand},                            push_code,       RegisterCode::timer},
+        /*  59 */ {port,              {keywordP1},                                push_code,       RegisterCode::p1},
+        /*  60 */ {port,              {keywordP2},                                push_code,       RegisterCode::p2},
+        /*  61 */ {port,              {keywordP3},                                push_code,       RegisterCode::bus},
+        /*  62 */ {port,              {keywordBus},                               push_code,       RegisterCode::bus},
+        /*  63 */ {port,              {keywordP4},                                push_code,       RegisterCode::p4},
+        /*  64 */ {port,              {keywordP5},                                push_code,       RegisterCode::p5},
+        /*  65 */ {port,              {keywordP6},                                push_code,       RegisterCode::p6},
+        /*  66 */ {port,              {keywordP7},                                push_code,       RegisterCode::p7},
+        /*  67 */ {immediate,         {hash, expr},                               none,            noArgument},
+        /*  68 */ {bit_operand,       {keywordA},                                 set_form,        BitForm::accumulator},
+        /*  69 */ {bit_operand,       {keywordC},                                 set_form,        BitForm::carry},
+        /*  70 */ {bit_operand,       {keywordF0},                                set_form,        BitForm::flag0},
+        /*  71 */ {bit_operand,       {keywordF1},                                set_form,        BitForm::flag1},
+        /*  72 */ {interrupt_list,    {interrupt_source},                         none,            noArgument},
+        /*  73 */ {interrupt_list,    {interrupt_list, comma, interrupt_source},  none,            noArgument},
+        /*  74 */ {interrupt_source,  {keywordI},                                 push_code,       RegisterCode::externalInterrupt},
+        /*  75 */ {interrupt_source,  {keywordExt},                               push_code,       RegisterCode::externalInterrupt},
+        /*  76 */ {interrupt_source,  {timer_operand},                            push_code,       RegisterCode::timerInterrupt},
+        /*  77 */ {optional_a,        {},                                         none,            noArgument},
+        /*  78 */ {optional_a,        {keywordA, comma},                          none,            noArgument},
+        /*  79 */ {register_,         {keywordR0},                                push_code,       RegisterCode::r0},
+        /*  80 */ {register_,         {keywordR1},                                push_code,       RegisterCode::r1},
+        /*  81 */ {register_,         {keywordR2},                                push_code,       RegisterCode::r2},
+        /*  82 */ {register_,         {keywordR3},                                push_code,       RegisterCode::r3},
+        /*  83 */ {register_,         {keywordR4},                                push_code,       RegisterCode::r4},
+        /*  84 */ {register_,         {keywordR5},                                push_code,       RegisterCode::r5},
+        /*  85 */ {register_,         {keywordR6},                                push_code,       RegisterCode::r6},
+        /*  86 */ {register_,         {keywordR7},                                push_code,       RegisterCode::r7},
+        /*  87 */ {indirect_register, {at, keywordR0},                            push_code,       RegisterCode::atR0},
+        /*  88 */ {indirect_register, {at, keywordR1},                            push_code,       RegisterCode::atR1},
+        /*  89 */ {indirect_register, {leftBracket, keywordR0, rightBracket},     push_code,       RegisterCode::atR0},
+        /*  90 */ {indirect_register, {leftBracket, keywordR1, rightBracket},     push_code,       RegisterCode::atR1},
+        /*  91 */ {indirect_a,        {at, keywordA},                             none,            noArgument},
+        /*  92 */ {indirect_a,        {leftBracket, keywordA, rightBracket},      none,            noArgument},
+        /*  93 */ {timer_operand,     {keywordT},                                 set_form,        TimerForm::timer},
+        /*  94 */ {timer_operand,     {keywordTimer},                             set_form,        TimerForm::timer},
+        /*  95 */ {timer_operand,     {keywordCnt},                               set_form,        TimerForm::counter},
+        /*  96 */ {timer_operand,     {keywordC},                                 set_form,        TimerForm::counter},
+        /*  97 */ {timer_operand,     {keywordCounter},                           set_form,        TimerForm::counter},
+        /*  98 */ {timer_operand,     {keywordTcnt},                              set_form,        TimerForm::interrupt},
+        /*  99 */ {timer_operand,     {keywordTcnti},                             set_form,        TimerForm::interrupt},
+        /* 100 */ {struct_end,        {keywordEnd},                               end_struct_body, noArgument},
+        /* 101 */ {struct_header,     {identifier},                               struct_begin,    StructHeader::withoutBase},
+        /* 102 */ {struct_header,     {identifier, comma, expr},                  struct_begin,    StructHeader::withBase},
+        /* 103 */ {struct_body,       {struct_line, newline2},                    none,            noArgument},
+        /* 104 */ {struct_body,       {struct_body, struct_line, newline2},       none,            noArgument},
+        /* 105 */ {struct_line,       {},                                         none,            noArgument},
+        /* 106 */ {struct_line,       {keywordDb, identifier},                    struct_field,    StructField::db},
+        /* 107 */ {struct_line,       {keywordDw, identifier},                    struct_field,    StructField::dw},
+        /* 108 */ {struct_line,       {keywordDd, identifier},                    struct_field,    StructField::dd},
+        /* 109 */ {struct_line,       {keywordDs, identifier, comma, expr},       struct_field,    StructField::ds},
+        /* 110 */ {struct_line,       {keywordLabel, identifier},                 struct_field,    StructField::label},
+        /* 111 */ {struct_line,       {keywordAlign},                             struct_space,    StructSpace::alignEven},
+        /* 112 */ {struct_line,       {keywordAlign, expr},                       struct_space,    StructSpace::alignTo},
+        /* 113 */ {struct_line,       {keywordDs, expr},                          struct_space,    StructSpace::gap},
+        /* 114 */ {byte_list,         {byte_item},                                none,            noArgument},
+        /* 115 */ {byte_list,         {byte_list, comma, byte_item},              none,            noArgument},
+        /* 116 */ {byte_item,         {expr},                                     none,            noArgument},
+        /* 117 */ {byte_item,         {string},                                   none,            noArgument},
+        /* 118 */ {word_list,         {expr},                                     none,            noArgument},
+        /* 119 */ {word_list,         {word_list, comma, expr},                   none,            noArgument},
+        /* 120 */ {expr,              {lor_expr},                                 none,            noArgument},
+        /* 121 */ {expr,              {keywordHi, lor_expr},                      unary_op,        PrefixOperator::highByte},
+        /* 122 */ {expr,              {keywordLo, lor_expr},                      unary_op,        PrefixOperator::lowByte},
+        /* 123 */ {lor_expr,          {land_expr},                                none,            noArgument},
+        /* 124 */ {lor_expr,          {lor_expr, logicalOr, land_expr},           infix_op,        InfixOperator::logicalOr},
+        /* 125 */ {land_expr,         {bor_expr},                                 none,            noArgument},
+        /* 126 */ {land_expr,         {land_expr, logicalAnd, bor_expr},          infix_op,        InfixOperator::logicalAnd},
+        /* 127 */ {bor_expr,          {bxor_expr},                                none,            noArgument},
+        /* 128 */ {bor_expr,          {bor_expr, bar, bxor_expr},                 infix_op,        InfixOperator::bitwiseOr},
+        /* 129 */ {bxor_expr,         {band_expr},                                none,            noArgument},
+        /* 130 */ {bxor_expr,         {bxor_expr, caret, band_expr},              infix_op,        InfixOperator::bitwiseXor},
+        /* 131 */ {band_expr,         {eq_expr},                                  none,            noArgument},
+        /* 132 */ {band_expr,         {band_expr, ampersand, eq_expr},            infix_op,        InfixOperator::bitwiseAnd},
+        /* 133 */ {eq_expr,           {rel_expr},                                 none,            noArgument},
+        /* 134 */ {eq_expr,           {eq_expr, equal, rel_expr},                 infix_op,        InfixOperator::equal},
+        /* 135 */ {eq_expr,           {eq_expr, notEqual, rel_expr},              infix_op,        InfixOperator::notEqual},
+        /* 136 */ {rel_expr,          {shift_expr},                               none,            noArgument},
+        /* 137 */ {rel_expr,          {rel_expr, less, shift_expr},               infix_op,        InfixOperator::less},
+        /* 138 */ {rel_expr,          {rel_expr, greater, shift_expr},            infix_op,        InfixOperator::greater},
+        /* 139 */ {rel_expr,          {rel_expr, lessEqual, shift_expr},          infix_op,        InfixOperator::lessEqual},
+        /* 140 */ {rel_expr,          {rel_expr, greaterEqual, shift_expr},       infix_op,        InfixOperator::greaterEqual},
+        /* 141 */ {shift_expr,        {add_expr},                                 none,            noArgument},
+        /* 142 */ {shift_expr,        {shift_expr, shiftLeft, add_expr},          infix_op,        InfixOperator::shiftLeft},
+        /* 143 */ {shift_expr,        {shift_expr, shiftRight, add_expr},         infix_op,        InfixOperator::shiftRight},
+        /* 144 */ {add_expr,          {mul_expr},                                 none,            noArgument},
+        /* 145 */ {add_expr,          {add_expr, plus, mul_expr},                 infix_op,        InfixOperator::add},
+        /* 146 */ {add_expr,          {add_expr, minus, mul_expr},                infix_op,        InfixOperator::subtract},
+        /* 147 */ {mul_expr,          {unary_expr},                               none,            noArgument},
+        /* 148 */ {mul_expr,          {mul_expr, star, unary_expr},               infix_op,        InfixOperator::multiply},
+        /* 149 */ {mul_expr,          {mul_expr, slash, unary_expr},              infix_op,        InfixOperator::divide},
+        /* 150 */ {mul_expr,          {mul_expr, percent, unary_expr},            infix_op,        InfixOperator::remainder},
+        /* 151 */ {unary_expr,        {primary},                                  none,            noArgument},
+        /* 152 */ {unary_expr,        {plus, primary},                            none,            noArgument},
+        /* 153 */ {unary_expr,        {minus, primary},                           unary_op,        PrefixOperator::negate},
+        /* 154 */ {unary_expr,        {bang, unary_expr},                         unary_op,        PrefixOperator::logicalNot},
+        /* 155 */ {unary_expr,        {tilde, unary_expr},                        unary_op,        PrefixOperator::complement},
+        /* 156 */ {primary,           {number},                                   none,            noArgument},
+        /* 157 */ {primary,           {leftParen, expr, rightParen},              none,            noArgument},
+        /* 158 */ {primary,           {string},                                   string_value,    noArgument},
+        /* 159 */ {primary,           {star},                                     location_value,  noArgument},
+        /* 160 */ {primary,           {dollar},                                   location_value,  noArgument},
     }};
 }();
 
 namespace detail {
 /// Checks the shape of the table: production 0 is `line` -> `statement` <newline> and is the only one for
 /// `line`; right sides hold only tokens 1 to 105 and nonterminals 1 to 39; a production without an action
-/// has the argument -1.
+/// has no argument.
 constexpr bool grammar_well_formed() {
     const Production& first = productions[0];
     if (first.lhs != Nonterminal::line || first.length != 2 || first.rhs[0] != Nonterminal::statement ||
@@ -340,7 +394,7 @@ constexpr bool grammar_well_formed() {
                 return false;
             }
         }
-        if (production.action == RuleAction::none && production.argument != -1) {
+        if (production.action == RuleAction::none && production.argument != noArgument) {
             return false;
         }
     }

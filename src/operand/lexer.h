@@ -16,7 +16,7 @@ struct Assembly;
 /// ended one end-of-line token is returned and then `token::endOfInput` on every call. Lexical errors
 /// are returned as -1 (illegal characters, malformed numbers, a macro name in a pass-2 operand) and -2
 /// (bad string) for the caller to report.
-/// A keyword other than the struct words inside a struct body reports ErrorCode 7 and returns
+/// A keyword other than the struct words inside a struct body reports ErrorCode::invalidMnemonic and returns
 /// `<newline>`; a name still undefined in pass 2 ends the run with exit status 127.
 Token next_token(Assembly& as, bool statementLevel);
 

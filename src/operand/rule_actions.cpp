@@ -30,20 +30,20 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
             as.lexer.structBodyMode = false;
             return ErrorCode::ok;
         case RuleAction::struct_begin:
-            return struct_begin(as, argument);
+            return struct_begin(as, static_cast<StructHeader>(argument));
         case RuleAction::struct_field:
-            return struct_field(as, argument);
+            return struct_field(as, static_cast<StructField>(argument));
         case RuleAction::struct_space:
-            return struct_space(as, argument);
+            return struct_space(as, static_cast<StructSpace>(argument));
         case RuleAction::unary_op:
             // The grammar guarantees the operands; the checks only guard input
             // that lost entries to a full stack.
             if (values.empty()) return ErrorCode::syntaxError;
-            unary_op(values, argument);
+            unary_op(values, static_cast<PrefixOperator>(argument));
             return ErrorCode::ok;
         case RuleAction::infix_op:
             if (values.size() < 2) return ErrorCode::syntaxError;
-            return infix_op(values, argument);
+            return infix_op(values, static_cast<InfixOperator>(argument));
         case RuleAction::string_value:
             return string_value(values);
         case RuleAction::location_value:

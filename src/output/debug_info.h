@@ -92,7 +92,7 @@ void write_file_name_record(OutputStream& stream, std::string_view name);
 void write_symbol_record(OutputStream& stream, Symbol& symbol);
 
 /// Keeps the line record of a statement of pass 2 that stored code at
-/// `address`, unless the address has one already. ErrorCode 10 when the
+/// `address`, unless the address has one already. ErrorCode::noMemory when the
 /// record table cannot be obtained.
 void record_line(Assembly& as, uint16_t address, int16_t fileNumber, uint16_t line);
 

@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "../test_support.h"
+#include "operand/operand_forms.h"
+#include "operand/register_codes.h"
 #include "statement/mnemonic_table.h"
 
 namespace tolva {
 namespace {
 
 // The grammar gives the arithmetic and logic instructions the operand forms
-// 0 to 4 only; any other form must be refused without placing a byte.
+// of AluForm only; any other form must be refused without placing a byte.
 TEST(EncodersTest, AluRefusesAFormTheGrammarDoesNotHave) {
     testing::MemoryRun run;
     Assembly& as = run.assembly();
-    as.operandForm = 5;
-    ASSERT_TRUE(as.values.push_register(3));
+    as.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
+    ASSERT_TRUE(as.values.push_register(code_value(RegisterCode::r3)));
     const MnemonicEntry* add = mnemonic_lookup("add", false);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->handler(as, add->argument), ErrorCode::syntaxError);

@@ -226,7 +226,7 @@ class StructActions : public ::testing::Test {
     Assembly& as = run.assembly();
 
     void push_name(const char* name) { ASSERT_TRUE(as.values.push_string(name)); }
-    ErrorCode field(int8_t kind, const char* name, uint16_t offset) {
+    ErrorCode field(StructField kind, const char* name, uint16_t offset) {
         as.values.clear();
         as.structDefinition.structOffset = offset;
         as.lexer.structBodyMode = true;
@@ -235,17 +235,17 @@ class StructActions : public ::testing::Test {
     }
 };
 
-TEST_F(StructActions, UndefinedValuesGive15) {
+TEST_F(StructActions, UndefinedValuesAreUndefinedLabels) {
     struct Case {
-        ErrorCode (*action)(Assembly&, int8_t);
-        int8_t argument;
+        const char* line;
+        ErrorCode (*action)(Assembly&);
         bool withName;
     };
     const std::vector<Case> cases = {
-        {struct_begin, 1, true},
-        {struct_field, 3, true},
-        {struct_space, 1, false},
-        {struct_space, 2, false},
+        {"struct n,base", [](Assembly& assembly) { return struct_begin(assembly, StructHeader::withBase); }, true},
+        {"ds n,size", [](Assembly& assembly) { return struct_field(assembly, StructField::ds); }, true},
+        {"align n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::alignTo); }, false},
+        {"ds n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::gap); }, false},
     };
     for (const Case& c : cases) {
         as.values.clear();
@@ -253,21 +253,21 @@ TEST_F(StructActions, UndefinedValuesGive15) {
         as.lexer.structBodyMode = true;
         if (c.withName) push_name("n");
         ASSERT_TRUE(as.values.push_undefined());
-        EXPECT_EQ(c.action(as, c.argument), ErrorCode::undefinedLabel) << int{c.argument};
-        EXPECT_FALSE(as.lexer.structBodyMode) << int{c.argument};
-        EXPECT_EQ(as.structDefinition.structOffset, 6) << int{c.argument};
+        EXPECT_EQ(c.action(as), ErrorCode::undefinedLabel) << c.line;
+        EXPECT_FALSE(as.lexer.structBodyMode) << c.line;
+        EXPECT_EQ(as.structDefinition.structOffset, 6) << c.line;
     }
     EXPECT_NE(as.symbols.find_symbol("n").outcome, FindOutcome::found);
 }
 
 TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
     as.passIndex = 0;
-    ASSERT_EQ(field(2, "m", 3), ErrorCode::ok);
+    ASSERT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
     EXPECT_EQ(as.structDefinition.structOffset, 5);
     as.passIndex = 1;
-    EXPECT_EQ(field(2, "m", 3), ErrorCode::ok);
+    EXPECT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
     EXPECT_TRUE(as.lexer.structBodyMode);
-    EXPECT_EQ(field(2, "m", 4), ErrorCode::phaseError);
+    EXPECT_EQ(field(StructField::dw, "m", 4), ErrorCode::phaseError);
     EXPECT_FALSE(as.lexer.structBodyMode);
     EXPECT_EQ(as.structDefinition.structOffset, 4) << "a refused member does not advance the offset";
     EXPECT_EQ(as.symbols.find_symbol("m").node->value, 3);
@@ -293,7 +293,7 @@ TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
     push_name("x");
     ASSERT_TRUE(as.values.push_number(5));
     as.lexer.structBodyMode = true;
-    EXPECT_EQ(struct_field(as, 1), ErrorCode::syntaxError);
+    EXPECT_EQ(struct_field(as, StructField::db), ErrorCode::syntaxError);
     EXPECT_FALSE(as.lexer.structBodyMode);
     ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
     EXPECT_EQ(as.values.top().value, 5);
@@ -301,11 +301,11 @@ TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
 
     as.values.clear();
     ASSERT_TRUE(as.values.push_number(1));
-    EXPECT_EQ(struct_begin(as, 0), ErrorCode::syntaxError);
+    EXPECT_EQ(struct_begin(as, StructHeader::withoutBase), ErrorCode::syntaxError);
     as.values.clear();
     push_name("n");
     push_name("m");
-    EXPECT_EQ(struct_begin(as, 1), ErrorCode::syntaxError) << "a base must be a number";
+    EXPECT_EQ(struct_begin(as, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
 }
 
 TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
@@ -315,9 +315,9 @@ TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
         std::string name = "m" + std::to_string(i);
         push_name(name.c_str());
         ASSERT_TRUE(as.values.push_number(2));
-        ASSERT_EQ(struct_field(as, 3), ErrorCode::ok) << i;
+        ASSERT_EQ(struct_field(as, StructField::ds), ErrorCode::ok) << i;
         ASSERT_TRUE(as.values.push_number(4));
-        ASSERT_EQ(struct_space(as, 1), ErrorCode::ok) << i;
+        ASSERT_EQ(struct_space(as, StructSpace::alignTo), ErrorCode::ok) << i;
     }
     EXPECT_TRUE(as.values.empty());
     EXPECT_EQ(as.symbols.find_symbol("m299").node->value, 299 * 4);

@@ -91,7 +91,7 @@ TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
     MemoryRun run;
     try {
         report_error(run.assembly(), ErrorCode::noMemory);
-        FAIL() << "ErrorCode 10 must end the run";
+        FAIL() << "ErrorCode::noMemory must end the run";
     } catch (const ExitRequest& request) {
         EXPECT_EQ(request.status, exit_status::outOfMemory);
     }

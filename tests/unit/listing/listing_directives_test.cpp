@@ -5,17 +5,14 @@
 
 #include "../test_support.h"
 #include "driver/run.h"
+#include "operand/operand_forms.h"
 #include "statement/handlers.h"
 
 namespace tolva {
 namespace {
 
 using testing::MemoryRun;
-
-constexpr uint16_t nolist = 0;
-constexpr uint16_t list = 1;
-constexpr uint16_t page = 2;
-constexpr uint16_t title = 3;
+using namespace listing_control;
 
 TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
     MemoryRun run;
@@ -41,7 +38,7 @@ TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
 
 struct PageCase {
     const char* what;
-    int16_t operandForm;  // 0: no count, 1: a count on the value stack
+    OptionalExpressionForm form;  // present: a count on the value stack
     ValueEntry count;
     uint16_t pageHeight;
     int16_t lineOnPage;
@@ -55,30 +52,31 @@ ValueEntry number(int32_t value) { return ValueEntry{ValueType::number, value, {
 const ValueEntry undefined{ValueType::undefined, 0, {}};
 
 TEST(ListingDirectives, PageEndsThePageWhenTheCountDoesNotFit) {
+    using enum OptionalExpressionForm;
     const std::vector<PageCase> cases = {
-        {"5 more lines do not fit after 61", 1, number(5), 65, 61, true, 1, ErrorCode::ok, -1},
-        {"5 more lines fit after 60", 1, number(5), 65, 60, true, 1, ErrorCode::ok, 60},
-        {"without a count 99 lines never fit on 65", 0, {}, 65, 0, true, 1, ErrorCode::ok, -1},
-        {"99 lines fit on a page of 200 after 101", 0, {}, 200, 101, true, 1, ErrorCode::ok, 101},
-        {"but not after 102", 0, {}, 200, 102, true, 1, ErrorCode::ok, -1},
-        {"1 is the smallest count", 1, number(1), 65, 64, true, 1, ErrorCode::ok, 64},
-        {"99 is the largest count", 1, number(99), 200, 102, true, 1, ErrorCode::ok, -1},
-        {"nothing counted in this pass yet", 1, number(5), 65, 61, false, 1, ErrorCode::ok, 61},
-        {"the listing is switched off", 1, number(5), 65, 61, true, 0, ErrorCode::ok, 61},
-        {"no listing requested", 0, {}, 65, 61, true, -12345, ErrorCode::ok, 61},
-        {"no paging", 0, {}, 0, 61, true, 1, ErrorCode::ok, 61},
-        {"a page is already requested", 0, {}, 65, -1, true, 1, ErrorCode::ok, -1},
-        {"an undefined count is 0 and not checked", 1, undefined, 65, 61, true, 1, ErrorCode::ok, 61},
-        {"a count of 0", 1, number(0), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
-        {"a count of 100", 1, number(100), 65, 0, true, 1, ErrorCode::valueOutOfRange, 0},
-        {"a negative count", 1, number(-5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
-        {"a count beyond 16 bits", 1, number(65536 + 5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+        {"5 more lines do not fit after 61", present, number(5), 65, 61, true, 1, ErrorCode::ok, -1},
+        {"5 more lines fit after 60", present, number(5), 65, 60, true, 1, ErrorCode::ok, 60},
+        {"without a count 99 lines never fit on 65", absent, {}, 65, 0, true, 1, ErrorCode::ok, -1},
+        {"99 lines fit on a page of 200 after 101", absent, {}, 200, 101, true, 1, ErrorCode::ok, 101},
+        {"but not after 102", absent, {}, 200, 102, true, 1, ErrorCode::ok, -1},
+        {"1 is the smallest count", present, number(1), 65, 64, true, 1, ErrorCode::ok, 64},
+        {"99 is the largest count", present, number(99), 200, 102, true, 1, ErrorCode::ok, -1},
+        {"nothing counted in this pass yet", present, number(5), 65, 61, false, 1, ErrorCode::ok, 61},
+        {"the listing is switched off", present, number(5), 65, 61, true, 0, ErrorCode::ok, 61},
+        {"no listing requested", absent, {}, 65, 61, true, -12345, ErrorCode::ok, 61},
+        {"no paging", absent, {}, 0, 61, true, 1, ErrorCode::ok, 61},
+        {"a page is already requested", absent, {}, 65, -1, true, 1, ErrorCode::ok, -1},
+        {"an undefined count is 0 and not checked", present, undefined, 65, 61, true, 1, ErrorCode::ok, 61},
+        {"a count of 0", present, number(0), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+        {"a count of 100", present, number(100), 65, 0, true, 1, ErrorCode::valueOutOfRange, 0},
+        {"a negative count", present, number(-5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
+        {"a count beyond 16 bits", present, number(65536 + 5), 65, 61, true, 1, ErrorCode::valueOutOfRange, 61},
     };
     for (const PageCase& c : cases) {
         MemoryRun run;
         Assembly& as = run.assembly();
-        as.operandForm = c.operandForm;
-        if (c.operandForm == 1) as.values.push(c.count);
+        as.operandForm = static_cast<int16_t>(c.form);
+        if (c.form == OptionalExpressionForm::present) as.values.push(c.count);
         as.options.pageHeight = c.pageHeight;
         as.listing.lineOnPage = c.lineOnPage;
         as.listingStarted = c.listingStarted;

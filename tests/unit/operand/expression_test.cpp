@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,20 +18,35 @@ using namespace std::string_view_literals;
 constexpr int32_t minInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t maxInt = std::numeric_limits<int32_t>::max();
 
-// Operator texts in the order of their action arguments.
-constexpr std::array<std::string_view, 18> infixTexts = {
-    "|", "^", "&", "=", "!=", "<", ">", "<=", ">=", "<<", ">>", "+", "-", "*", "/", "%", "||", "&&"};
-constexpr std::array<std::string_view, 5> prefixTexts = {"-", "!", "~", "hi", "lo"};
+template <typename Operator>
+struct OperatorText {
+    Operator op;
+    std::string_view text;
+};
 
-template <size_t N>
-int operator_number(const std::array<std::string_view, N>& texts, std::string_view op) {
-    for (size_t i = 0; i < N; ++i) {
-        if (texts[i] == op) {
-            return static_cast<int>(i);
+constexpr OperatorText<InfixOperator> infixOperators[] = {
+    {InfixOperator::bitwiseOr, "|"},  {InfixOperator::bitwiseXor, "^"},   {InfixOperator::bitwiseAnd, "&"},
+    {InfixOperator::equal, "="},      {InfixOperator::notEqual, "!="},    {InfixOperator::less, "<"},
+    {InfixOperator::greater, ">"},    {InfixOperator::lessEqual, "<="},   {InfixOperator::greaterEqual, ">="},
+    {InfixOperator::shiftLeft, "<<"}, {InfixOperator::shiftRight, ">>"},  {InfixOperator::add, "+"},
+    {InfixOperator::subtract, "-"},   {InfixOperator::multiply, "*"},     {InfixOperator::divide, "/"},
+    {InfixOperator::remainder, "%"},  {InfixOperator::logicalOr, "||"},   {InfixOperator::logicalAnd, "&&"},
+};
+constexpr OperatorText<PrefixOperator> prefixOperators[] = {
+    {PrefixOperator::negate, "-"},     {PrefixOperator::logicalNot, "!"}, {PrefixOperator::complement, "~"},
+    {PrefixOperator::highByte, "hi"},  {PrefixOperator::lowByte, "lo"},
+};
+
+/// The operator written `text` in `operators`.
+template <typename Operator, size_t N>
+Operator operator_named(const OperatorText<Operator> (&operators)[N], std::string_view text) {
+    for (const OperatorText<Operator>& entry : operators) {
+        if (entry.text == text) {
+            return entry.op;
         }
     }
-    ADD_FAILURE() << "no operator " << op;
-    return -1;
+    ADD_FAILURE() << "no operator " << text;
+    return operators[0].op;
 }
 
 // A marker entry placed below the operands: it must survive every operation.
@@ -53,7 +67,7 @@ TEST_P(InfixArithmetic, ReplacesBothOperandsByTheResult) {
     stack.push_number(sentinel);
     stack.push_number(c.left);
     stack.push_number(c.right);
-    ASSERT_EQ(infix_op(stack, operator_number(infixTexts, c.op)), ErrorCode::ok);
+    ASSERT_EQ(infix_op(stack, operator_named(infixOperators, c.op)), ErrorCode::ok);
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_EQ(stack.top().type, ValueType::number);
     EXPECT_EQ(stack.top().value, c.expected) << c.left << " " << c.op << " " << c.right;
@@ -110,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InfixOperator, UndefinedOperandGivesUndefinedForEveryOperator) {
     // L undefined, R undefined, both undefined; a zero divisor does not matter.
-    for (int n = 0; n < 18; ++n) {
+    for (const auto& [op, text] : infixOperators) {
         for (int which = 0; which < 3; ++which) {
             ValueStack stack;
             stack.push_number(sentinel);
@@ -124,9 +138,9 @@ TEST(InfixOperator, UndefinedOperandGivesUndefinedForEveryOperator) {
             } else {
                 stack.push_undefined();
             }
-            EXPECT_EQ(infix_op(stack, n), ErrorCode::ok) << infixTexts[static_cast<size_t>(n)] << " " << which;
+            EXPECT_EQ(infix_op(stack, op), ErrorCode::ok) << text << " " << which;
             ASSERT_EQ(stack.size(), 2u);
-            EXPECT_EQ(stack.top().type, ValueType::undefined) << infixTexts[static_cast<size_t>(n)];
+            EXPECT_EQ(stack.top().type, ValueType::undefined) << text;
             EXPECT_EQ(stack.top().value, 0);
             EXPECT_EQ(stack.at(0).value, sentinel);
         }
@@ -140,7 +154,7 @@ TEST(InfixOperator, DivisionByZeroRemovesOperandsAndPushesNothing) {
         stack.push_number(sentinel);
         stack.push_number(c.left);
         stack.push_number(c.right);
-        EXPECT_EQ(infix_op(stack, operator_number(infixTexts, c.op)), ErrorCode::divisionByZero)
+        EXPECT_EQ(infix_op(stack, operator_named(infixOperators, c.op)), ErrorCode::divisionByZero)
             << c.left << " " << c.op;
         ASSERT_EQ(stack.size(), 1u);
         EXPECT_EQ(stack.top().value, sentinel);
@@ -166,7 +180,7 @@ TEST(PrefixOperator, ReplacesTheTopEntryByANumber) {
         ValueStack stack;
         stack.push_number(sentinel);
         stack.push_number(c.operand);
-        unary_op(stack, operator_number(prefixTexts, c.op));
+        unary_op(stack, operator_named(prefixOperators, c.op));
         ASSERT_EQ(stack.size(), 2u);
         EXPECT_EQ(stack.top().type, ValueType::number);
         EXPECT_EQ(stack.top().value, c.expected) << c.op << " " << c.operand;
@@ -175,13 +189,13 @@ TEST(PrefixOperator, ReplacesTheTopEntryByANumber) {
 }
 
 TEST(PrefixOperator, UndefinedOperandStaysUndefined) {
-    for (int n = 0; n < 5; ++n) {
+    for (const auto& [op, text] : prefixOperators) {
         ValueStack stack;
         stack.push_number(sentinel);
         stack.push_undefined();
-        unary_op(stack, n);
+        unary_op(stack, op);
         ASSERT_EQ(stack.size(), 2u);
-        EXPECT_EQ(stack.top().type, ValueType::undefined) << prefixTexts[static_cast<size_t>(n)];
+        EXPECT_EQ(stack.top().type, ValueType::undefined) << text;
         EXPECT_EQ(stack.top().value, 0);
     }
 }

@@ -430,7 +430,7 @@ TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
     ASSERT_TRUE(open_source_file(as, "t.a48"));
     as.lexer.structBodyMode = true;
     EXPECT_EQ(next(as), T(token::keywordDb));
-    EXPECT_EQ(next(as), NL) << "ErrorCode 7 ends the statement with <newline>";
+    EXPECT_EQ(next(as), NL) << "ErrorCode::invalidMnemonic ends the statement with <newline>";
     EXPECT_FALSE(as.lexer.structBodyMode);
     ASSERT_EQ(as.reportedErrors.size(), 1u);
     EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::invalidMnemonic);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "operand/operand_forms.h"
 #include "operand/operand_parser.h"
+#include "operand/register_codes.h"
 
 namespace tolva {
 namespace {
@@ -32,13 +34,16 @@ struct Parsed {
     std::vector<ErrorCode> errors;
 };
 
+/// A form that no parse sets: the one each parse below starts with.
+constexpr int16_t unchanged = -7;
+
 /// Parses `operands` as the operand field of a statement of `statementClass`.
-Parsed parse(Token statementClass, const std::string& operands, int16_t formBefore = -7) {
+Parsed parse(Token statementClass, const std::string& operands) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
     EXPECT_TRUE(open_source_file(as, "t.a48"));
-    as.operandForm = formBefore;
+    as.operandForm = unchanged;
     EXPECT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
     if (statementClass == token::structClass) as.lexer.structBodyMode = true;
@@ -49,84 +54,95 @@ Parsed parse(Token statementClass, const std::string& operands, int16_t formBefo
     return parsed;
 }
 
+/// The operand form `form` as `Assembly::operandForm` holds it.
+template <typename Form>
+constexpr int16_t form_value(Form form) {
+    return static_cast<int16_t>(form);
+}
+/// A register-code entry as `describe` writes it.
+std::string code(RegisterCode registerCode) {
+    return describe(ValueEntry{ValueType::registerCode, code_value(registerCode), {}});
+}
+
 struct FormCase {
     Token statementClass;
     const char* operands;
-    int16_t form;  // -7: left unchanged
+    int16_t form;
     std::vector<std::string> values;
 };
 
 TEST(OperandParser, WhatEachClassLeaves) {
+    using enum RegisterCode;
     const std::vector<FormCase> cases = {
         // the move class, form by form
-        {token::move, "a,#5", 0, {"n5"}},
-        {token::move, "a,psw", 1, {}},
-        {token::move, "a,r3", 2, {"r3"}},
-        {token::move, "a,@r1", 3, {"r9"}},
-        {token::move, "a,[r1]", 3, {"r9"}},
-        {token::move, "psw,a", 4, {}},
-        {token::move, "r7,a", 5, {"r7"}},
-        {token::move, "@r0,a", 6, {"r8"}},
-        {token::move, "@r1,#2", 7, {"r9", "n2"}},
-        {token::move, "a,t", 8, {"r10"}},
-        {token::move, "a,timer", 8, {"r10"}},
-        {token::move, "a,cnt", 8, {"r10"}},
-        {token::move, "a,p2", 8, {"r12"}},
-        {token::move, "p7,a", 9, {"r17"}},
-        {token::move, "a,@a", 10, {}},
-        {token::move, "a,[a]", 10, {}},
-        {token::move, "r2,#-1", 11, {"r2", "n-1"}},
+        {token::move, "a,#5", form_value(MoveForm::aFromImmediate), {"n5"}},
+        {token::move, "a,psw", form_value(MoveForm::aFromPsw), {}},
+        {token::move, "a,r3", form_value(MoveForm::aFromRegister), {code(r3)}},
+        {token::move, "a,@r1", form_value(MoveForm::aFromIndirect), {code(atR1)}},
+        {token::move, "a,[r1]", form_value(MoveForm::aFromIndirect), {code(atR1)}},
+        {token::move, "psw,a", form_value(MoveForm::pswFromA), {}},
+        {token::move, "r7,a", form_value(MoveForm::registerFromA), {code(r7)}},
+        {token::move, "@r0,a", form_value(MoveForm::indirectFromA), {code(atR0)}},
+        {token::move, "@r1,#2", form_value(MoveForm::indirectFromImmediate), {code(atR1), "n2"}},
+        {token::move, "a,t", form_value(MoveForm::aFromPort), {code(timer)}},
+        {token::move, "a,timer", form_value(MoveForm::aFromPort), {code(timer)}},
+        {token::move, "a,cnt", form_value(MoveForm::aFromPort), {code(timer)}},
+        {token::move, "a,p2", form_value(MoveForm::aFromPort), {code(p2)}},
+        {token::move, "p7,a", form_value(MoveForm::portFromA), {code(p7)}},
+        {token::move, "a,@a", form_value(MoveForm::aFromIndirectA), {}},
+        {token::move, "a,[a]", form_value(MoveForm::aFromIndirectA), {}},
+        {token::move, "r2,#-1", form_value(MoveForm::registerFromImmediate), {code(r2), "n-1"}},
         // alu and logic operations
-        {token::aluop, "r3", 0, {"r3"}},
-        {token::aluop, "a,r3", 0, {"r3"}},
-        {token::aluop, "@r0", 1, {"r8"}},
-        {token::aluop, "a,#1", 2, {"n1"}},
-        {token::andor, "a,#1", 2, {"n1"}},
-        {token::andor, "bus,#3", 3, {"r13", "n3"}},
-        {token::andor, "p4,a", 4, {"r14"}},
-        {token::output, "p5,a", 4, {"r15"}},
-        // ports and timer names
-        {token::input, "a,bus", -7, {"r13"}},
-        {token::input, "a,p3", -7, {"r13"}},
-        {token::input, "a,p1", -7, {"r11"}},
-        {token::input, "a,tcnt", 2, {"r10"}},
-        {token::start, "t", 0, {}},
-        {token::start, "counter", 1, {}},
-        {token::start, "tcnti", 2, {}},
-        {token::enable, "i", -7, {"r0"}},
-        {token::enable, "i,tcnti", 2, {"r0", "r32"}},
-        {token::enable, "ext,c", 1, {"r0", "r32"}},
-        {token::select, "rb0", 0, {}},
-        {token::select, "rb1", 16, {}},
-        {token::select, "mb0", 32, {}},
-        {token::select, "mb1", 48, {}},
-        {token::clrcpl, "f1", 3, {}},
-        {token::clrcpl, "c", 1, {}},
-        {token::incdec, "a", -7, {"r-1"}},
-        {token::incdec, "@r1", -7, {"r9"}},
-        {token::djnz, "r4,9", -7, {"r4", "n9"}},
-        {token::xchd, "a,@r1", -7, {"r9"}},
-        {token::jump, "12", 0, {"n12"}},
-        {token::jump, "@a", 1, {}},
-        {token::jump, "[a]", 1, {}},
-        {token::jmpp, "@a", -7, {}},
-        {token::movp, "a,@a", -7, {}},
-        {token::accu, "a", -7, {}},
-        {token::clk, "clk", -7, {}},
-        {token::blank, "", -7, {}},
-        {token::optexpr, "", 0, {}},
-        {token::optexpr, "3", 1, {"n3"}},
-        {token::text, "\"a.inc\"", -7, {"s'a.inc'"}},
-        {token::cmap, "", 0, {}},
-        {token::cmap, "7", 1, {"n7"}},
-        {token::cmap, "'a','XY',1", 2, {"n97", "s'XY'", "n1"}},
+        {token::aluop, "r3", form_value(AluForm::aWithRegister), {code(r3)}},
+        {token::aluop, "a,r3", form_value(AluForm::aWithRegister), {code(r3)}},
+        {token::aluop, "@r0", form_value(AluForm::aWithIndirect), {code(atR0)}},
+        {token::aluop, "a,#1", form_value(AluForm::aWithImmediate), {"n1"}},
+        {token::andor, "a,#1", form_value(AluForm::aWithImmediate), {"n1"}},
+        {token::andor, "bus,#3", form_value(AluForm::portWithImmediate), {code(bus), "n3"}},
+        {token::andor, "p4,a", form_value(AluForm::portWithA), {code(p4)}},
+        {token::output, "p5,a", form_value(AluForm::portWithA), {code(p5)}},
+        // ports and timer names; a timer name leaves its own form
+        {token::input, "a,bus", unchanged, {code(bus)}},
+        {token::input, "a,p3", unchanged, {code(bus)}},
+        {token::input, "a,p1", unchanged, {code(p1)}},
+        {token::input, "a,tcnt", form_value(TimerForm::interrupt), {code(timer)}},
+        {token::start, "t", form_value(TimerForm::timer), {}},
+        {token::start, "counter", form_value(TimerForm::counter), {}},
+        {token::start, "tcnti", form_value(TimerForm::interrupt), {}},
+        {token::enable, "i", unchanged, {code(externalInterrupt)}},
+        {token::enable, "i,tcnti", form_value(TimerForm::interrupt), {code(externalInterrupt), code(timerInterrupt)}},
+        {token::enable, "ext,c", form_value(TimerForm::counter), {code(externalInterrupt), code(timerInterrupt)}},
+        {token::select, "rb0", form_value(BankForm::registerBank0), {}},
+        {token::select, "rb1", form_value(BankForm::registerBank1), {}},
+        {token::select, "mb0", form_value(BankForm::memoryBank0), {}},
+        {token::select, "mb1", form_value(BankForm::memoryBank1), {}},
+        {token::clrcpl, "f1", form_value(BitForm::flag1), {}},
+        {token::clrcpl, "c", form_value(BitForm::carry), {}},
+        {token::incdec, "a", unchanged, {code(accumulator)}},
+        {token::incdec, "@r1", unchanged, {code(atR1)}},
+        {token::djnz, "r4,9", unchanged, {code(r4), "n9"}},
+        {token::xchd, "a,@r1", unchanged, {code(atR1)}},
+        {token::jump, "12", form_value(JumpForm::address), {"n12"}},
+        {token::jump, "@a", form_value(JumpForm::indirectA), {}},
+        {token::jump, "[a]", form_value(JumpForm::indirectA), {}},
+        {token::jmpp, "@a", unchanged, {}},
+        {token::movp, "a,@a", unchanged, {}},
+        {token::accu, "a", unchanged, {}},
+        {token::clk, "clk", unchanged, {}},
+        {token::blank, "", unchanged, {}},
+        {token::optexpr, "", form_value(OptionalExpressionForm::absent), {}},
+        {token::optexpr, "3", form_value(OptionalExpressionForm::present), {"n3"}},
+        {token::text, "\"a.inc\"", unchanged, {"s'a.inc'"}},
+        {token::cmap, "", form_value(CmapForm::restoreIdentity), {}},
+        {token::cmap, "7", form_value(CmapForm::fillAll), {"n7"}},
+        {token::cmap, "'a','XY',1", form_value(CmapForm::listFromIndex), {"n97", "s'XY'", "n1"}},
         // byte lists: a string standing alone stays a string
-        {token::bytelist, "'AB',1", -7, {"s'AB'", "n1"}},
-        {token::bytelist, "'AB'+1", -7, {"n16707"}},
-        {token::bytelist, "1,'x'", -7, {"n1", "s'x'"}},
-        {token::wordlist, "1,2+3", -7, {"n1", "n5"}},
+        {token::bytelist, "'AB',1", unchanged, {"s'AB'", "n1"}},
+        {token::bytelist, "'AB'+1", unchanged, {"n16707"}},
+        {token::bytelist, "1,'x'", unchanged, {"n1", "s'x'"}},
+        {token::wordlist, "1,2+3", unchanged, {"n1", "n5"}},
         // "%" right after the mnemonic starts a binary number
-        {token::bytelist, "%101,%11", -7, {"n5", "n3"}},
+        {token::bytelist, "%101,%11", unchanged, {"n5", "n3"}},
     };
     for (const FormCase& c : cases) {
         Parsed parsed = parse(c.statementClass, c.operands);

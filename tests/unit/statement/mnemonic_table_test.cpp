@@ -104,25 +104,25 @@ struct ExpectedRow {
 TEST(MnemonicTable, RowsHoldTheirFields) {
     const ExpectedRow expected[] = {
         {"adc", 15, LabelRule::optional, 0, 15, encode_alu, 0x70},
-        {"align", 11, LabelRule::forbidden, 0, 0, dir_space, 1},
-        {"djnz", 19, LabelRule::optional, 0, 30, encode_short_jump, 0xFFFF},
-        {"equ", 8, LabelRule::required, 0, 0, dir_equ, 0},
+        {"align", 11, LabelRule::forbidden, 0, 0, dir_space, space_kind::align},
+        {"djnz", 19, LabelRule::optional, 0, 30, encode_short_jump, short_jump::djnz},
+        {"equ", 8, LabelRule::required, 0, 0, dir_equ, named_value::constant},
         {"exitm", 13, LabelRule::forbidden, 0, 0, pop_macro_level, 0},
         {"if", 8, LabelRule::forbidden, 1, 0, dir_if, 0},
-        {"in", 22, LabelRule::optional, 0, 30, encode_in_out, 0},
+        {"in", 22, LabelRule::optional, 0, 30, encode_in_out, port_transfer::in},
         {"include", 12, LabelRule::forbidden, 0, 0, dir_include, 0},
         {"jz", 8, LabelRule::optional, 0, 30, encode_short_jump, 0xC6},
         {"macro", 0, LabelRule::required, 0, 0, dir_macro, 0},
-        {"movd", 25, LabelRule::optional, 0, 30, encode_mov, 2},
+        {"movd", 25, LabelRule::optional, 0, 30, encode_mov, move_variant::movd},
         {"movp3", 26, LabelRule::optional, 0, 30, encode_implied, 0xE3},
         {"nop", 11, LabelRule::optional, 0, 15, encode_nop, 0},
-        {"noopt", 13, LabelRule::forbidden, 0, 0, dir_opt, 0xFFFF},
-        {"set", 8, LabelRule::required, 0, 0, dir_equ, 1},
+        {"noopt", 13, LabelRule::forbidden, 0, 0, dir_opt, optimization::off},
+        {"set", 8, LabelRule::required, 0, 0, dir_equ, named_value::variable},
         {"stop", 29, LabelRule::optional, 0, 15, encode_implied, 0x65},
         {"struct", 6, LabelRule::forbidden, 0, 0, dir_struct, 0},
-        {"title", 12, LabelRule::forbidden, 0, 0, dir_listing, 3},
+        {"title", 12, LabelRule::forbidden, 0, 0, dir_listing, listing_control::title},
         {"xrl", 15, LabelRule::optional, 0, 15, encode_alu, 0xD0},
-        {"", 8, LabelRule::required, 0, 0, dir_equ, 1},  // assignmentEntry
+        {"", 8, LabelRule::required, 0, 0, dir_equ, named_value::variable},  // assignmentEntry
     };
     for (const ExpectedRow& e : expected) {
         const MnemonicEntry& entry = e.name.empty() ? assignmentEntry : row(e.name);
