@@ -39,10 +39,9 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
             // never does that, but the fixed stack is guarded all the same.
             if (top > parseStackLimit) return fail(host, ErrorCode::stackOverflow);
             top -= reduction.length;
-            const uint16_t next = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
-            // A table built from the grammar always has this transition.
-            if (next == noState) return fail(host, ErrorCode::syntaxError);
-            stack[++top] = next;
+            // The state below the right side always has this transition: it expected the left side.
+            stack[top + 1] = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
+            ++top;
         } else if (action.kind == ParseAction::Kind::shift) {
             if (top >= parseStackLimit) return fail(host, ErrorCode::stackOverflow);
             stack[++top] = action.number;

@@ -151,6 +151,32 @@ TEST(LrAutomaton, EveryProductionIsReducedSomewhere) {
     }
 }
 
+TEST(LrAutomaton, EveryReductionFindsTheGotoOfItsLeftSide) {
+    // The parser takes the goto after a reduction without looking for a missing one: wherever the right
+    // side of a production leads from a state to one that reduces by it, that state has the left side's goto.
+    const ParseTables& tables = parse_tables();
+    size_t walks = 0;
+    for (size_t from = 0; from < tables.state_count(); ++from) {
+        for (size_t p = 1; p < productionCount; ++p) {
+            int state = static_cast<int>(from);
+            for (GrammarSymbol symbol : productions[p]) {
+                state = symbol.is_terminal() ? shift_target(tables, static_cast<size_t>(state), symbol.token())
+                                             : goto_target(tables, static_cast<size_t>(state), symbol.nonterminal());
+                if (state < 0) break;
+            }
+            if (state < 0) continue;
+            bool reduces = false;
+            for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+                reduces = reduces || tables.action(static_cast<size_t>(state), t) == reduce(static_cast<uint16_t>(p));
+            }
+            if (!reduces) continue;
+            ++walks;
+            EXPECT_GE(goto_target(tables, from, productions[p].lhs), 0) << "state " << from << " production " << p;
+        }
+    }
+    EXPECT_GT(walks, productionCount);
+}
+
 TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
     // The build writes the tables out; they must be what the builder makes of the grammar now.
     const ParseTables built = build_parse_tables(productions);
