@@ -160,7 +160,7 @@ struct Move {
     friend auto operator<=>(const Move&, const Move&) = default;
 };
 
-/// Builds the states breadth first, one row of actions and gotos per state.
+/// Builds the states breadth first, the actions and gotos of one state after the other.
 class AutomatonBuilder {
 public:
     explicit AutomatonBuilder(std::span<const Production> grammar)
@@ -172,6 +172,13 @@ public:
         state_for({analysis_.item(0, 0)});
         for (size_t state = 0; state < kernels_.size(); ++state) {
             add_row(state);
+        }
+        tables_.actions.resize(actionRows_.size());
+        const size_t stateCount = kernels_.size();
+        for (size_t state = 0; state < stateCount; ++state) {
+            for (size_t column = 0; column < tokenCount; ++column) {
+                tables_.actions[column * stateCount + state] = actionRows_[state * tokenCount + column];
+            }
         }
         return std::move(tables_);
     }
@@ -234,9 +241,9 @@ private:
         }
         std::sort(moves.begin(), moves.end());
 
-        tables_.actions.resize((state + 1) * tokenCount);
+        actionRows_.resize((state + 1) * tokenCount);
         tables_.gotos.resize((state + 1) * nonterminalCount, noState);
-        const std::span<ParseAction> row(tables_.actions.data() + state * tokenCount, tokenCount);
+        const std::span<ParseAction> row(actionRows_.data() + state * tokenCount, tokenCount);
         set_reductions(state, row, completed, shifted);
 
         for (size_t first = 0; first < moves.size();) {
@@ -297,6 +304,8 @@ private:
     std::span<const Production> grammar_;
     GrammarAnalysis analysis_;
     ParseTables tables_;
+    /// The actions one state after the other, as the rows are built; the tables hold them by column.
+    std::vector<ParseAction> actionRows_;
     std::vector<std::vector<uint16_t>> kernels_;
     std::map<std::vector<uint16_t>, uint16_t> stateOfKernel_;
     static constexpr size_t notClosed = std::numeric_limits<size_t>::max();

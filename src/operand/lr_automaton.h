@@ -38,7 +38,8 @@ inline constexpr uint16_t noState = 0xFFFF;
 
 /// The parse tables of a grammar, indexed by state number (state 0 is the start state).
 struct ParseTables {
-    /// Per state, one action per look-ahead column (tokenCount columns, see `column`).
+    /// Per look-ahead column (tokenCount columns, see `column`), one action per state: the parser
+    /// keeps to one column from one shift to the next.
     std::vector<ParseAction> actions;
     /// Per state, one entry per nonterminal (nonterminalCount columns): the state reached by it, or
     /// `noState`.
@@ -55,7 +56,9 @@ struct ParseTables {
     }
 
     size_t state_count() const { return actions.size() / tokenCount; }
-    ParseAction action(size_t state, Token lookahead) const { return actions[state * tokenCount + column(lookahead)]; }
+    ParseAction action(size_t state, Token lookahead) const {
+        return actions[column(lookahead) * state_count() + state];
+    }
     uint16_t goto_state(size_t state, Nonterminal nonterminal) const {
         return gotos[state * nonterminalCount + static_cast<size_t>(nonterminal)];
     }

@@ -26,9 +26,11 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     stack[0] = 0;
 
     if (firstToken <= 0) return fail(host, ErrorCode::invalidFormat);
-    size_t column = ParseTables::column(firstToken);
+    const size_t stateCount = tables.state_count();
+    // The actions of every state on the current look-ahead.
+    const ParseAction* onLookahead = actions + ParseTables::column(firstToken) * stateCount;
     for (;;) {
-        const ParseAction action = actions[stack[top] * tokenCount + column];
+        const ParseAction action = onLookahead[stack[top]];
         if (action.kind == ParseAction::Kind::reduce) {
             const Reduction& reduction = reductions[action.number];
             if (reduction.action != RuleAction::none) {
@@ -47,7 +49,7 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
             stack[++top] = action.number;
             const Token lookahead = host.next_token();
             if (lookahead <= 0) return fail(host, ErrorCode::invalidFormat);
-            column = ParseTables::column(lookahead);
+            onLookahead = actions + ParseTables::column(lookahead) * stateCount;
         } else {
             return action.kind == ParseAction::Kind::accept || fail(host, ErrorCode::syntaxError);
         }
