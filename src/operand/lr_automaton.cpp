@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <compare>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -173,6 +174,7 @@ public:
         for (size_t state = 0; state < kernels_.size(); ++state) {
             add_row(state);
         }
+        check_empty_right_sides();
         tables_.actions.resize(actionRows_.size());
         const size_t stateCount = kernels_.size();
         for (size_t state = 0; state < stateCount; ++state) {
@@ -257,6 +259,25 @@ private:
                 row[symbol] = {ParseAction::Kind::shift, target};
             } else {
                 tables_.gotos[state * nonterminalCount + symbol - tokenCount] = target;
+            }
+        }
+    }
+
+    /// A reduction by an empty right side adds a state without a shift. The parser has room for one
+    /// such state above those that shifts leave, so the state reached must not reduce in its turn.
+    void check_empty_right_sides() const {
+        const size_t stateCount = kernels_.size();
+        for (size_t p = 0; p < grammar_.size(); ++p) {
+            if (grammar_[p].length != 0) continue;
+            for (size_t state = 0; state < stateCount; ++state) {
+                const uint16_t target = tables_.gotos[state * nonterminalCount + static_cast<size_t>(grammar_[p].lhs)];
+                if (target == noState) continue;
+                const auto row = actionRows_.begin() + static_cast<std::ptrdiff_t>(target * tokenCount);
+                const auto reduces = [](ParseAction action) { return action.kind == ParseAction::Kind::reduce; };
+                if (std::any_of(row, row + tokenCount, reduces)) {
+                    reject("state " + std::to_string(target) + " reduces after the empty right side of " +
+                           describe(p));
+                }
             }
         }
     }

@@ -74,8 +74,9 @@ struct ParseTables {
 /// other token; completing production 0 accepts instead. The grammar must be SLR(1) for this: no
 /// terminal that the state shifts may follow the production's left side. At most one state may
 /// complete two productions; there the earlier production is reduced on every token that can follow its
-/// left side and the later one on any other token. Throws std::logic_error when the grammar breaks
-/// these rules.
+/// left side and the later one on any other token. The state reached by the goto after an empty right
+/// side must not reduce, so that a shift comes between two such reductions. Throws std::logic_error
+/// when the grammar breaks these rules.
 ParseTables build_parse_tables(std::span<const Production> grammar);
 
 /// The tables of the operand grammar. The build generates them with `build_parse_tables`

@@ -20,7 +20,8 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
 
     // The states of the parse, the current one on top; `top` is the number of states below it. A
     // reduction by an empty right side adds a state without a shift, so the stack can briefly hold
-    // one state more than the limit that shifts observe.
+    // one state more than the limit that shifts observe; the tables make sure that a shift comes
+    // before the next such reduction.
     std::array<uint16_t, parseStackLimit + 2> stack;
     size_t top = 0;
     stack[0] = 0;
@@ -37,9 +38,6 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
                 const ErrorCode result = host.run_action(reduction.action, reduction.argument);
                 if (result != ErrorCode::ok) return fail(host, result);
             }
-            // Two empty right sides in a row would need a second spare slot; the operand grammar
-            // never does that, but the fixed stack is guarded all the same.
-            if (top > parseStackLimit) return fail(host, ErrorCode::stackOverflow);
             top -= reduction.length;
             // The state below the right side always has this transition: it expected the left side.
             stack[top + 1] = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];

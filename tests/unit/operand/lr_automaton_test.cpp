@@ -268,5 +268,27 @@ TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
     EXPECT_NO_THROW(build_parse_tables(std::span(shiftReduce).first(3)));
 }
 
+TEST(LrAutomatonBuilder, RejectsAReductionRightAfterAnEmptyRightSide) {
+    // After <blank> both optional_a and then register are reduced from nothing: the stack would grow by
+    // two states without a shift.
+    std::vector<Production> grammar = {
+        {line, {statement, token::newline}, none, -1},
+        {statement, {token::blank, optional_a, register_}, none, -1},
+        {optional_a, {}, none, -1},
+        {register_, {}, none, -1},
+    };
+    try {
+        build_parse_tables(grammar);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string_view(error.what()).find("reduces after the empty right side of production 2"),
+                  std::string_view::npos)
+            << error.what();
+    }
+    // A register that must be shifted after the empty optional_a is fine.
+    grammar[3] = {register_, {token::keywordR0}, none, -1};
+    EXPECT_NO_THROW(build_parse_tables(grammar));
+}
+
 }  // namespace
 }  // namespace tolva
