@@ -24,6 +24,7 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     // before the next such reduction.
     std::array<uint16_t, parseStackLimit + 2> stack;
     size_t top = 0;
+    size_t state = 0;  // the state on top, at hand
     stack[0] = 0;
 
     if (firstToken <= 0) return fail(host, ErrorCode::invalidFormat);
@@ -31,7 +32,7 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     // The actions of every state on the current look-ahead.
     const ParseAction* onLookahead = actions + ParseTables::column(firstToken) * stateCount;
     for (;;) {
-        const ParseAction action = onLookahead[stack[top]];
+        const ParseAction action = onLookahead[state];
         if (action.kind == ParseAction::Kind::reduce) {
             const Reduction& reduction = reductions[action.number];
             if (reduction.action != RuleAction::none) {
@@ -40,10 +41,11 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
             }
             top -= reduction.length;
             // The state below the right side always has this transition: it expected the left side.
-            stack[top + 1] = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
-            ++top;
+            state = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
+            stack[++top] = static_cast<uint16_t>(state);
         } else if (action.kind == ParseAction::Kind::shift) {
             if (top >= parseStackLimit) return fail(host, ErrorCode::stackOverflow);
+            state = action.number;
             stack[++top] = action.number;
             const Token lookahead = host.next_token();
             if (lookahead <= 0) return fail(host, ErrorCode::invalidFormat);
