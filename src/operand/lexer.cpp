@@ -256,8 +256,8 @@ Token refuse_struct_body_keyword(Assembly& as) {
 /// most maxNameLength in all (the rest of a longer name starts the next token).
 const char* name_end(const char* p) {
     size_t length = 1;
-    while (length < maxNameLength && lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
-    return p + length;
+    while (lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
+    return p + std::min(length, maxNameLength);
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
