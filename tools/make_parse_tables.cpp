@@ -35,7 +35,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < tables.actions.size(); ++i) {
         const tolva::ParseAction action = tables.actions[i];
         out << (i % tables.state_count() == 0 ? "\n    " : " ") << "{" << kind_name(action.kind) << ", "
-            << action.number << "},";
+            << action.number;
+        if (action.kind == tolva::ParseAction::Kind::reduce) {
+            out << ", Reduction(productions[" << action.number << "])";
+        }
+        out << "},";
     }
     out << "\n};\n";
     out << "inline constexpr uint16_t generatedGotos[] = {";

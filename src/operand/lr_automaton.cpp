@@ -165,9 +165,7 @@ struct Move {
 class AutomatonBuilder {
 public:
     explicit AutomatonBuilder(std::span<const Production> grammar)
-        : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {
-        for (const Production& production : grammar) tables_.reductions.emplace_back(production);
-    }
+        : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {}
 
     ParseTables build() {
         state_for({analysis_.item(0, 0)});
@@ -297,8 +295,8 @@ private:
             if ((analysis_.follow(grammar_[p].lhs) & shifted).any()) {
                 reject_state(": shift/reduce conflict on " + describe(p));
             }
-            const auto kind = p == 0 ? ParseAction::Kind::accept : ParseAction::Kind::reduce;
-            std::fill(row.begin(), row.end(), ParseAction{kind, static_cast<uint16_t>(p)});
+            const ParseAction action = p == 0 ? ParseAction{ParseAction::Kind::accept, 0} : reduce_by(p);
+            std::fill(row.begin(), row.end(), action);
         }
         if (completed.size() == 2) {
             const size_t earlier = std::min(completed[0], completed[1]);
@@ -317,9 +315,13 @@ private:
             }
             for (size_t t = 0; t < tokenCount; ++t) {
                 const size_t p = earlierFollow.test(t) ? earlier : later;
-                row[t] = {ParseAction::Kind::reduce, static_cast<uint16_t>(p)};
+                row[t] = reduce_by(p);
             }
         }
+    }
+
+    ParseAction reduce_by(size_t p) const {
+        return {ParseAction::Kind::reduce, static_cast<uint16_t>(p), Reduction(grammar_[p])};
     }
 
     std::span<const Production> grammar_;

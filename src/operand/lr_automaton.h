@@ -11,16 +11,6 @@
 
 namespace tolva {
 
-/// What a state does on one look-ahead token.
-struct ParseAction {
-    enum class Kind : uint8_t { error, shift, reduce, accept };
-    Kind kind = Kind::error;
-    /// The state to shift to, or the production to reduce by.
-    uint16_t number = 0;
-
-    friend bool operator==(ParseAction, ParseAction) = default;
-};
-
 /// What a reduction by one production does: the parse loop needs no more of the production.
 struct Reduction {
     Nonterminal lhs = Nonterminal::line;
@@ -31,6 +21,24 @@ struct Reduction {
     constexpr Reduction() = default;
     constexpr explicit Reduction(const Production& production)
         : lhs(production.lhs), length(production.length), action(production.action), argument(production.argument) {}
+
+    friend bool operator==(const Reduction&, const Reduction&) = default;
+};
+
+/// What a state does on one look-ahead token.
+struct ParseAction {
+    enum class Kind : uint8_t { error, shift, reduce, accept };
+    Kind kind = Kind::error;
+    /// The state to shift to, or the production to reduce by.
+    uint16_t number = 0;
+    /// For a reduction, what reducing by that production does, at hand in the action.
+    Reduction reduction;
+
+    constexpr ParseAction() = default;
+    constexpr ParseAction(Kind what, uint16_t stateOrProduction, Reduction reducing = {})
+        : kind(what), number(stateOrProduction), reduction(reducing) {}
+
+    friend bool operator==(const ParseAction&, const ParseAction&) = default;
 };
 
 /// Entry of `ParseTables::gotos` where a state has no transition by a nonterminal.
@@ -44,8 +52,6 @@ struct ParseTables {
     /// Per state, one entry per nonterminal (nonterminalCount columns): the state reached by it, or
     /// `noState`.
     std::vector<uint16_t> gotos;
-    /// Per production number, its reduction.
-    std::vector<Reduction> reductions;
 
     /// The column of `token` in `actions`: the token itself for tokens 1 to 105; 0 for any other,
     /// which no state shifts and no look-ahead reduction names (token 0 is never produced), so that

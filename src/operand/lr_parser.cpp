@@ -16,7 +16,6 @@ bool fail(ParserHost& host, ErrorCode code) {
 bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     const ParseAction* const actions = tables.actions.data();
     const uint16_t* const gotos = tables.gotos.data();
-    const Reduction* const reductions = tables.reductions.data();
 
     // The states of the parse, the current one on top; `top` is the number of states below it. A
     // reduction by an empty right side adds a state without a shift, so the stack can briefly hold
@@ -32,9 +31,9 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     // The actions of every state on the current look-ahead.
     const ParseAction* onLookahead = actions + ParseTables::column(firstToken) * stateCount;
     for (;;) {
-        const ParseAction action = onLookahead[state];
+        const ParseAction& action = onLookahead[state];
         if (action.kind == ParseAction::Kind::reduce) {
-            const Reduction& reduction = reductions[action.number];
+            const Reduction& reduction = action.reduction;
             if (reduction.action != RuleAction::none) {
                 const ErrorCode result = host.run_action(reduction.action, reduction.argument);
                 if (result != ErrorCode::ok) return fail(host, result);

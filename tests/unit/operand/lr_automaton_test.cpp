@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -29,14 +30,16 @@ int goto_target(const ParseTables& tables, size_t state, Nonterminal nonterminal
     return target == noState ? -1 : target;
 }
 
-ParseAction reduce(uint16_t production) { return {Kind::reduce, production}; }
+/// The action that reduces by production `production` of `grammar`.
+ParseAction reduce(uint16_t production, std::span<const Production> grammar = productions) {
+    return {Kind::reduce, production, Reduction(grammar[production])};
+}
 
 TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     const ParseTables& tables = parse_tables();
     ASSERT_EQ(tables.state_count(), 261u);
     EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
     EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
-    EXPECT_EQ(tables.reductions.size(), productionCount);
     size_t shifts = 0;
     for (const ParseAction& action : tables.actions) {
         shifts += action.kind == Kind::shift;
@@ -144,7 +147,9 @@ TEST(LrAutomaton, EveryProductionIsReducedSomewhere) {
     const ParseTables& tables = parse_tables();
     std::vector<bool> reduced(productionCount, false);
     for (const ParseAction& action : tables.actions) {
-        if (action.kind == Kind::reduce) reduced[action.number] = true;
+        if (action.kind != Kind::reduce) continue;
+        reduced[action.number] = true;
+        EXPECT_EQ(action.reduction, Reduction(productions[action.number])) << "production " << action.number;
     }
     for (size_t p = 1; p < productionCount; ++p) {
         EXPECT_TRUE(reduced[p]) << "production " << p << " is never reduced";
@@ -206,10 +211,10 @@ TEST(LrAutomatonBuilder, ResolvesOneReduceReduceStateInFavourOfTheEarlierProduct
     const int afterNumber = shift_target(tables, static_cast<size_t>(afterBlank), token::number);
     ASSERT_GE(afterNumber, 0);
     const auto state = static_cast<size_t>(afterNumber);
-    EXPECT_EQ(tables.action(state, token::newline), reduce(3));
-    EXPECT_EQ(tables.action(state, token::comma), reduce(4));
-    EXPECT_EQ(tables.action(state, token::plus), reduce(4));
-    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(4));
+    EXPECT_EQ(tables.action(state, token::newline), reduce(3, grammar));
+    EXPECT_EQ(tables.action(state, token::comma), reduce(4, grammar));
+    EXPECT_EQ(tables.action(state, token::plus), reduce(4, grammar));
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(4, grammar));
 }
 
 TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
