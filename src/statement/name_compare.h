@@ -31,7 +31,7 @@ constexpr bool names_equal(std::string_view a, std::string_view b, bool ignoreCa
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
-        if (!ignoreCase || folded_byte(a[i], true) != folded_byte(b[i], true)) return false;
+        if (!ignoreCase || folded_byte(a[i], ignoreCase) != folded_byte(b[i], ignoreCase)) return false;
     }
     return true;
 }

@@ -66,7 +66,7 @@ constexpr std::array<Word, wordCount> words = make_words();
 constexpr size_t hash(std::string_view text) {
     if (text.empty()) return 0;
     const auto folded = [](char c) { return size_t{static_cast<unsigned char>(c)} | 0x20u; };
-    return folded(text.front()) ^ folded(text.back()) << 3 ^ text.size() << 6;
+    return folded(text.front()) ^ (folded(text.back()) << 3) ^ (text.size() << 6);
 }
 
 /// Open addressing: a word stands in the slot of its hash or in the first
