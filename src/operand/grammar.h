@@ -17,7 +17,7 @@
 namespace tolva {
 
 /// The nonterminals of the operand grammar. `line` is the start symbol and never occurs on a right side.
-enum class Nonterminal : int16_t {
+enum class Nonterminal : int8_t {
     line,
     statement,
     move_operands,
@@ -79,7 +79,7 @@ static_assert(nonterminalNames[static_cast<size_t>(Nonterminal::register_)] == "
 static_assert(nonterminalNames[static_cast<size_t>(Nonterminal::byte_item)] == "byte_item");
 
 /// The rule actions run at reductions, numbered as in the action table; `none` for a production without one.
-enum class RuleAction : int16_t {
+enum class RuleAction : int8_t {
     none = -1,
     set_form = 0,         ///< operandForm := argument, an operand form (operand/operand_forms.h)
     push_code = 1,        ///< push a register-code entry with the argument, a RegisterCode, as value

@@ -1,5 +1,7 @@
 #include "operand/lexer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -102,7 +104,7 @@ Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
 }
 
 /// A numeral starting with the decimal digit at `p`.
-Token scan_numeral(Assembly& as, const char* p) {
+Token scan_numeral(Assembly& as, const char* p, bool) {
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
         const uint32_t digit = static_cast<uint32_t>(byte_of(*++p)) - '0';
@@ -115,7 +117,7 @@ Token scan_numeral(Assembly& as, const char* p) {
 }
 
 /// "$" at `p`: a hexadecimal number when a hex digit follows, else the location counter.
-Token scan_dollar(Assembly& as, const char* p) {
+Token scan_dollar(Assembly& as, const char* p, bool) {
     ++p;
     if (digit_of(*p) >= 16) {
         as.lexer.scanPosition = p;
@@ -126,7 +128,7 @@ Token scan_dollar(Assembly& as, const char* p) {
 }
 
 /// "%" at `p`: the remainder operator after an operand, else a binary number.
-Token scan_percent(Assembly& as, const char* p) {
+Token scan_percent(Assembly& as, const char* p, bool) {
     LexerState& lexer = as.lexer;
     ++p;
     switch (lexer.previousToken) {
@@ -145,7 +147,7 @@ Token scan_percent(Assembly& as, const char* p) {
 }
 
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
-Token scan_string(Assembly& as, const char* p) {
+Token scan_string(Assembly& as, const char* p, bool) {
     LexerState& lexer = as.lexer;
     const char quote = *p++;
     const char* const start = p;
@@ -165,7 +167,7 @@ Token scan_string(Assembly& as, const char* p) {
 }
 
 /// An operator at `p` that may be the first of a two-character operator.
-Token scan_pair_operator(Assembly& as, const char* p) {
+Token scan_pair_operator(Assembly& as, const char* p, bool) {
     const char first = *p++;
     const char next = *p;
     Token result = 0;
@@ -201,7 +203,7 @@ Token scan_pair_operator(Assembly& as, const char* p) {
 }
 
 /// A run of illegal characters at `p`; the line's newline or end always ends it.
-Token skip_illegal(Assembly& as, const char* p) {
+Token skip_illegal(Assembly& as, const char* p, bool) {
     do ++p;
     while (lexer_tables::actions[byte_of(*p)] == action::illegal);
     as.lexer.scanPosition = p;
@@ -254,8 +256,8 @@ Token refuse_struct_body_keyword(Assembly& as) {
 /// most maxNameLength in all (the rest of a longer name starts the next token).
 const char* name_end(const char* p) {
     size_t length = 1;
-    while (length < maxNameLength && lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
-    return p + length;
+    while (lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
+    return p + std::min(length, maxNameLength);
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
@@ -306,43 +308,66 @@ bool start_next_line(Assembly& as) {
     return false;
 }
 
-/// The token that starts at `p`, with blanks, operators without two-character forms and line ends
-/// handled here and every other token finished by a function of its own.
-Token scan_token(Assembly& as, const char* p, bool statementLevel) {
+Token scan_token(Assembly& as, const char* p, bool statementLevel);
+
+/// A tab at `p`: the token after it.
+Token scan_after_tab(Assembly& as, const char* p, bool statementLevel) {
+    return scan_token(as, p + 1, statementLevel);
+}
+
+/// The newline or a comment: the end of the line's tokens.
+Token scan_line_end(Assembly& as, const char*, bool) { return end_line(as.lexer); }
+
+/// The end of the line's text: its second end-of-line token, or the first token of the next line.
+Token scan_text_end(Assembly& as, const char*, bool statementLevel) {
     LexerState& lexer = as.lexer;
-    for (;;) {
-        while (*p == ' ') ++p;
-        const uint8_t what = lexer_tables::actions[byte_of(*p)];
-        // The frequent cases first, then the rest by table.
-        if (what == action::name) return scan_name(as, p, statementLevel);
-        if (what == action::textEnd) {
-            if (lexer.lineState == 1) return second_line_end(lexer);
-            if (!start_next_line(as)) return lexer.previousToken;
-            p = lexer.scanPosition;
-            continue;
-        }
-        if (what >= lexer_tables::firstOperatorToken) {
-            lexer.scanPosition = p + 1;
-            return finish(lexer, what);
-        }
-        if (what == action::lineEnd) return end_line(lexer);
-        if (what == action::digit) return scan_numeral(as, p);
-        switch (what) {
-            case action::blank:  // a tab
-                ++p;
-                continue;
-            case action::comment: return end_line(lexer);
-            case action::star:
-                if (p == as.input.lineBuffer.data()) return end_line(lexer);  // a comment line
-                lexer.scanPosition = p + 1;
-                return finish(lexer, token::star);
-            case action::pair: return scan_pair_operator(as, p);
-            case action::dollar: return scan_dollar(as, p);
-            case action::percent: return scan_percent(as, p);
-            case action::quote: return scan_string(as, p);
-            default: return skip_illegal(as, p);
-        }
+    if (lexer.lineState == 1) return second_line_end(lexer);
+    if (!start_next_line(as)) return lexer.previousToken;
+    return scan_token(as, lexer.scanPosition, statementLevel);
+}
+
+/// "*" at `p`: a comment line in the first column, else the operator.
+Token scan_star(Assembly& as, const char* p, bool) {
+    LexerState& lexer = as.lexer;
+    if (p == as.input.lineBuffer.data()) return end_line(lexer);
+    lexer.scanPosition = p + 1;
+    return finish(lexer, token::star);
+}
+
+/// Scans the token that starts with the character at `p`.
+using TokenScanner = Token (*)(Assembly& as, const char* p, bool statementLevel);
+
+/// The scanner of each action that is not an operator token, indexed by action.
+constexpr std::array<TokenScanner, action::count> make_scanners() {
+    std::array<TokenScanner, action::count> scanners{};
+    scanners[action::illegal] = skip_illegal;
+    scanners[action::blank] = scan_after_tab;
+    scanners[action::lineEnd] = scan_line_end;
+    scanners[action::textEnd] = scan_text_end;
+    scanners[action::digit] = scan_numeral;
+    scanners[action::name] = scan_name;
+    scanners[action::dollar] = scan_dollar;
+    scanners[action::quote] = scan_string;
+    scanners[action::percent] = scan_percent;
+    scanners[action::pair] = scan_pair_operator;
+    scanners[action::comment] = scan_line_end;
+    scanners[action::star] = scan_star;
+    return scanners;
+}
+
+constexpr std::array<TokenScanner, action::count> scanners = make_scanners();
+static_assert(std::find(scanners.begin(), scanners.end(), nullptr) == scanners.end(), "every action has a scanner");
+
+/// The token that starts at `p` after any spaces: an operator without a two-character form is taken
+/// here, every other token by the scanner of its first character.
+Token scan_token(Assembly& as, const char* p, bool statementLevel) {
+    while (*p == ' ') ++p;
+    const uint8_t what = lexer_tables::actions[byte_of(*p)];
+    if (what >= lexer_tables::firstOperatorToken) {
+        as.lexer.scanPosition = p + 1;
+        return finish(as.lexer, what);
     }
+    return scanners[what](as, p, statementLevel);
 }
 
 }  // namespace

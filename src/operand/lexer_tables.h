@@ -26,6 +26,7 @@ inline constexpr uint8_t percent = 8;    ///< "%": the remainder operator or a b
 inline constexpr uint8_t pair = 9;       ///< "!", "&", "<", ">" or "|", which have two-character forms
 inline constexpr uint8_t comment = 10;   ///< ";"
 inline constexpr uint8_t star = 11;      ///< "*": a comment line in the first column, else an operator
+inline constexpr uint8_t count = 12;     ///< the number of the cases above
 }  // namespace action
 
 inline constexpr uint8_t firstOperatorToken = static_cast<uint8_t>(token::firstLiteral);
@@ -63,7 +64,7 @@ inline constexpr std::array<uint8_t, 256> actions = make_actions();
 
 static_assert(token::hash >= token::firstLiteral && token::tilde < 256,
               "single-character operator tokens fit the table above its cases");
-static_assert(action::star < firstOperatorToken);
+static_assert(action::count <= firstOperatorToken);
 
 /// No digit value: above every radix.
 inline constexpr uint8_t noDigit = 255;

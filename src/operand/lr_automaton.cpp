@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <compare>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -160,18 +161,24 @@ struct Move {
     friend auto operator<=>(const Move&, const Move&) = default;
 };
 
-/// Builds the states breadth first, one row of actions and gotos per state.
+/// Builds the states breadth first, the actions and gotos of one state after the other.
 class AutomatonBuilder {
 public:
     explicit AutomatonBuilder(std::span<const Production> grammar)
-        : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {
-        for (const Production& production : grammar) tables_.reductions.emplace_back(production);
-    }
+        : grammar_(grammar), analysis_(grammar), closedIn_(analysis_.nonterminal_count(), notClosed) {}
 
     ParseTables build() {
         state_for({analysis_.item(0, 0)});
         for (size_t state = 0; state < kernels_.size(); ++state) {
             add_row(state);
+        }
+        check_empty_right_sides();
+        tables_.actions.resize(actionRows_.size());
+        const size_t stateCount = kernels_.size();
+        for (size_t state = 0; state < stateCount; ++state) {
+            for (size_t column = 0; column < tokenCount; ++column) {
+                tables_.actions[column * stateCount + state] = actionRows_[state * tokenCount + column];
+            }
         }
         return std::move(tables_);
     }
@@ -234,9 +241,9 @@ private:
         }
         std::sort(moves.begin(), moves.end());
 
-        tables_.actions.resize((state + 1) * tokenCount);
+        actionRows_.resize((state + 1) * tokenCount);
         tables_.gotos.resize((state + 1) * nonterminalCount, noState);
-        const std::span<ParseAction> row(tables_.actions.data() + state * tokenCount, tokenCount);
+        const std::span<ParseAction> row(actionRows_.data() + state * tokenCount, tokenCount);
         set_reductions(state, row, completed, shifted);
 
         for (size_t first = 0; first < moves.size();) {
@@ -250,6 +257,25 @@ private:
                 row[symbol] = {ParseAction::Kind::shift, target};
             } else {
                 tables_.gotos[state * nonterminalCount + symbol - tokenCount] = target;
+            }
+        }
+    }
+
+    /// A reduction by an empty right side adds a state without a shift. The parser has room for one
+    /// such state above those that shifts leave, so the state reached must not reduce in its turn.
+    void check_empty_right_sides() const {
+        const size_t stateCount = kernels_.size();
+        for (size_t p = 0; p < grammar_.size(); ++p) {
+            if (grammar_[p].length != 0) continue;
+            for (size_t state = 0; state < stateCount; ++state) {
+                const uint16_t target = tables_.gotos[state * nonterminalCount + static_cast<size_t>(grammar_[p].lhs)];
+                if (target == noState) continue;
+                const auto row = actionRows_.begin() + static_cast<std::ptrdiff_t>(target * tokenCount);
+                const auto reduces = [](ParseAction action) { return action.kind == ParseAction::Kind::reduce; };
+                if (std::any_of(row, row + tokenCount, reduces)) {
+                    reject("state " + std::to_string(target) + " reduces after the empty right side of " +
+                           describe(p));
+                }
             }
         }
     }
@@ -269,8 +295,8 @@ private:
             if ((analysis_.follow(grammar_[p].lhs) & shifted).any()) {
                 reject_state(": shift/reduce conflict on " + describe(p));
             }
-            const auto kind = p == 0 ? ParseAction::Kind::accept : ParseAction::Kind::reduce;
-            std::fill(row.begin(), row.end(), ParseAction{kind, static_cast<uint16_t>(p)});
+            const ParseAction action = p == 0 ? ParseAction{ParseAction::Kind::accept, 0} : reduce_by(p);
+            std::fill(row.begin(), row.end(), action);
         }
         if (completed.size() == 2) {
             const size_t earlier = std::min(completed[0], completed[1]);
@@ -289,14 +315,20 @@ private:
             }
             for (size_t t = 0; t < tokenCount; ++t) {
                 const size_t p = earlierFollow.test(t) ? earlier : later;
-                row[t] = {ParseAction::Kind::reduce, static_cast<uint16_t>(p)};
+                row[t] = reduce_by(p);
             }
         }
+    }
+
+    ParseAction reduce_by(size_t p) const {
+        return {ParseAction::Kind::reduce, static_cast<uint16_t>(p), Reduction(grammar_[p])};
     }
 
     std::span<const Production> grammar_;
     GrammarAnalysis analysis_;
     ParseTables tables_;
+    /// The actions one state after the other, as the rows are built; the tables hold them by column.
+    std::vector<ParseAction> actionRows_;
     std::vector<std::vector<uint16_t>> kernels_;
     std::map<std::vector<uint16_t>, uint16_t> stateOfKernel_;
     static constexpr size_t notClosed = std::numeric_limits<size_t>::max();

@@ -11,16 +11,6 @@
 
 namespace tolva {
 
-/// What a state does on one look-ahead token.
-struct ParseAction {
-    enum class Kind : uint8_t { error, shift, reduce, accept };
-    Kind kind = Kind::error;
-    /// The state to shift to, or the production to reduce by.
-    uint16_t number = 0;
-
-    friend bool operator==(ParseAction, ParseAction) = default;
-};
-
 /// What a reduction by one production does: the parse loop needs no more of the production.
 struct Reduction {
     Nonterminal lhs = Nonterminal::line;
@@ -31,6 +21,24 @@ struct Reduction {
     constexpr Reduction() = default;
     constexpr explicit Reduction(const Production& production)
         : lhs(production.lhs), length(production.length), action(production.action), argument(production.argument) {}
+
+    friend bool operator==(const Reduction&, const Reduction&) = default;
+};
+
+/// What a state does on one look-ahead token.
+struct ParseAction {
+    enum class Kind : uint8_t { error, shift, reduce, accept };
+    Kind kind = Kind::error;
+    /// The state to shift to, or the production to reduce by.
+    uint16_t number = 0;
+    /// For a reduction, what reducing by that production does, at hand in the action.
+    Reduction reduction;
+
+    constexpr ParseAction() = default;
+    constexpr ParseAction(Kind what, uint16_t stateOrProduction, Reduction reducing = {})
+        : kind(what), number(stateOrProduction), reduction(reducing) {}
+
+    friend bool operator==(const ParseAction&, const ParseAction&) = default;
 };
 
 /// Entry of `ParseTables::gotos` where a state has no transition by a nonterminal.
@@ -38,13 +46,12 @@ inline constexpr uint16_t noState = 0xFFFF;
 
 /// The parse tables of a grammar, indexed by state number (state 0 is the start state).
 struct ParseTables {
-    /// Per state, one action per look-ahead column (tokenCount columns, see `column`).
+    /// Per look-ahead column (tokenCount columns, see `column`), one action per state: the parser
+    /// keeps to one column from one shift to the next.
     std::vector<ParseAction> actions;
     /// Per state, one entry per nonterminal (nonterminalCount columns): the state reached by it, or
     /// `noState`.
     std::vector<uint16_t> gotos;
-    /// Per production number, its reduction.
-    std::vector<Reduction> reductions;
 
     /// The column of `token` in `actions`: the token itself for tokens 1 to 105; 0 for any other,
     /// which no state shifts and no look-ahead reduction names (token 0 is never produced), so that
@@ -55,7 +62,9 @@ struct ParseTables {
     }
 
     size_t state_count() const { return actions.size() / tokenCount; }
-    ParseAction action(size_t state, Token lookahead) const { return actions[state * tokenCount + column(lookahead)]; }
+    ParseAction action(size_t state, Token lookahead) const {
+        return actions[column(lookahead) * state_count() + state];
+    }
     uint16_t goto_state(size_t state, Nonterminal nonterminal) const {
         return gotos[state * nonterminalCount + static_cast<size_t>(nonterminal)];
     }
@@ -71,8 +80,9 @@ struct ParseTables {
 /// other token; completing production 0 accepts instead. The grammar must be SLR(1) for this: no
 /// terminal that the state shifts may follow the production's left side. At most one state may
 /// complete two productions; there the earlier production is reduced on every token that can follow its
-/// left side and the later one on any other token. Throws std::logic_error when the grammar breaks
-/// these rules.
+/// left side and the later one on any other token. The state reached by the goto after an empty right
+/// side must not reduce, so that a shift comes between two such reductions. Throws std::logic_error
+/// when the grammar breaks these rules.
 ParseTables build_parse_tables(std::span<const Production> grammar);
 
 /// The tables of the operand grammar. The build generates them with `build_parse_tables`

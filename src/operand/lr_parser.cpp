@@ -16,39 +16,39 @@ bool fail(ParserHost& host, ErrorCode code) {
 bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     const ParseAction* const actions = tables.actions.data();
     const uint16_t* const gotos = tables.gotos.data();
-    const Reduction* const reductions = tables.reductions.data();
 
     // The states of the parse, the current one on top; `top` is the number of states below it. A
     // reduction by an empty right side adds a state without a shift, so the stack can briefly hold
-    // one state more than the limit that shifts observe.
+    // one state more than the limit that shifts observe; the tables make sure that a shift comes
+    // before the next such reduction.
     std::array<uint16_t, parseStackLimit + 2> stack;
     size_t top = 0;
+    size_t state = 0;  // the state on top, at hand
     stack[0] = 0;
 
     if (firstToken <= 0) return fail(host, ErrorCode::invalidFormat);
-    size_t column = ParseTables::column(firstToken);
+    const size_t stateCount = tables.state_count();
+    // The actions of every state on the current look-ahead.
+    const ParseAction* onLookahead = actions + ParseTables::column(firstToken) * stateCount;
     for (;;) {
-        const ParseAction action = actions[stack[top] * tokenCount + column];
+        const ParseAction& action = onLookahead[state];
         if (action.kind == ParseAction::Kind::reduce) {
-            const Reduction& reduction = reductions[action.number];
+            const Reduction& reduction = action.reduction;
             if (reduction.action != RuleAction::none) {
                 const ErrorCode result = host.run_action(reduction.action, reduction.argument);
                 if (result != ErrorCode::ok) return fail(host, result);
             }
-            // Two empty right sides in a row would need a second spare slot; the operand grammar
-            // never does that, but the fixed stack is guarded all the same.
-            if (top > parseStackLimit) return fail(host, ErrorCode::stackOverflow);
             top -= reduction.length;
-            const uint16_t next = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
-            // A table built from the grammar always has this transition.
-            if (next == noState) return fail(host, ErrorCode::syntaxError);
-            stack[++top] = next;
+            // The state below the right side always has this transition: it expected the left side.
+            state = gotos[stack[top] * nonterminalCount + static_cast<size_t>(reduction.lhs)];
+            stack[++top] = static_cast<uint16_t>(state);
         } else if (action.kind == ParseAction::Kind::shift) {
             if (top >= parseStackLimit) return fail(host, ErrorCode::stackOverflow);
+            state = action.number;
             stack[++top] = action.number;
             const Token lookahead = host.next_token();
             if (lookahead <= 0) return fail(host, ErrorCode::invalidFormat);
-            column = ParseTables::column(lookahead);
+            onLookahead = actions + ParseTables::column(lookahead) * stateCount;
         } else {
             return action.kind == ParseAction::Kind::accept || fail(host, ErrorCode::syntaxError);
         }

@@ -20,7 +20,6 @@ const ParseTables& parse_tables() {
     static const ParseTables tables{
         {std::begin(generatedActions), std::end(generatedActions)},
         {std::begin(generatedGotos), std::end(generatedGotos)},
-        {productions.begin(), productions.end()},
     };
     return tables;
 }

@@ -28,9 +28,10 @@ constexpr int name_compare(std::string_view a, std::string_view b, bool ignoreCa
 /// Whether `name_compare` finds the two equal; names of other lengths are
 /// told apart without looking at their bytes.
 constexpr bool names_equal(std::string_view a, std::string_view b, bool ignoreCase) {
-    if (!ignoreCase || a.size() != b.size()) return a == b;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (folded_byte(a[i], ignoreCase) != folded_byte(b[i], ignoreCase)) return false;
+        if (a[i] == b[i]) continue;
+        if (!ignoreCase || folded_byte(a[i], ignoreCase) != folded_byte(b[i], ignoreCase)) return false;
     }
     return true;
 }

@@ -57,16 +57,16 @@ constexpr std::array<Word, wordCount> make_words() {
 
 constexpr std::array<Word, wordCount> words = make_words();
 
-/// The length and the last and first bytes: enough to spread the words, and
-/// as cheap for a long name as for a short one. The last byte is multiplied,
-/// so that the series r0 to r7, p1 to p7 and jb0 to jb7 do not fill runs of
+/// The length and the first and last bytes: enough to spread the words, and
+/// as cheap for a long name as for a short one. The last byte is shifted, so
+/// that the series r0 to r7, p1 to p7 and jb0 to jb7 do not fill runs of
 /// neighbouring slots. Setting the bit 0x20 gives both cases of a letter the
 /// same hash, as the case-insensitive comparison needs; the other bytes it
 /// merges only make a probe longer.
 constexpr size_t hash(std::string_view text) {
     if (text.empty()) return 0;
     const auto folded = [](char c) { return size_t{static_cast<unsigned char>(c)} | 0x20u; };
-    return (text.size() * 31 + folded(text.back())) * 31 + folded(text.front());
+    return folded(text.front()) ^ (folded(text.back()) << 3) ^ (text.size() << 6);
 }
 
 /// Open addressing: a word stands in the slot of its hash or in the first

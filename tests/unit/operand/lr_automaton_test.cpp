@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -29,14 +30,16 @@ int goto_target(const ParseTables& tables, size_t state, Nonterminal nonterminal
     return target == noState ? -1 : target;
 }
 
-ParseAction reduce(uint16_t production) { return {Kind::reduce, production}; }
+/// The action that reduces by production `production` of `grammar`.
+ParseAction reduce(uint16_t production, std::span<const Production> grammar = productions) {
+    return {Kind::reduce, production, Reduction(grammar[production])};
+}
 
 TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     const ParseTables& tables = parse_tables();
     ASSERT_EQ(tables.state_count(), 261u);
     EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
     EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
-    EXPECT_EQ(tables.reductions.size(), productionCount);
     size_t shifts = 0;
     for (const ParseAction& action : tables.actions) {
         shifts += action.kind == Kind::shift;
@@ -144,11 +147,39 @@ TEST(LrAutomaton, EveryProductionIsReducedSomewhere) {
     const ParseTables& tables = parse_tables();
     std::vector<bool> reduced(productionCount, false);
     for (const ParseAction& action : tables.actions) {
-        if (action.kind == Kind::reduce) reduced[action.number] = true;
+        if (action.kind != Kind::reduce) continue;
+        reduced[action.number] = true;
+        EXPECT_EQ(action.reduction, Reduction(productions[action.number])) << "production " << action.number;
     }
     for (size_t p = 1; p < productionCount; ++p) {
         EXPECT_TRUE(reduced[p]) << "production " << p << " is never reduced";
     }
+}
+
+TEST(LrAutomaton, EveryReductionFindsTheGotoOfItsLeftSide) {
+    // The parser takes the goto after a reduction without looking for a missing one: wherever the right
+    // side of a production leads from a state to one that reduces by it, that state has the left side's goto.
+    const ParseTables& tables = parse_tables();
+    size_t walks = 0;
+    for (size_t from = 0; from < tables.state_count(); ++from) {
+        for (size_t p = 1; p < productionCount; ++p) {
+            int state = static_cast<int>(from);
+            for (GrammarSymbol symbol : productions[p]) {
+                state = symbol.is_terminal() ? shift_target(tables, static_cast<size_t>(state), symbol.token())
+                                             : goto_target(tables, static_cast<size_t>(state), symbol.nonterminal());
+                if (state < 0) break;
+            }
+            if (state < 0) continue;
+            bool reduces = false;
+            for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
+                reduces = reduces || tables.action(static_cast<size_t>(state), t) == reduce(static_cast<uint16_t>(p));
+            }
+            if (!reduces) continue;
+            ++walks;
+            EXPECT_GE(goto_target(tables, from, productions[p].lhs), 0) << "state " << from << " production " << p;
+        }
+    }
+    EXPECT_GT(walks, productionCount);
 }
 
 TEST(LrAutomaton, GeneratedTablesAreThoseOfTheGrammar) {
@@ -180,10 +211,10 @@ TEST(LrAutomatonBuilder, ResolvesOneReduceReduceStateInFavourOfTheEarlierProduct
     const int afterNumber = shift_target(tables, static_cast<size_t>(afterBlank), token::number);
     ASSERT_GE(afterNumber, 0);
     const auto state = static_cast<size_t>(afterNumber);
-    EXPECT_EQ(tables.action(state, token::newline), reduce(3));
-    EXPECT_EQ(tables.action(state, token::comma), reduce(4));
-    EXPECT_EQ(tables.action(state, token::plus), reduce(4));
-    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(4));
+    EXPECT_EQ(tables.action(state, token::newline), reduce(3, grammar));
+    EXPECT_EQ(tables.action(state, token::comma), reduce(4, grammar));
+    EXPECT_EQ(tables.action(state, token::plus), reduce(4, grammar));
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(4, grammar));
 }
 
 TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
@@ -240,6 +271,28 @@ TEST(LrAutomatonBuilder, RejectsGrammarsThatDefaultReductionsCannotParse) {
     }
     // The first of them minus the offending production builds.
     EXPECT_NO_THROW(build_parse_tables(std::span(shiftReduce).first(3)));
+}
+
+TEST(LrAutomatonBuilder, RejectsAReductionRightAfterAnEmptyRightSide) {
+    // After <blank> both optional_a and then register are reduced from nothing: the stack would grow by
+    // two states without a shift.
+    std::vector<Production> grammar = {
+        {line, {statement, token::newline}, none, -1},
+        {statement, {token::blank, optional_a, register_}, none, -1},
+        {optional_a, {}, none, -1},
+        {register_, {}, none, -1},
+    };
+    try {
+        build_parse_tables(grammar);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string_view(error.what()).find("reduces after the empty right side of production 2"),
+                  std::string_view::npos)
+            << error.what();
+    }
+    // A register that must be shifted after the empty optional_a is fine.
+    grammar[3] = {register_, {token::keywordR0}, none, -1};
+    EXPECT_NO_THROW(build_parse_tables(grammar));
 }
 
 }  // namespace

@@ -324,17 +324,16 @@ TEST(LrParser, ConsecutiveStatementsParseIndependently) {
 }
 
 TEST(LrParser, StackLimitHoldsAfterAnEmptyReduction) {
-    // After <blank> and k "(" the empty opt is reduced on <newline>, which takes the stack to k + 2;
-    // item -> opt follows, a unit reduction without an action, then nest -> item with one. At k = 49
-    // the stack holds 51 states there, so reducing item -> opt reports "Stack overflow" before the
-    // action of nest -> item could run; at k = 48 everything is reduced and the line accepted.
+    // After <blank> and k "(" the empty optional_a is reduced on <number>, which takes the stack to
+    // k + 3 states, the current one included, and <number> is shifted after it. At k = 47 that shift
+    // still fits; at k = 48 and at k = 49, where the empty reduction uses the stack's one spare slot,
+    // it reports "Stack overflow".
     using enum Nonterminal;
-    const std::array<Production, 6> grammar = {{
+    const std::array<Production, 5> grammar = {{
         {line, {statement, token::newline}, RuleAction::none, -1},
         {statement, {token::blank, expr}, RuleAction::none, -1},
         {expr, {token::leftParen, expr}, RuleAction::none, -1},
-        {expr, {primary}, RuleAction::set_form, ExpressionForm::single},
-        {primary, {optional_a}, RuleAction::none, -1},
+        {expr, {optional_a, token::number}, RuleAction::set_form, ExpressionForm::single},
         {optional_a, {}, RuleAction::none, -1},
     }};
     const ParseTables tables = build_parse_tables(grammar);
@@ -347,12 +346,14 @@ TEST(LrParser, StackLimitHoldsAfterAnEmptyReduction) {
     const std::string overflow = reported(ErrorCode::stackOverflow);
     const Case cases[] = {
         {1, true, {nested}},
-        {48, true, {nested}},
+        {47, true, {nested}},
+        {48, false, {overflow}},
         {49, false, {overflow}},
         {50, false, {overflow}},  // the 50th "(" cannot be shifted
     };
     for (const Case& c : cases) {
         std::vector<Token> tokens(c.open, leftParen);
+        tokens.push_back(number);
         tokens.push_back(newline);
         tokens.push_back(newline);
         ScriptedHost host(tokens);
