@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ascii.h"
 #include "driver/exit_status.h"
 
 namespace tolva {
@@ -15,8 +16,6 @@ constexpr std::array<std::string_view, 3> objectExtensions = {".bin", ".s19", ".
 constexpr uint16_t titleMargin = 6;
 
 bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// True when the source exists under `name` or with one of the extensions;
 /// `name` is then the name found, and otherwise the last name tried.
@@ -64,7 +63,7 @@ void locate_source_and_names(AssemblerOptions& options, Platform& platform) {
     std::string_view base = std::string_view(options.sourceName).substr(baseStart);
     size_t titleLength = options.pageWidth > titleMargin ? options.pageWidth - titleMargin : 0;
     options.title = base.substr(0, titleLength);
-    for (char& c : options.title) c = to_upper(c);
+    for (char& c : options.title) c = ascii::to_upper(c);
 
     if (options.objectName.empty()) {
         size_t format = options.objectFormat < objectExtensions.size() ? options.objectFormat : 0;

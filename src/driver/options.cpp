@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ascii.h"
 #include "driver/exit_status.h"
 
 namespace tolva {
@@ -46,16 +47,11 @@ constexpr uint16_t minimumPageWidth = 60;
 constexpr uint16_t maximumPageWidth = 200;
 constexpr uint16_t minimumPageHeight = 20;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 /// The value of a digit in the given base, or -1.
 int digit_value(char c, unsigned base) {
-    int value = -1;
-    if (is_digit(c)) value = c - '0';
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    const int value = ascii::hex_digit_value(c);
     return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
 }
 
@@ -94,9 +90,9 @@ std::optional<int32_t> read_long(std::string_view text) {
 /// Reads the decimal digits at `position`, advancing past them; the value
 /// saturates at 65535. Nothing when no digit is there.
 std::optional<uint16_t> read_decimal(std::string_view text, size_t& position) {
-    if (position >= text.size() || !is_digit(text[position])) return std::nullopt;
+    if (position >= text.size() || !ascii::is_digit(text[position])) return std::nullopt;
     uint32_t value = 0;
-    for (; position < text.size() && is_digit(text[position]); ++position) {
+    for (; position < text.size() && ascii::is_digit(text[position]); ++position) {
         value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(text[position] - '0'), UINT16_MAX);
     }
     return static_cast<uint16_t>(value);
@@ -264,7 +260,7 @@ class CommandLineParser {
                     break;
                 case 's':
                     options.objectFormat = 1;
-                    if (i < group.size() && is_digit(group[i])) {
+                    if (i < group.size() && ascii::is_digit(group[i])) {
                         uint16_t format = static_cast<uint16_t>(group[i++] - '0');
                         options.objectFormat = format <= 2 ? format : 0;
                     }
@@ -287,7 +283,7 @@ class CommandLineParser {
                     }
                     break;
                 case 'x':
-                    if (i < group.size() && is_digit(group[i])) ++i;
+                    if (i < group.size() && ascii::is_digit(group[i])) ++i;
                     break;
                 case 'z':
                     options.fillByte = 0x00;

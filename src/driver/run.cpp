@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "ascii.h"
 #include "assembly.h"
 #include "codegen/data_directives.h"
 #include "driver/exit_status.h"
@@ -30,8 +31,7 @@ std::string error_summary(uint32_t count, int pass) {
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (ascii::to_lower(a[i]) != ascii::to_lower(b[i])) return false;
     }
     return true;
 }

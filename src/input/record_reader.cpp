@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ascii.h"
 #include "assembly.h"
 #include "codegen/emitter.h"
 #include "listing/diagnostics.h"
@@ -50,13 +51,6 @@ bool TextLineReader::next_line(std::string_view& line) {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 RecordLine invalid_line() {
     RecordLine record;
     record.kind = RecordKind::invalid;
@@ -86,8 +80,8 @@ void show_progress(Assembly& as, uint32_t count) {
 
 int hex_pair(std::string_view line, size_t position) {
     if (position + 1 >= line.size()) return -1;
-    int high = hex_digit(line[position]);
-    int low = hex_digit(line[position + 1]);
+    int high = ascii::hex_digit_value(line[position]);
+    int low = ascii::hex_digit_value(line[position + 1]);
     if (high < 0 || low < 0) return -1;
     return high * 16 + low;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "assembly.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
@@ -68,13 +69,11 @@ ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
     return ErrorCode::ok;
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 /// Whether a name starts at `p`: a letter, "_", "." or "?", but not the "?"
 /// of a "\?" placeholder that the source writes itself.
 bool starts_name(const char* p, const char* lineStart) {
     const char c = *p;
-    if (is_ascii_letter(c) || c == '_' || c == '.') return true;
+    if (ascii::is_letter(c) || c == '_' || c == '.') return true;
     return c == '?' && (p == lineStart || p[-1] != '\\');
 }
 

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "ascii.h"
+
 namespace tolva {
 
 namespace {
@@ -44,21 +46,6 @@ int32_t signed_remainder(int32_t l, int32_t r) {
     return l % r;
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-uint32_t hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<uint32_t>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<uint32_t>(c - 'a' + 10);
-    }
-    return static_cast<uint32_t>(c - 'A' + 10);
-}
-
-bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// The byte that backslash followed by the letter `c` stands for, or `c` itself.
 char simple_escape(char c) {
@@ -173,13 +160,13 @@ void unescape(std::string& text) {
         const char e = text[in++];
         if (e == 'x') {
             uint32_t value = 0;
-            for (int digits = 0; digits < 2 && in < length && is_hex_digit(text[in]); ++digits) {
-                value = value * 16u + hex_digit_value(text[in++]);
+            for (int digits = 0; digits < 2 && in < length && ascii::hex_digit_value(text[in]) >= 0; ++digits) {
+                value = value * 16u + static_cast<uint32_t>(ascii::hex_digit_value(text[in++]));
             }
             text[out++] = static_cast<char>(static_cast<unsigned char>(value));
-        } else if (is_decimal_digit(e)) {
+        } else if (ascii::is_digit(e)) {
             uint32_t value = static_cast<uint32_t>(e - '0');
-            for (int digits = 1; digits < 3 && in < length && is_decimal_digit(text[in]); ++digits) {
+            for (int digits = 1; digits < 3 && in < length && ascii::is_digit(text[in]); ++digits) {
                 value = value * 10u + static_cast<uint32_t>(text[in++] - '0');
             }
             text[out++] = static_cast<char>(static_cast<unsigned char>(value & 0xFFu));

@@ -3,13 +3,14 @@
 
 #include <string_view>
 
+#include "ascii.h"
+
 namespace tolva {
 
 /// The byte as the comparison sees it: with `ignoreCase` the ASCII letters A
 /// to Z are a to z.
 constexpr int folded_byte(char c, bool ignoreCase) {
-    const auto byte = static_cast<unsigned char>(c);
-    return ignoreCase && byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    return static_cast<unsigned char>(ignoreCase ? ascii::to_lower(c) : c);
 }
 
 /// Compares byte by byte like a standard string comparison; with `ignoreCase`
