@@ -13,7 +13,6 @@
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
 #include "operand/operand_forms.h"
-#include "statement/handlers.h"
 
 namespace tolva {
 namespace {

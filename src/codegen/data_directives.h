@@ -1,6 +1,12 @@
 #pragma once
-// The data and location directives beyond their handlers: what the start of a
+// The data and location directives: emit data, reserve space, move the
+// location counter, define constants, set options; and what the start of a
 // pass needs from them.
+
+#include <cstdint>
+
+#include "codegen/segments.h"
+#include "error_code.h"
 
 namespace tolva {
 
@@ -9,5 +15,43 @@ struct Assembly;
 /// Makes the character map the identity: every byte of a `db` string then
 /// stands for itself.
 void reset_char_map(Assembly& as);
+
+ErrorCode dir_db(Assembly& as, uint16_t argument);
+
+/// Arguments of dir_dw_dd.
+namespace data_width {
+inline constexpr uint16_t word = 0;        ///< dw
+inline constexpr uint16_t doubleWord = 1;  ///< dd
+}  // namespace data_width
+ErrorCode dir_dw_dd(Assembly& as, uint16_t argument);
+
+/// Arguments of dir_space.
+namespace space_kind {
+inline constexpr uint16_t reserve = 0;  ///< ds
+inline constexpr uint16_t align = 1;
+}  // namespace space_kind
+ErrorCode dir_space(Assembly& as, uint16_t argument);
+
+ErrorCode dir_org(Assembly& as, uint16_t argument);
+/// The argument is the segment (codegen/segments.h).
+ErrorCode dir_segment(Assembly& as, uint16_t argument);
+
+/// Arguments of dir_equ.
+namespace named_value {
+inline constexpr uint16_t constant = 0;  ///< equ
+inline constexpr uint16_t variable = 1;  ///< set and "="
+}  // namespace named_value
+ErrorCode dir_equ(Assembly& as, uint16_t argument);
+
+ErrorCode dir_memsize(Assembly& as, uint16_t argument);
+ErrorCode dir_cmap(Assembly& as, uint16_t argument);
+ErrorCode dir_end(Assembly& as, uint16_t argument);
+
+/// Arguments of dir_opt.
+namespace optimization {
+inline constexpr uint16_t on = 0;       ///< opt
+inline constexpr uint16_t off = 0xFFFF;  ///< noopt
+}  // namespace optimization
+ErrorCode dir_opt(Assembly& as, uint16_t argument);
 
 }  // namespace tolva

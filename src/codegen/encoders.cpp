@@ -11,7 +11,7 @@
 #include "codegen/value_rules.h"
 #include "operand/operand_forms.h"
 #include "operand/register_codes.h"
-#include "statement/handlers.h"
+#include "codegen/encoders.h"
 
 namespace tolva {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "assembly.h"
 #include "listing/listing.h"
-#include "statement/handlers.h"
 
 namespace tolva {
 

@@ -2,7 +2,7 @@
 // Struct definitions: a record layout whose members become constants holding
 // their offsets. The definition is parsed as one statement; the rule actions
 // below define the members as their lines are reduced, and the `struct`
-// directive's handler (dir_struct, statement/handlers.h) defines the name.
+// directive's handler (`dir_struct`, below) defines the name.
 // Nothing is emitted and the location counter does not move.
 
 #include <cstdint>
@@ -47,5 +47,8 @@ ErrorCode struct_field(Assembly& as, StructField field);
 /// one below its minimum, `syntaxError` for an entry that is not a number;
 /// on an error the struct body mode is switched off.
 ErrorCode struct_space(Assembly& as, StructSpace space);
+
+/// The handler of `struct`: defines the structure's name with its size.
+ErrorCode dir_struct(Assembly& as, uint16_t argument);
 
 }  // namespace tolva

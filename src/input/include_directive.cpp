@@ -14,7 +14,7 @@
 #include "input/input_stack.h"
 #include "input/record_reader.h"
 #include "listing/diagnostics.h"
-#include "statement/handlers.h"
+#include "input/include_directive.h"
 
 namespace tolva {
 

@@ -9,7 +9,7 @@
 
 #include "assembly.h"
 #include "operand/operand_forms.h"
-#include "statement/handlers.h"
+#include "listing/listing_directives.h"
 
 namespace tolva {
 

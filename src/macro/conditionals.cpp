@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "assembly.h"
-#include "statement/handlers.h"
+#include "macro/macro_directives.h"
 
 namespace tolva {
 

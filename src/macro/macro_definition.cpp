@@ -16,7 +16,7 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "operand/lexer.h"
-#include "statement/handlers.h"
+#include "macro/macro_directives.h"
 #include "statement/name_compare.h"
 
 namespace tolva {

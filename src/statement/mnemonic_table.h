@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codegen/data_directives.h"
+#include "codegen/encoders.h"
+#include "codegen/structs.h"
 #include "error_code.h"
+#include "input/include_directive.h"
 #include "input/input_stack.h"
+#include "listing/listing_directives.h"
+#include "macro/macro_directives.h"
 #include "operand/tokens.h"
-#include "statement/handlers.h"
 
 namespace tolva {
 
@@ -33,7 +38,7 @@ struct MnemonicEntry {
     uint8_t conditional;    ///< 1: processed even while conditional assembly skips lines
     uint8_t clocks;         ///< oscillator clock periods, 15 per machine cycle; 0 for directives and data
     Handler handler;
-    uint16_t argument;      ///< opcode, base opcode or variant (statement/handlers.h) passed to the handler
+    uint16_t argument;      ///< opcode, base opcode or variant (named in the handler's header) passed to the handler
 };
 
 /// The named rows, in ascending byte order of their names.

@@ -8,7 +8,6 @@
 #include "../test_support.h"
 #include "codegen/structs.h"
 #include "driver/run.h"
-#include "statement/handlers.h"
 
 namespace tolva {
 namespace {

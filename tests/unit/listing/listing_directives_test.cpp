@@ -6,7 +6,7 @@
 #include "../test_support.h"
 #include "driver/run.h"
 #include "operand/operand_forms.h"
-#include "statement/handlers.h"
+#include "listing/listing_directives.h"
 
 namespace tolva {
 namespace {

@@ -1,0 +1,64 @@
+#pragma once
+// The instruction handlers of the mnemonic table: each encodes a statement's
+// parsed operands into machine code. The argument is an opcode, a base opcode
+// or, where named below, a variant.
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+ErrorCode encode_implied(Assembly& as, uint16_t argument);
+ErrorCode encode_nop(Assembly& as, uint16_t argument);
+ErrorCode encode_alu(Assembly& as, uint16_t argument);
+
+/// Arguments of encode_short_jump besides the conditional jumps' opcodes.
+namespace short_jump {
+inline constexpr uint16_t djnz = 0xFFFF;  ///< the opcode comes from the register
+}  // namespace short_jump
+ErrorCode encode_short_jump(Assembly& as, uint16_t argument);
+
+ErrorCode encode_call(Assembly& as, uint16_t argument);
+
+/// Arguments of encode_jmp.
+namespace jump_variant {
+inline constexpr uint16_t jmp = 0;
+inline constexpr uint16_t jmpp = 1;
+}  // namespace jump_variant
+ErrorCode encode_jmp(Assembly& as, uint16_t argument);
+
+ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument);
+ErrorCode encode_en_dis(Assembly& as, uint16_t argument);
+ErrorCode encode_xchd(Assembly& as, uint16_t argument);
+
+/// Arguments of encode_in_out.
+namespace port_transfer {
+inline constexpr uint16_t in = 0;
+inline constexpr uint16_t ins = 1;
+inline constexpr uint16_t outl = 2;
+inline constexpr uint16_t out = 3;
+}  // namespace port_transfer
+ErrorCode encode_in_out(Assembly& as, uint16_t argument);
+
+/// Arguments of encode_inc_dec.
+namespace inc_dec {
+inline constexpr uint16_t inc = 0;
+inline constexpr uint16_t dec = 1;
+}  // namespace inc_dec
+ErrorCode encode_inc_dec(Assembly& as, uint16_t argument);
+
+/// Arguments of encode_mov.
+namespace move_variant {
+inline constexpr uint16_t mov = 0;
+inline constexpr uint16_t movx = 1;  ///< external data memory
+inline constexpr uint16_t movd = 2;  ///< the expander ports
+}  // namespace move_variant
+ErrorCode encode_mov(Assembly& as, uint16_t argument);
+
+ErrorCode encode_sel(Assembly& as, uint16_t argument);
+ErrorCode encode_strt(Assembly& as, uint16_t argument);
+
+}  // namespace tolva

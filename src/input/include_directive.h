@@ -1,0 +1,15 @@
+#pragma once
+// The include directive: pushes a source file, or loads a binary, S-record
+// or Intel-hex file into memory.
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+ErrorCode dir_include(Assembly& as, uint16_t argument);
+
+}  // namespace tolva

@@ -1,0 +1,22 @@
+#pragma once
+// The listing directives: switch the listing off and on, start a page, set
+// the title.
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+/// Arguments of dir_listing.
+namespace listing_control {
+inline constexpr uint16_t nolist = 0;
+inline constexpr uint16_t list = 1;
+inline constexpr uint16_t page = 2;
+inline constexpr uint16_t title = 3;
+}  // namespace listing_control
+ErrorCode dir_listing(Assembly& as, uint16_t argument);
+
+}  // namespace tolva

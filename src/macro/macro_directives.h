@@ -1,0 +1,26 @@
+#pragma once
+// The directives of macros and conditional assembly: `if`, `else` and
+// `endif` (processed even while lines are skipped), `macro`, and `endm` and
+// `local` outside a definition (`exitm` is `pop_macro_level` of the input
+// stack).
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+ErrorCode dir_if(Assembly& as, uint16_t argument);
+ErrorCode dir_else(Assembly& as, uint16_t argument);
+ErrorCode dir_endif(Assembly& as, uint16_t argument);
+
+ErrorCode dir_macro(Assembly& as, uint16_t argument);
+/// Returns its argument as the error: see `error_argument`.
+ErrorCode dir_outside_macro(Assembly& as, uint16_t argument);
+
+/// An error code as a handler argument.
+constexpr uint16_t error_argument(ErrorCode code) { return static_cast<uint16_t>(code); }
+
+}  // namespace tolva
