@@ -10,7 +10,7 @@
 #include "codegen/memory_image.h"
 #include "codegen/segments.h"
 #include "codegen/structs.h"
-#include "driver/options.h"
+#include "assembler_options.h"
 #include "error_code.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ascii.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 
 namespace tolva {
 

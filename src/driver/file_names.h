@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
+#include "assembler_options.h"
 #include "platform/platform.h"
 
 namespace tolva {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ascii.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 
 namespace tolva {
 

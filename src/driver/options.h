@@ -1,7 +1,6 @@
 #pragma once
-// The command line: the options record every part of the assembler reads, the
-// banner, the usage line and the option help, and the parser that fills the
-// record from the arguments.
+// The command line: the banner, the usage line and the option help, and the
+// parser that fills the options record from the arguments.
 
 #include <array>
 #include <cstddef>
@@ -11,51 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "assembler_options.h"
 #include "platform/platform.h"
+#include "product.h"
 
 namespace tolva {
-
-inline constexpr std::string_view productName = "Tolva";
-inline constexpr std::string_view bannerFamily = " Assembler for i8048/49/50";
-inline constexpr std::string_view bannerVersion = " [1.30].";
-inline constexpr std::string_view copyrightLine = "Copyright (c) 2026 The Tolva developers";
-
-/// The listing level of a pass for which no listing was requested.
-inline constexpr int16_t noListingLevel = -12345;
-
-/// One "-D" definition, in command-line order. The symbol table keeps the
-/// first definition of a name, so a repeated name keeps its first value.
-struct SymbolDefinition {
-    std::string name;
-    int32_t value;
-};
-
-struct AssemblerOptions {
-    std::string banner;            // "Tolva Assembler for i8048/49/50 [1.30]."
-    bool verbose = false;
-    bool quiet = false;
-    bool showCycles = false;
-    uint16_t textColumn = 25;      // listing column where the source text starts
-    uint16_t pageHeight = 65;      // 0: no paging
-    uint16_t pageWidth = 79;
-    bool listMacros = false;
-    bool symbolTable = false;
-    bool usageMap = false;
-    bool debugInfo = false;
-    uint16_t objectFormat = 0;     // 0 binary, 1 S-records, 2 Intel hex
-    uint8_t fillByte = 0xFF;
-    bool ignoreCase = false;
-    int16_t pass1ListingLevel = 0;  // noListingLevel after parsing when no listing
-    int16_t pass2ListingLevel = 0;
-    bool disableOptimizations = false;  // "-n": the run starts with optimizationState 1
-    std::string includePath = ";";      // entries separated by ";", the first one empty
-    std::string sourceName;        // once located, the name under which the source was found
-    std::string objectName;
-    std::string listingName;       // "-" stands for standard output
-    std::string debugName;
-    std::string title;
-    std::vector<SymbolDefinition> definitions;
-};
 
 /// Room in the help table.
 inline constexpr size_t helpTableCapacity = 30;

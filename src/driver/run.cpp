@@ -7,13 +7,15 @@
 #include "ascii.h"
 #include "assembly.h"
 #include "codegen/data_directives.h"
-#include "driver/exit_status.h"
 #include "driver/file_names.h"
+#include "driver/options.h"
+#include "exit_status.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/reports.h"
 #include "output/debug_info.h"
 #include "output/object_writer.h"
+#include "product.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "assembly.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "listing/listing.h"
+#include "product.h"
 
 namespace tolva {
 

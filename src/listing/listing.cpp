@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "listing/text_format.h"
+#include "product.h"
 
 namespace tolva {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "assembly.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
 #include "operand/lexer_tables.h"

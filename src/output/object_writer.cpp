@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "assembly.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "listing/listing.h"
 #include "output/object_formats.h"
 

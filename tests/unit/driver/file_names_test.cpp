@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "platform/memory_platform.h"
 
 namespace tolva {

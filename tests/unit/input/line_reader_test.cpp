@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "input/input_stack.h"
 #include "macro/macros.h"
 

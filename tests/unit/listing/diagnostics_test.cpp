@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../test_support.h"
-#include "driver/exit_status.h"
+#include "exit_status.h"
 #include "listing/diagnostics.h"
 #include "macro/macros.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/exit_status.h"
 #include "error_code.h"
+#include "exit_status.h"
 #include "input/input_stack.h"
 #include "operand/tokens.h"
 #include "statement/mnemonic_table.h"

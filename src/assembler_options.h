@@ -1,0 +1,48 @@
+#pragma once
+// The options record: everything the command line settles, filled once by the
+// driver and read by every part of the assembler.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolva {
+
+/// The listing level of a pass for which no listing was requested.
+inline constexpr int16_t noListingLevel = -12345;
+
+/// One "-D" definition, in command-line order. The symbol table keeps the
+/// first definition of a name, so a repeated name keeps its first value.
+struct SymbolDefinition {
+    std::string name;
+    int32_t value;
+};
+
+struct AssemblerOptions {
+    std::string banner;            // "Tolva Assembler for i8048/49/50 [1.30]."
+    bool verbose = false;
+    bool quiet = false;
+    bool showCycles = false;
+    uint16_t textColumn = 25;      // listing column where the source text starts
+    uint16_t pageHeight = 65;      // 0: no paging
+    uint16_t pageWidth = 79;
+    bool listMacros = false;
+    bool symbolTable = false;
+    bool usageMap = false;
+    bool debugInfo = false;
+    uint16_t objectFormat = 0;     // 0 binary, 1 S-records, 2 Intel hex
+    uint8_t fillByte = 0xFF;
+    bool ignoreCase = false;
+    int16_t pass1ListingLevel = 0;  // noListingLevel after parsing when no listing
+    int16_t pass2ListingLevel = 0;
+    bool disableOptimizations = false;  // "-n": the run starts with optimizationState 1
+    std::string includePath = ";";      // entries separated by ";", the first one empty
+    std::string sourceName;        // once located, the name under which the source was found
+    std::string objectName;
+    std::string listingName;       // "-" stands for standard output
+    std::string debugName;
+    std::string title;
+    std::vector<SymbolDefinition> definitions;
+};
+
+}  // namespace tolva
