@@ -22,21 +22,21 @@ const InputLevel& InputStack::innermost_file_level() const {
 namespace {
 
 /// Reads the next bytes of the level's file into its block and marks their end; returns their number.
-size_t fill_block(InputLevel& level) {
-    const size_t count = level.file->read(level.block, InputStack::blockSize);
-    level.block[count] = InputStack::endOfText;
-    if (level.file->failed()) level.readFailed = true;
+size_t fill_block(FileInput& input) {
+    const size_t count = input.file->read(input.block, InputStack::blockSize);
+    input.block[count] = InputStack::endOfText;
+    if (input.file->failed()) input.readFailed = true;
     return count;
 }
 
 /// Reads the first block of the file level on top into its buffer.
 void load_first_block(Assembly& as) {
     InputStack& in = as.input;
-    InputLevel& level = in.top();
+    FileInput& input = in.top().file();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
     block.assign(InputStack::blockSize + InputStack::lineRoom, InputStack::endOfText);
-    level.block = block.data();
-    fill_block(level);
+    input.block = block.data();
+    fill_block(input);
 }
 
 /// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
@@ -105,10 +105,11 @@ void deliver(Assembly& as, bool withProgress) {
 bool end_file_level(Assembly& as, LineBuilder line) {
     InputStack& in = as.input;
     InputLevel& level = in.top();
-    if (level.readFailed) {
+    FileInput& input = level.file();
+    if (input.readFailed) {
         // Reported where the data ends, so that the pass fails instead of
         // taking a damaged file for a complete one.
-        level.readFailed = false;
+        input.readFailed = false;
         report_read_error(as, level.name);
     }
     if (line.size() > 0) {
@@ -117,7 +118,7 @@ bool end_file_level(Assembly& as, LineBuilder line) {
         // line that includes its own file would include it again forever.)
         ++level.lineNumber;
         ++as.linesRead;
-        level.endPending = true;
+        input.endPending = true;
         line.finish();
         deliver(as, true);
         return true;
@@ -138,8 +139,9 @@ bool end_file_level(Assembly& as, LineBuilder line) {
 bool read_file_line(Assembly& as) {
     LineBuilder line(as.input.lineBuffer.data());
     InputLevel& level = as.input.top();
-    if (level.endPending) return end_file_level(as, line);
-    const uint8_t* next = level.block + level.readPosition;
+    FileInput& input = level.file();
+    if (input.endPending) return end_file_level(as, line);
+    const uint8_t* next = input.block + input.readPosition;
     for (;;) {
         next += line.append_run(next, line.room(), fileRunEnds);
         if (line.full()) break;
@@ -153,16 +155,16 @@ bool read_file_line(Assembly& as) {
             ++next;  // other control characters are dropped
             continue;
         }
-        level.readPosition = static_cast<size_t>(next - level.block);
+        input.readPosition = static_cast<size_t>(next - input.block);
         // At the block's end the file goes on in the next block.
-        if (level.readPosition == InputStack::blockSize && fill_block(level) > 0) {
-            level.offsetOrNumber += InputStack::blockSize;
-            next = level.block;
+        if (input.readPosition == InputStack::blockSize && fill_block(input) > 0) {
+            input.blockOffset += InputStack::blockSize;
+            next = input.block;
             continue;
         }
         return end_file_level(as, line);
     }
-    level.readPosition = static_cast<size_t>(next - level.block);
+    input.readPosition = static_cast<size_t>(next - input.block);
     line.finish();
     deliver(as, true);
     return true;
@@ -194,15 +196,15 @@ std::string_view argument_text(std::string_view arguments, size_t number) {
 enum class Substitution { done, lineFull };
 
 /// Replaces a backslash sequence; `position` is at the character after the backslash.
-Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& line) {
-    const std::string& body = *level.body;
+Substitution substitute(const MacroInput& expansion, size_t& position, LineBuilder& line) {
+    const std::string& body = *expansion.body;
     char next = position < body.size() ? body[position] : '\0';
     if (next == '0') {
-        auto digit = static_cast<uint8_t>('0' + argument_count(level.arguments));
+        auto digit = static_cast<uint8_t>('0' + argument_count(expansion.arguments));
         if (is_kept(digit)) line.append(static_cast<char>(digit));
         ++position;
     } else if (next >= '1' && next <= '9') {
-        for (char c : argument_text(level.arguments, static_cast<size_t>(next - '0'))) {
+        for (char c : argument_text(expansion.arguments, static_cast<size_t>(next - '0'))) {
             if (line.full()) return Substitution::lineFull;
             line.append(c);
         }
@@ -210,7 +212,7 @@ Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& 
     } else if (next == '?') {
         if (line.room() < 5) return Substitution::lineFull;
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(level.offsetOrNumber));
+        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(expansion.expansionNumber));
         for (int i = 0; i < 4; ++i) line.append(digits[i]);
         ++position;
     } else {
@@ -223,25 +225,26 @@ Substitution substitute(const InputLevel& level, size_t& position, LineBuilder& 
 /// one more line, which ends the expansion.
 bool read_macro_line(Assembly& as) {
     LineBuilder line(as.input.lineBuffer.data());
-    InputLevel& level = as.input.top();
-    const std::string& body = *level.body;
+    InputLevel& top = as.input.top();
+    MacroInput& expansion = top.macro();
+    const std::string& body = *expansion.body;
     const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
     for (;;) {
-        const size_t limit = std::min(line.room(), body.size() - level.readPosition);
-        level.readPosition += line.append_run(text + level.readPosition, limit, macroRunEnds);
+        const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
+        expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
         if (line.full()) break;
-        if (level.readPosition == body.size()) {
+        if (expansion.readPosition == body.size()) {
             line.finish();
             pop_macro_level(as);
             deliver(as, true);
             return true;
         }
-        const uint8_t byte = text[level.readPosition++];
+        const uint8_t byte = text[expansion.readPosition++];
         if (byte == '\n') {
-            ++level.lineNumber;
+            ++top.lineNumber;
             break;
         }
-        if (byte == '\\' && substitute(level, level.readPosition, line) == Substitution::lineFull) break;
+        if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineFull) break;
         // other control characters are dropped
     }
     line.finish();
@@ -272,8 +275,10 @@ void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_
     }
     InputLevel level;
     level.name = std::string(levelName);
-    level.file = std::move(file);
-    level.fileNumber = static_cast<int16_t>(in.nextFileNumber++);
+    FileInput input;
+    input.file = std::move(file);
+    input.number = static_cast<int16_t>(in.nextFileNumber++);
+    level.source = std::move(input);
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
     // Pass 1 names the files in the debug file in the order of their numbers.
@@ -334,6 +339,6 @@ ErrorCode pop_macro_level(Assembly& as, uint16_t) {
 
 uint16_t current_file_line(const Assembly& as) { return as.input.innermost_file_level().lineNumber; }
 
-int16_t current_file_number(const Assembly& as) { return as.input.innermost_file_level().fileNumber; }
+int16_t current_file_number(const Assembly& as) { return as.input.innermost_file_level().file().number; }
 
 }  // namespace tolva

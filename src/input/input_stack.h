@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "error_code.h"
@@ -17,26 +18,37 @@ namespace tolva {
 
 struct Assembly;
 
-/// One open input: a source file or a macro expansion.
-struct InputLevel {
-    static constexpr int16_t macroMark = -1;
-
-    std::string name;                          // the file name as opened, or the macro's name
-    std::unique_ptr<InputFile> file;           // file level only
-    std::shared_ptr<const std::string> body;   // macro level only: the body being replayed
-    uint8_t* block = nullptr;                  // file level: its block in the input stack's buffers
-    size_t readPosition = 0;                   // into the block, or into the body
-    std::string arguments;                     // macro level: arguments separated by 0x1F
-    uint32_t offsetOrNumber = 0;               // file offset of the buffered block, or the expansion number
-    uint16_t lineNumber = 0;                   // line ends consumed so far in this level
-    int16_t fileNumber = 0;                    // number within the pass, or macroMark
-    int16_t conditionalDepth = 0;              // condDepth when the level was pushed
-    bool macro = false;                        // a macro expansion (its fileNumber is macroMark)
+/// What only a file level has: the file and its buffered block.
+struct FileInput {
+    std::unique_ptr<InputFile> file;
+    uint8_t* block = nullptr;                  // its block in the input stack's buffers
+    size_t readPosition = 0;                   // into the block
+    uint32_t blockOffset = 0;                  // file offset of the buffered block
+    int16_t number = 0;                        // number within the pass
     bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
     bool readFailed = false;                   // the data ends early because reading the file failed
+};
 
-    // Told by its own flag: a file numbered 65535 also has the number -1.
-    bool is_macro() const { return macro; }
+/// What only a macro level has: the body being replayed and its arguments.
+struct MacroInput {
+    std::shared_ptr<const std::string> body;
+    size_t readPosition = 0;                   // into the body
+    std::string arguments;                     // separated by 0x1F
+    uint16_t expansionNumber = 0;              // the number that replaces the local-name placeholder
+};
+
+/// One open input: a source file or a macro expansion.
+struct InputLevel {
+    std::string name;                          // the file name as opened, or the macro's name
+    uint16_t lineNumber = 0;                   // line ends consumed so far in this level
+    int16_t conditionalDepth = 0;              // condDepth when the level was pushed
+    std::variant<FileInput, MacroInput> source;
+
+    bool is_macro() const { return std::holds_alternative<MacroInput>(source); }
+    FileInput& file() { return std::get<FileInput>(source); }
+    const FileInput& file() const { return std::get<FileInput>(source); }
+    MacroInput& macro() { return std::get<MacroInput>(source); }
+    const MacroInput& macro() const { return std::get<MacroInput>(source); }
 };
 
 struct InputStack {

@@ -16,11 +16,11 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
     level.name = std::string(name);
     // The expansion shares the body, so it stays intact even when the macro
     // is defined again while this expansion is being read.
-    level.body = body ? std::move(body) : std::make_shared<const std::string>();
-    level.arguments = std::move(arguments);
-    level.offsetOrNumber = as.expansionCounter++;
-    level.fileNumber = InputLevel::macroMark;
-    level.macro = true;
+    MacroInput expansion;
+    expansion.body = body ? std::move(body) : std::make_shared<const std::string>();
+    expansion.arguments = std::move(arguments);
+    expansion.expansionNumber = as.expansionCounter++;
+    level.source = std::move(expansion);
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
 }

@@ -125,7 +125,7 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as));
         EXPECT_EQ(run.line(), "filler line 598\n");
         ASSERT_TRUE(open_source_file(as, "inc.a48"));
-        EXPECT_EQ(as.input.top().fileNumber, 1);
+        EXPECT_EQ(as.input.top().file().number, 1);
         ASSERT_TRUE(read_line(as));
         EXPECT_EQ(run.line(), "inner\n");
         EXPECT_EQ(as.input.levels.size(), 2u) << "an unterminated last line still belongs to its file";
