@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "assembly.h"
+#include "input/line_builder.h"
 #include "listing/diagnostics.h"
 #include "output/debug_info.h"
 
@@ -39,52 +40,7 @@ void load_first_block(Assembly& as) {
     fill_block(input);
 }
 
-/// Bytes a line keeps: tabs and everything from the space up; other control characters are dropped.
-constexpr bool is_kept(uint8_t byte) { return byte == '\t' || byte >= 0x20; }
-
-/// For every byte, whether it ends a run of plain text that is copied as it
-/// stands: the bytes that are not kept, and in a macro line also the
-/// backslash that starts a substitution. A table, as every byte of the source
-/// is tested: computed, the test costs about 5 % of a whole run.
-using RunEnds = std::array<bool, 256>;
-
-constexpr RunEnds run_ends(bool atBackslash) {
-    RunEnds ends{};
-    for (size_t byte = 0; byte < ends.size(); ++byte) ends[byte] = !is_kept(static_cast<uint8_t>(byte));
-    ends['\\'] = atBackslash;
-    return ends;
-}
-
-constexpr RunEnds fileRunEnds = run_ends(false);
-constexpr RunEnds macroRunEnds = run_ends(true);
-
-class LineBuilder {
-  public:
-    explicit LineBuilder(char* line) : line(line) {}
-    bool full() const { return length == InputStack::lineRoom; }
-    size_t room() const { return InputStack::lineRoom - length; }
-    void append(char c) { line[length++] = c; }
-
-    /// Appends the bytes at `run` up to the first one that ends the run, at
-    /// most `limit` (no more than `room()`); returns their number.
-    size_t append_run(const uint8_t* run, size_t limit, const RunEnds& ends) {
-        const auto endsRun = [&ends](uint8_t byte) { return ends[byte]; };
-        const size_t count = static_cast<size_t>(std::find_if(run, run + limit, endsRun) - run);
-        std::memcpy(line + length, run, count);
-        length += count;
-        return count;
-    }
-
-    void finish() {
-        line[length++] = '\n';
-        line[length] = '\0';
-    }
-    size_t size() const { return length; }
-
-  private:
-    char* line;
-    size_t length = 0;
-};
+constexpr RunEnds fileRunEnds = run_ends();
 
 void show_progress(Assembly& as) {
     uint16_t number = as.input.top().lineNumber;
@@ -170,87 +126,6 @@ bool read_file_line(Assembly& as) {
     return true;
 }
 
-/// The number of argument fields: a field starts at the beginning and after
-/// every separator that is not the last byte of the text.
-size_t argument_count(std::string_view arguments) {
-    if (arguments.empty()) return 0;
-    size_t count = 1;
-    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == InputStack::argumentSeparator) ++count;
-    }
-    return count;
-}
-
-std::string_view argument_text(std::string_view arguments, size_t number) {
-    size_t start = 0;
-    for (size_t field = 1; field < number; ++field) {
-        size_t separator = arguments.find(InputStack::argumentSeparator, start);
-        if (separator == std::string_view::npos) return {};
-        start = separator + 1;
-    }
-    if (start > arguments.size()) return {};
-    size_t end = arguments.find(InputStack::argumentSeparator, start);
-    return arguments.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-enum class Substitution { done, lineFull };
-
-/// Replaces a backslash sequence; `position` is at the character after the backslash.
-Substitution substitute(const MacroInput& expansion, size_t& position, LineBuilder& line) {
-    const std::string& body = *expansion.body;
-    char next = position < body.size() ? body[position] : '\0';
-    if (next == '0') {
-        auto digit = static_cast<uint8_t>('0' + argument_count(expansion.arguments));
-        if (is_kept(digit)) line.append(static_cast<char>(digit));
-        ++position;
-    } else if (next >= '1' && next <= '9') {
-        for (char c : argument_text(expansion.arguments, static_cast<size_t>(next - '0'))) {
-            if (line.full()) return Substitution::lineFull;
-            line.append(c);
-        }
-        ++position;
-    } else if (next == '?') {
-        if (line.room() < 5) return Substitution::lineFull;
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(expansion.expansionNumber));
-        for (int i = 0; i < 4; ++i) line.append(digits[i]);
-        ++position;
-    } else {
-        line.append('\\');
-    }
-    return line.full() ? Substitution::lineFull : Substitution::done;
-}
-
-/// Reads the next line of the macro expansion on top. The end of the body is
-/// one more line, which ends the expansion.
-bool read_macro_line(Assembly& as) {
-    LineBuilder line(as.input.lineBuffer.data());
-    InputLevel& top = as.input.top();
-    MacroInput& expansion = top.macro();
-    const std::string& body = *expansion.body;
-    const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
-    for (;;) {
-        const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
-        expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
-        if (line.full()) break;
-        if (expansion.readPosition == body.size()) {
-            line.finish();
-            pop_macro_level(as);
-            deliver(as, true);
-            return true;
-        }
-        const uint8_t byte = text[expansion.readPosition++];
-        if (byte == '\n') {
-            ++top.lineNumber;
-            break;
-        }
-        if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineFull) break;
-        // other control characters are dropped
-    }
-    line.finish();
-    deliver(as, false);
-    return true;
-}
 
 }  // namespace
 
@@ -261,7 +136,7 @@ bool open_source_file(Assembly& as, const std::string& fileName) {
 namespace {
 
 bool nesting_limit_reached(Assembly& as) {
-    if (as.input.levels.size() < InputStack::maxLevels) return false;
+    if (!as.input.full()) return false;
     report_error(as, ErrorCode::nestingLimit);
     return true;
 }
@@ -307,6 +182,15 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
 
 namespace {
 
+/// The macro code reads the line. One that ends the expansion shows the
+/// progress of the level below, like a line of a file.
+bool read_macro_level_line(Assembly& as) {
+    LineBuilder line(as.input.lineBuffer.data());
+    const bool expansionEnded = as.input.readMacroLine(as, line);
+    deliver(as, expansionEnded);
+    return true;
+}
+
 /// Closes every level of an abandoned input: the pass reads no further line.
 bool close_abandoned_input(InputStack& in) {
     in.levels.clear();
@@ -321,21 +205,10 @@ bool read_line(Assembly& as) {
     InputStack& in = as.input;
     if (in.abandoned) return close_abandoned_input(in);
     if (in.empty()) return false;
-    if (in.top().is_macro()) return read_macro_line(as);
+    if (in.top().is_macro()) return read_macro_level_line(as);
     return read_file_line(as);
 }
 
-ErrorCode pop_macro_level(Assembly& as, uint16_t) {
-    InputStack& in = as.input;
-    if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
-    int16_t depth = in.top().conditionalDepth;
-    if (as.conditionals.condDepth > depth) as.conditionals.condDepth = depth;
-    // A macro is only called where statements are assembled, so every `if`
-    // still counted in a skipped block was opened inside this expansion.
-    as.conditionals.condSkipNesting = 0;
-    in.levels.pop_back();
-    return ErrorCode::ok;
-}
 
 uint16_t current_file_line(const Assembly& as) { return as.input.innermost_file_level().lineNumber; }
 

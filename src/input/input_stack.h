@@ -17,6 +17,11 @@
 namespace tolva {
 
 struct Assembly;
+class LineBuilder;
+
+/// Reads the next line of the macro level on top into `line` and finishes it;
+/// returns whether the line ended the expansion, whose level is popped then.
+using MacroLineReader = bool (*)(Assembly& as, LineBuilder& line);
 
 /// What only a file level has: the file and its buffered block.
 struct FileInput {
@@ -56,7 +61,6 @@ struct InputStack {
     static constexpr size_t blockSize = 8192;
     static constexpr size_t lineRoom = 251;
     static constexpr uint8_t endOfText = 0x1A;
-    static constexpr char argumentSeparator = '\x1F';
 
     InputStack();
 
@@ -74,9 +78,18 @@ struct InputStack {
     /// Set when a pass has met so many errors that its rest is skipped: the
     /// next read closes every level and reports the end of the input.
     bool abandoned = false;
+    /// The macro code reads the lines of its levels: it hands in its reader
+    /// with every macro level it pushes.
+    MacroLineReader readMacroLine = nullptr;
 
     int top_index() const { return static_cast<int>(levels.size()) - 1; }
     bool empty() const { return levels.empty(); }
+    bool full() const { return levels.size() >= maxLevels; }
+    void push_macro(InputLevel level, MacroLineReader reader) {
+        readMacroLine = reader;
+        levels.push_back(std::move(level));
+    }
+    void pop() { levels.pop_back(); }
     InputLevel& top() { return levels.back(); }
     const InputLevel& top() const { return levels.back(); }
     /// The innermost level that is a file: macro levels are passed over, down to index 0.
@@ -94,10 +107,6 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
 /// Delivers the next line of the top input into the line buffer; false when the
 /// input of the pass is exhausted (the stack is empty).
 bool read_line(Assembly& as);
-
-/// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
-/// level is not a macro level. Also the handler of `exitm`.
-ErrorCode pop_macro_level(Assembly& as, uint16_t argument = 0);
 
 /// The line number and file number of the innermost file level.
 uint16_t current_file_line(const Assembly& as);

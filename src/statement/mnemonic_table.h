@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "error_code.h"
-#include "input/input_stack.h"
+#include "macro/macro_expansion.h"
 #include "operand/tokens.h"
 #include "statement/handlers.h"
 

@@ -6,7 +6,7 @@
 #include "../test_support.h"
 #include "driver/exit_status.h"
 #include "input/input_stack.h"
-#include "macro/macros.h"
+#include "macro/macro_expansion.h"
 
 namespace tolva {
 namespace {
