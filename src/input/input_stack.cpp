@@ -1,9 +1,6 @@
 #include "input/input_stack.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstring>
 
 #include "assembly.h"
 #include "input/line_builder.h"
@@ -126,7 +123,6 @@ bool read_file_line(Assembly& as) {
     return true;
 }
 
-
 }  // namespace
 
 bool open_source_file(Assembly& as, const std::string& fileName) {
@@ -208,7 +204,6 @@ bool read_line(Assembly& as) {
     if (in.top().is_macro()) return read_macro_level_line(as);
     return read_file_line(as);
 }
-
 
 uint16_t current_file_line(const Assembly& as) { return as.input.innermost_file_level().lineNumber; }
 
