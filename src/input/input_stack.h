@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "error_code.h"
@@ -16,27 +17,43 @@
 namespace tolva {
 
 struct Assembly;
+class LineBuilder;
+
+/// Reads the next line of the macro level on top into `line` and finishes it;
+/// returns whether the line ended the expansion, whose level is popped then.
+using MacroLineReader = bool (*)(Assembly& as, LineBuilder& line);
+
+/// What only a file level has: the file and its buffered block.
+struct FileInput {
+    std::unique_ptr<InputFile> file;
+    uint8_t* block = nullptr;                  // its block in the input stack's buffers
+    size_t readPosition = 0;                   // into the block
+    uint32_t blockOffset = 0;                  // file offset of the buffered block
+    int16_t number = 0;                        // number within the pass
+    bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
+    bool readFailed = false;                   // the data ends early because reading the file failed
+};
+
+/// What only a macro level has: the body being replayed and its arguments.
+struct MacroInput {
+    std::shared_ptr<const std::string> body;
+    size_t readPosition = 0;                   // into the body
+    std::string arguments;                     // separated by 0x1F
+    uint16_t expansionNumber = 0;              // the number that replaces the local-name placeholder
+};
 
 /// One open input: a source file or a macro expansion.
 struct InputLevel {
-    static constexpr int16_t macroMark = -1;
-
     std::string name;                          // the file name as opened, or the macro's name
-    std::unique_ptr<InputFile> file;           // file level only
-    std::shared_ptr<const std::string> body;   // macro level only: the body being replayed
-    uint8_t* block = nullptr;                  // file level: its block in the input stack's buffers
-    size_t readPosition = 0;                   // into the block, or into the body
-    std::string arguments;                     // macro level: arguments separated by 0x1F
-    uint32_t offsetOrNumber = 0;               // file offset of the buffered block, or the expansion number
     uint16_t lineNumber = 0;                   // line ends consumed so far in this level
-    int16_t fileNumber = 0;                    // number within the pass, or macroMark
     int16_t conditionalDepth = 0;              // condDepth when the level was pushed
-    bool macro = false;                        // a macro expansion (its fileNumber is macroMark)
-    bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
-    bool readFailed = false;                   // the data ends early because reading the file failed
+    std::variant<FileInput, MacroInput> source;
 
-    // Told by its own flag: a file numbered 65535 also has the number -1.
-    bool is_macro() const { return macro; }
+    bool is_macro() const { return std::holds_alternative<MacroInput>(source); }
+    FileInput& file() { return std::get<FileInput>(source); }
+    const FileInput& file() const { return std::get<FileInput>(source); }
+    MacroInput& macro() { return std::get<MacroInput>(source); }
+    const MacroInput& macro() const { return std::get<MacroInput>(source); }
 };
 
 struct InputStack {
@@ -44,7 +61,6 @@ struct InputStack {
     static constexpr size_t blockSize = 8192;
     static constexpr size_t lineRoom = 251;
     static constexpr uint8_t endOfText = 0x1A;
-    static constexpr char argumentSeparator = '\x1F';
 
     InputStack();
 
@@ -62,9 +78,18 @@ struct InputStack {
     /// Set when a pass has met so many errors that its rest is skipped: the
     /// next read closes every level and reports the end of the input.
     bool abandoned = false;
+    /// The macro code reads the lines of its levels: it hands in its reader
+    /// with every macro level it pushes.
+    MacroLineReader readMacroLine = nullptr;
 
     int top_index() const { return static_cast<int>(levels.size()) - 1; }
     bool empty() const { return levels.empty(); }
+    bool full() const { return levels.size() >= maxLevels; }
+    void push_macro(InputLevel level, MacroLineReader reader) {
+        readMacroLine = reader;
+        levels.push_back(std::move(level));
+    }
+    void pop() { levels.pop_back(); }
     InputLevel& top() { return levels.back(); }
     const InputLevel& top() const { return levels.back(); }
     /// The innermost level that is a file: macro levels are passed over, down to index 0.
@@ -82,10 +107,6 @@ bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string
 /// Delivers the next line of the top input into the line buffer; false when the
 /// input of the pass is exhausted (the stack is empty).
 bool read_line(Assembly& as);
-
-/// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
-/// level is not a macro level. Also the handler of `exitm`.
-ErrorCode pop_macro_level(Assembly& as, uint16_t argument = 0);
 
 /// The line number and file number of the innermost file level.
 uint16_t current_file_line(const Assembly& as);

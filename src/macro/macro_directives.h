@@ -1,8 +1,8 @@
 #pragma once
 // The directives of macros and conditional assembly: `if`, `else` and
 // `endif` (processed even while lines are skipped), `macro`, and `endm` and
-// `local` outside a definition (`exitm` is `pop_macro_level` of the input
-// stack).
+// `local` outside a definition (`exitm` is `pop_macro_level`,
+// macro/macro_expansion.h).
 
 #include <cstdint>
 

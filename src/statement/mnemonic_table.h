@@ -13,9 +13,9 @@
 #include "codegen/structs.h"
 #include "error_code.h"
 #include "input/include_directive.h"
-#include "input/input_stack.h"
 #include "listing/listing_directives.h"
 #include "macro/macro_directives.h"
+#include "macro/macro_expansion.h"
 #include "operand/tokens.h"
 
 namespace tolva {

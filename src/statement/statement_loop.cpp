@@ -1,11 +1,9 @@
 #include "statement/statement_loop.h"
 
-#include <array>
-
 #include "assembly.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
-#include "macro/macros.h"
+#include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
 #include "output/debug_info.h"
@@ -24,42 +22,6 @@ Token next_statement_token(Assembly& as) {
     Token token = next_token(as, true);
     as.statement.fromMacro = !as.input.empty() && as.input.top().is_macro();
     return token;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-/// The raw rest of the line after a macro's name: the arguments, separated
-/// by 0x1F at commas outside parentheses and quotes. A semicolon outside
-/// quotes starts the comment, which is no part of the arguments, nor are the
-/// blanks before it.
-std::string collect_arguments(const char* rest) {
-    while (is_blank(*rest)) ++rest;
-    // The rest of the line holds at most the room of a line.
-    std::array<char, InputStack::lineRoom> arguments;
-    size_t length = 0;
-    int depth = 0;
-    char quote = 0;
-    for (; *rest != '\0' && *rest != '\n'; ++rest) {
-        char c = *rest;
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == ';') {
-            while (length > 0 && is_blank(arguments[length - 1])) --length;
-            break;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth > 0) --depth;
-        } else if (c == ',' && depth == 0) {
-            c = InputStack::argumentSeparator;
-        }
-        // A separator byte in the source would split an argument: it is dropped.
-        if (*rest == InputStack::argumentSeparator) continue;
-        arguments[length++] = c;
-    }
-    return std::string(arguments.data(), length);
 }
 
 /// Passes over the rest of a skipped line without scanning it: numbers in it

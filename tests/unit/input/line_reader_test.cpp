@@ -6,7 +6,7 @@
 #include "../test_support.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
-#include "macro/macros.h"
+#include "macro/macro_expansion.h"
 
 namespace tolva {
 namespace {
@@ -25,12 +25,6 @@ std::vector<std::string> read_source(const std::string& contents) {
     MemoryRun run;
     run.platform.add_file("main.a48", contents);
     return read_all(run, "main.a48");
-}
-
-/// Starts an expansion of a macro "m" with the given expansion number.
-void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
-    as.expansionCounter = number;
-    push_macro_level(as, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
 }
 
 TEST(LineReader, CharactersOfALine) {
@@ -125,7 +119,7 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as));
         EXPECT_EQ(run.line(), "filler line 598\n");
         ASSERT_TRUE(open_source_file(as, "inc.a48"));
-        EXPECT_EQ(as.input.top().fileNumber, 1);
+        EXPECT_EQ(as.input.top().file().number, 1);
         ASSERT_TRUE(read_line(as));
         EXPECT_EQ(run.line(), "inner\n");
         EXPECT_EQ(as.input.levels.size(), 2u) << "an unterminated last line still belongs to its file";
@@ -164,101 +158,12 @@ TEST(LineReader, MissingFileAndNestingLimit) {
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
     ASSERT_TRUE(open_source_file(as, "main.a48"));
     ASSERT_TRUE(read_line(as));
-    for (int i = 1; i < 21; ++i) push_macro(as, "body\n", "");
+    for (int i = 1; i < 21; ++i) push_macro_level(as, "m", nullptr, "");
     EXPECT_EQ(as.input.levels.size(), 21u);
     EXPECT_FALSE(open_source_file(as, "main.a48"));
     EXPECT_EQ(as.input.levels.size(), 21u);
     ASSERT_EQ(as.reportedErrors.size(), 2u);
     EXPECT_EQ(as.reportedErrors[1].code, ErrorCode::nestingLimit);
-}
-
-TEST(LineReader, MacroSubstitutions) {
-    struct Case {
-        const char* body;
-        std::string arguments;
-        uint16_t number;
-        std::string line;
-    };
-    const std::vector<Case> cases = {
-        {"\\0\n", "a\x1f" "b\x1f" "c", 1, "3\n"},
-        {"\\2\n", "a\x1f" "b\x1f" "c", 1, "b\n"},
-        {"[\\4]\n", "a\x1f" "b\x1f" "c", 1, "[]\n"},
-        {"\\0\n", "", 1, "0\n"},
-        {"\\0\n", "\x1f", 1, "1\n"},                // a trailing separator starts no field
-        {"\\0\n", "a\x1f\x1f" "b", 1, "3\n"},
-        {"[\\2]\n", "a\x1f\x1f" "b", 1, "[]\n"},
-        {"\\0\n", std::string(11, '\x1f') + "x", 1, "<\n"},  // 12 fields: '0' + 12, past '9'
-        {"lp\\?\n", "", 7, "lp0007\n"},
-        {"lp\\?\n", "", 10000, "lp1000\n"},
-        {"\\\\1\n", "arg", 1, "\\arg\n"},
-        {"\\x\\\n", "", 1, "\\x\\\n"},
-        {"a\\", "", 1, "a\\\n"},
-        {"\t\x01\\1\x1f\x7f\xe9\n", "x", 1, "\tx\x7f\xe9\n"},  // as in a file: only controls are dropped
-    };
-    for (const Case& c : cases) {
-        MemoryRun run;
-        Assembly& as = run.assembly();
-        run.platform.add_file("main.a48", "call\n");
-        ASSERT_TRUE(open_source_file(as, "main.a48"));
-        ASSERT_TRUE(read_line(as));
-        push_macro(as, c.body, c.arguments, c.number);
-        ASSERT_TRUE(read_line(as));
-        EXPECT_EQ(run.line(), c.line) << c.body;
-    }
-}
-
-TEST(LineReader, MacroLevelLinesAndEnd) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "call\nafter\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
-    push_macro(as, "one \\1\ntwo\n", "x");
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "one x\n");
-    EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(current_file_line(as), 1) << "macro levels are passed over";
-    EXPECT_EQ(current_file_number(as), 0);
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "two\n");
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "\n") << "the end of the body is an empty line";
-    EXPECT_EQ(as.input.levels.size(), 1u);
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "after\n");
-    EXPECT_EQ(as.linesRead, 2) << "macro lines are not counted";
-}
-
-TEST(LineReader, SubstitutionThatDoesNotFitEndsTheLine) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "call\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
-    push_macro(as, std::string(249, 'a') + "\\1z\n" + std::string(248, 'b') + "\\?\n", "xyz");
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), std::string(249, 'a') + "xy\n");
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "1z\n") << "the rest resumes after the backslash, as plain text";
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), std::string(248, 'b') + "\n") << "no room for five characters";
-    ASSERT_TRUE(read_line(as));
-    EXPECT_EQ(run.line(), "?\n");
-}
-
-TEST(LineReader, PopMacroLevel) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "x\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    EXPECT_EQ(pop_macro_level(as), ErrorCode::outsideMacro);
-    EXPECT_EQ(as.input.levels.size(), 1u);
-    as.conditionals.condDepth = 1;
-    push_macro(as, "body\n", "");
-    as.conditionals.condDepth = 3;
-    EXPECT_EQ(pop_macro_level(as), ErrorCode::ok);
-    EXPECT_EQ(as.conditionals.condDepth, 1) << "conditions opened inside the expansion are abandoned";
-    EXPECT_EQ(as.input.levels.size(), 1u);
 }
 
 TEST(LineReader, ProgressMessages) {

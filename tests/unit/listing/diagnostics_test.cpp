@@ -3,7 +3,7 @@
 #include "../test_support.h"
 #include "exit_status.h"
 #include "listing/diagnostics.h"
-#include "macro/macros.h"
+#include "macro/macro_expansion.h"
 
 namespace tolva {
 namespace {

@@ -1,0 +1,164 @@
+#include "macro/macro_expansion.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "assembly.h"
+#include "input/input_stack.h"
+#include "input/line_builder.h"
+#include "listing/diagnostics.h"
+
+namespace tolva {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+/// In a macro line the backslash that starts a substitution also ends a run.
+constexpr RunEnds macroRunEnds = run_ends('\\');
+
+/// The number of argument fields: a field starts at the beginning and after
+/// every separator that is not the last byte of the text.
+size_t argument_count(std::string_view arguments) {
+    if (arguments.empty()) return 0;
+    size_t count = 1;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == argumentSeparator) ++count;
+    }
+    return count;
+}
+
+std::string_view argument_text(std::string_view arguments, size_t number) {
+    size_t start = 0;
+    for (size_t field = 1; field < number; ++field) {
+        size_t separator = arguments.find(argumentSeparator, start);
+        if (separator == std::string_view::npos) return {};
+        start = separator + 1;
+    }
+    if (start > arguments.size()) return {};
+    size_t end = arguments.find(argumentSeparator, start);
+    return arguments.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+enum class Substitution { done, lineFull };
+
+/// Replaces a backslash sequence; `position` is at the character after the backslash.
+Substitution substitute(const MacroInput& expansion, size_t& position, LineBuilder& line) {
+    const std::string& body = *expansion.body;
+    char next = position < body.size() ? body[position] : '\0';
+    if (next == '0') {
+        auto digit = static_cast<uint8_t>('0' + argument_count(expansion.arguments));
+        if (is_kept(digit)) line.append(static_cast<char>(digit));
+        ++position;
+    } else if (next >= '1' && next <= '9') {
+        for (char c : argument_text(expansion.arguments, static_cast<size_t>(next - '0'))) {
+            if (line.full()) return Substitution::lineFull;
+            line.append(c);
+        }
+        ++position;
+    } else if (next == '?') {
+        if (line.room() < 5) return Substitution::lineFull;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(expansion.expansionNumber));
+        for (int i = 0; i < 4; ++i) line.append(digits[i]);
+        ++position;
+    } else {
+        line.append('\\');
+    }
+    return line.full() ? Substitution::lineFull : Substitution::done;
+}
+
+/// Reads the next line of the macro expansion on top. The end of the body is
+/// one more line, which ends the expansion.
+bool read_macro_line(Assembly& as, LineBuilder& line) {
+    InputLevel& top = as.input.top();
+    MacroInput& expansion = top.macro();
+    const std::string& body = *expansion.body;
+    const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
+    for (;;) {
+        const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
+        expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
+        if (line.full()) break;
+        if (expansion.readPosition == body.size()) {
+            line.finish();
+            pop_macro_level(as);
+            return true;
+        }
+        const uint8_t byte = text[expansion.readPosition++];
+        if (byte == '\n') {
+            ++top.lineNumber;
+            break;
+        }
+        if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineFull) break;
+        // other control characters are dropped
+    }
+    line.finish();
+    return false;
+}
+
+}  // namespace
+
+std::string collect_arguments(const char* rest) {
+    while (is_blank(*rest)) ++rest;
+    // The rest of the line holds at most the room of a line.
+    std::array<char, InputStack::lineRoom> arguments;
+    size_t length = 0;
+    int depth = 0;
+    char quote = 0;
+    for (; *rest != '\0' && *rest != '\n'; ++rest) {
+        char c = *rest;
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == ';') {
+            while (length > 0 && is_blank(arguments[length - 1])) --length;
+            break;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth == 0) {
+            c = argumentSeparator;
+        }
+        // A separator byte in the source would split an argument: it is dropped.
+        if (*rest == argumentSeparator) continue;
+        arguments[length++] = c;
+    }
+    return std::string(arguments.data(), length);
+}
+
+void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const std::string> body,
+                      std::string arguments) {
+    InputStack& in = as.input;
+    if (in.full()) {
+        report_error(as, ErrorCode::nestingLimit);
+        return;
+    }
+    InputLevel level;
+    level.name = std::string(name);
+    MacroInput expansion;
+    // The expansion shares the body, so it stays intact even when the macro
+    // is defined again while this expansion is being read.
+    expansion.body = body ? std::move(body) : std::make_shared<const std::string>();
+    expansion.arguments = std::move(arguments);
+    expansion.expansionNumber = as.expansionCounter++;
+    level.source = std::move(expansion);
+    level.conditionalDepth = as.conditionals.condDepth;
+    in.push_macro(std::move(level), read_macro_line);
+}
+
+ErrorCode pop_macro_level(Assembly& as, uint16_t) {
+    InputStack& in = as.input;
+    if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
+    int16_t depth = in.top().conditionalDepth;
+    if (as.conditionals.condDepth > depth) as.conditionals.condDepth = depth;
+    // A macro is only called where statements are assembled, so every `if`
+    // still counted in a skipped block was opened inside this expansion.
+    as.conditionals.condSkipNesting = 0;
+    in.pop();
+    return ErrorCode::ok;
+}
+
+}  // namespace tolva
