@@ -7,7 +7,6 @@
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
-#include "output/debug_info.h"
 
 namespace tolva {
 
@@ -276,8 +275,7 @@ void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_
     level.fileNumber = static_cast<int16_t>(in.nextFileNumber++);
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
-    // Pass 1 names the files in the debug file in the order of their numbers.
-    if (as.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
+    as.debug.source_file_opened(levelName);
     load_first_block(as);
 }
 

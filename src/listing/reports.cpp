@@ -6,7 +6,6 @@
 #include "assembly.h"
 #include "listing/listing.h"
 #include "listing/text_format.h"
-#include "output/debug_info.h"
 
 namespace tolva {
 
@@ -30,29 +29,15 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
     listing_line_done(as);
 }
 
-/// Undefined names are reported, constants and variables go to the debug file.
-/// Both happen in collation order; without a debug file a scan first checks
-/// whether any name is undefined, so that a clean run needs no ordering.
-void report_symbols(Assembly& as) {
-    OutputStream* debug = as.debugStream.get();
-    if (debug == nullptr) {
-        bool anyUndefined = false;
-        as.symbols.for_each_symbol(
-            [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
-        if (!anyUndefined) return;
-    }
-    as.symbols.walk_in_order([&](Symbol& symbol) {
-        switch (symbol.type) {
-        case SymbolType::undefined:
-            report_undefined(as, symbol);
-            break;
-        case SymbolType::constant:
-        case SymbolType::variable:
-            if (debug != nullptr) write_symbol_record(*debug, symbol);
-            break;
-        case SymbolType::macro:
-            break;
-        }
+/// The undefined names in collation order; a scan first checks whether there
+/// is any, so that a clean run needs no ordering.
+void report_undefined_names(Assembly& as) {
+    bool anyUndefined = false;
+    as.symbols.for_each_symbol(
+        [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
+    if (!anyUndefined) return;
+    as.symbols.walk_in_order([&](const Symbol& symbol) {
+        if (symbol.type == SymbolType::undefined) report_undefined(as, symbol);
     });
 }
 
@@ -123,9 +108,8 @@ void write_symbol_table(Assembly& as) {
 }  // namespace
 
 void list_symbols(Assembly& as) {
-    if (as.debugStream) as.debugStream->put('\0');
-    report_symbols(as);
-    if (as.debugStream) as.debugStream->put('\0');
+    report_undefined_names(as);
+    as.debug.write_symbols(as.symbols);
     if (as.options.symbolTable) write_symbol_table(as);
 }
 
