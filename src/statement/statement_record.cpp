@@ -27,6 +27,10 @@ StatementRecord record_statement(Assembly& as) {
     return record;
 }
 
+void list_current_statement(Assembly& as) {
+    if (as.listing.listThisLine) list_statement(as, record_statement(as));
+}
+
 void deliver_statement(Assembly& as) {
     const bool toDebug = as.debug.keeps_line_records();
     if (!toDebug && !as.listing.listThisLine) return;  // nothing to list otherwise
@@ -35,7 +39,7 @@ void deliver_statement(Assembly& as) {
         const ErrorCode kept = as.debug.statement_assembled(record);
         if (kept != ErrorCode::ok) report_error(as, kept);
     }
-    if (as.listing.listThisLine) list_source_line(as);
+    if (as.listing.listThisLine) list_statement(as, record);
 }
 
 }  // namespace tolva
