@@ -109,7 +109,9 @@ void run_pass_1(Assembly& as) {
     listing_line_done(as);
     begin_pass(as, 0);
     run_statement_loop(as);
-    list_symbols(as);
+    report_undefined_names(as);
+    if (as.options.symbolTable) list_symbol_table(as);
+    as.debug.write_symbols(as.symbols);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.

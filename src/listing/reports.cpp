@@ -29,18 +29,6 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
     listing_line_done(as);
 }
 
-/// The undefined names in collation order; a scan first checks whether there
-/// is any, so that a clean run needs no ordering.
-void report_undefined_names(Assembly& as) {
-    bool anyUndefined = false;
-    as.symbols.for_each_symbol(
-        [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
-    if (!anyUndefined) return;
-    as.symbols.walk_in_order([&](const Symbol& symbol) {
-        if (symbol.type == SymbolType::undefined) report_undefined(as, symbol);
-    });
-}
-
 void write_counted(Assembly& as, std::string_view text) {
     write_listing(as, text);
     listing_line_done(as);
@@ -69,7 +57,20 @@ void write_symbol_line(Assembly& as, const Symbol& symbol) {
     write_counted(as, line);
 }
 
-void write_symbol_table(Assembly& as) {
+}  // namespace
+
+void report_undefined_names(Assembly& as) {
+    // A scan first checks whether there is any, so that a clean run needs no ordering.
+    bool anyUndefined = false;
+    as.symbols.for_each_symbol(
+        [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
+    if (!anyUndefined) return;
+    as.symbols.walk_in_order([&](const Symbol& symbol) {
+        if (symbol.type == SymbolType::undefined) report_undefined(as, symbol);
+    });
+}
+
+void list_symbol_table(Assembly& as) {
     int16_t labelsUsed = 0;
     if (as.listingStarted) {
         write_listing(as, "\n");
@@ -105,13 +106,6 @@ void write_symbol_table(Assembly& as) {
     write_counted(as, line);
 }
 
-}  // namespace
-
-void list_symbols(Assembly& as) {
-    report_undefined_names(as);
-    as.debug.write_symbols(as.symbols);
-    if (as.options.symbolTable) write_symbol_table(as);
-}
 
 void list_memory_map(Assembly& as, uint32_t limit) {
     print_title_line(as, "Memory Usage Map ('x'=used, '-'=unused)");
