@@ -17,7 +17,7 @@
 #include "macro/conditional_state.h"
 #include "operand/lexer_state.h"
 #include "operand/value_stack.h"
-#include "output/debug_info.h"
+#include "output/debug_file.h"
 #include "platform/platform.h"
 #include "statement/statement_state.h"
 #include "statement/symbol_table.h"
@@ -77,9 +77,7 @@ struct Assembly {
     ListingState listing;
     StructState structDefinition;
     /// The debug-information file, open only with "-g".
-    std::unique_ptr<OutputStream> debugStream;
-    /// The address-to-line records of pass 2, written after it.
-    LineRecordTable lineRecords;
+    DebugFile debug;
 
     std::vector<ReportedError> reportedErrors;
 };

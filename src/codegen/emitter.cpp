@@ -10,12 +10,24 @@ ErrorCode emit_byte(Assembly& as, uint32_t value) {
     if (as.currentSegment != segment::bss) {
         if (as.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
         as.image.store_byte(address, value);
+        // A count that wrapped comes back to the first addresses: the later byte is the one memory holds.
+        if (statement.bytesEmitted < StatementState::keptBytes) {
+            statement.firstBytes[statement.bytesEmitted] = static_cast<uint8_t>(value);
+        }
     }
     ++statement.bytesEmitted;
     if (as.memoryLimit != 0 && as.locationCounter >= as.memoryLimit) {
         statement.deferredError = ErrorCode::outsideMemory;
     }
     return statement.deferredError;
+}
+
+void skip_bytes(Assembly& as, uint16_t count) {
+    StatementState& statement = as.statement;
+    for (uint16_t i = statement.bytesEmitted; i < StatementState::keptBytes && i - statement.bytesEmitted < count; ++i) {
+        statement.firstBytes[i] = as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i));
+    }
+    statement.bytesEmitted = static_cast<uint16_t>(statement.bytesEmitted + count);
 }
 
 ErrorCode emit_word(Assembly& as, uint32_t value) {

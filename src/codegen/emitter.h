@@ -14,6 +14,10 @@ struct Assembly;
 /// `outsideMemory`). In the bss segment only the count advances.
 ErrorCode emit_byte(Assembly& as, uint32_t value);
 
+/// Passes over `count` addresses of the statement without storing there; the
+/// statement's bytes at them are what memory holds already.
+void skip_bytes(Assembly& as, uint16_t count);
+
 /// Emits the low 16 bits, high byte first.
 ErrorCode emit_word(Assembly& as, uint32_t value);
 

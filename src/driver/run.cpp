@@ -13,7 +13,6 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/reports.h"
-#include "output/debug_info.h"
 #include "output/object_writer.h"
 #include "product.h"
 #include "statement/statement_loop.h"
@@ -56,9 +55,7 @@ void open_listing(Assembly& as) {
 
 void open_debug(Assembly& as) {
     if (!as.options.debugInfo) return;
-    as.debugStream = open_debug_file(as.platform, as.options.debugName, debugIdentification, debugFormatVersion,
-                                     debugFileType, copyrightLine);
-    if (!as.debugStream) {
+    if (!as.debug.open(as.platform, as.options.debugName)) {
         print(as, "Can't create output file " + as.options.debugName + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
@@ -99,7 +96,7 @@ void define_predefined_symbols(Assembly& as) {
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
     as.processorCode = 0x6901F700;
-    if (as.debugStream) put_be32(*as.debugStream, as.processorCode);
+    as.debug.write_processor_code(as.processorCode);
 }
 
 void open_main_source(Assembly& as) {
@@ -114,7 +111,9 @@ void run_pass_1(Assembly& as) {
     listing_line_done(as);
     begin_pass(as, 0);
     run_statement_loop(as);
-    list_symbols(as);
+    report_undefined_names(as);
+    if (as.options.symbolTable) list_symbol_table(as);
+    as.debug.write_symbols(as.symbols);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
@@ -183,17 +182,14 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     run_pass_1(as);
     bool listedInPass1 = finish_pass_1(as);
     run_pass_2(as, listedInPass1);
-    write_line_records(as);
+    as.debug.write_line_records();
     if (as.options.usageMap) list_memory_map(as, memory_size(as));
     finish_pass_2(as);
     write_object(as);
 }
 
-/// Closes a file the run kept open; a write that failed on the way makes the run fail.
-int close_output(Assembly& as, std::unique_ptr<OutputStream>& file, const std::string& name, int status) {
-    if (!file) return status;
-    bool written = file->close();
-    file.reset();
+/// A write that failed on the way to a file the run closed makes the run fail.
+int closed_output(Assembly& as, bool written, const std::string& name, int status) {
     if (!written) {
         print(as, "Error writing output file " + name + ".\n");
         if (status == exit_status::success || status == exit_status::assemblyErrors) status = exit_status::fileError;
@@ -205,10 +201,11 @@ int close_output(Assembly& as, std::unique_ptr<OutputStream>& file, const std::s
 int close_outputs(Assembly& as, int status) {
     ListingState& listing = as.listing;
     if (listing.file) {
-        status = close_output(as, listing.file, as.options.listingName, status);
+        status = closed_output(as, listing.file->close(), as.options.listingName, status);
+        listing.file.reset();
         listing.listingStream = nullptr;
     }
-    status = close_output(as, as.debugStream, as.options.debugName, status);
+    status = closed_output(as, as.debug.close(), as.options.debugName, status);
     as.platform.standard_output().flush();
     return status;
 }

@@ -5,7 +5,6 @@
 #include "assembly.h"
 #include "input/line_builder.h"
 #include "listing/diagnostics.h"
-#include "output/debug_info.h"
 
 namespace tolva {
 
@@ -152,8 +151,7 @@ void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_
     level.source = std::move(input);
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
-    // Pass 1 names the files in the debug file in the order of their numbers.
-    if (as.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
+    as.debug.source_file_opened(levelName);
     load_first_block(as);
 }
 

@@ -146,8 +146,7 @@ ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& nam
         if (record.kind == RecordKind::invalid) return ErrorCode::invalidRecordLine;
         if (record.kind == RecordKind::skipped) continue;
         if (placing) {
-            auto distance = static_cast<uint16_t>(record.address - expectedAddress);
-            statement.bytesEmitted = static_cast<uint16_t>(statement.bytesEmitted + distance);
+            skip_bytes(as, static_cast<uint16_t>(record.address - expectedAddress));
         }
         placing = true;
         const size_t placed = std::min(record.decoded, budget);

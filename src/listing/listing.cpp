@@ -8,6 +8,7 @@
 #include "assembly.h"
 #include "listing/text_format.h"
 #include "product.h"
+#include "statement/statement_record.h"
 
 namespace tolva {
 
@@ -42,9 +43,8 @@ void start_new_page(Assembly& as) {
     write_listing(as, "\n");
 }
 
-/// Cuts the line in the line buffer to the room the listing has for text.
-std::string_view listed_text(Assembly& as) {
-    char* text = as.input.lineBuffer.data();
+/// Cuts the line, a C string in the line buffer, to the room the listing has for text.
+std::string_view listed_text(const Assembly& as, char* text) {
     size_t length = std::char_traits<char>::length(text);
     int room = std::max(as.options.pageWidth - as.options.textColumn, 0);
     if (length > static_cast<size_t>(room)) {
@@ -55,14 +55,14 @@ std::string_view listed_text(Assembly& as) {
     return {text, length};
 }
 
-char marker(const Assembly& as) { return as.statement.fromMacro ? '>' : ' '; }
+char marker(const StatementRecord& statement) { return statement.fromMacro ? '>' : ' '; }
 
 /// The fields before the text of a source line take at most 31 characters;
 /// the text is at most a whole line of the line buffer.
 static_assert(FixedLine::capacity >= 31 + InputStack::lineRoom + 1);
 
-void write_value_line(Assembly& as) {
-    int32_t value = as.statement.labelValue;
+void write_value_line(Assembly& as, const StatementRecord& statement) {
+    int32_t value = statement.value;
     FixedLine line;
     if (value >= -32768 && value <= 65535) {
         append_hex(line, static_cast<uint32_t>(value), 4);
@@ -72,25 +72,27 @@ void write_value_line(Assembly& as) {
         line += " =             ";
     }
     if (as.options.showCycles) line += "     ";
-    line += marker(as);
-    line += listed_text(as);
+    line += marker(statement);
+    line += listed_text(as, statement.text);
     write_listing(as, line.view());
 }
 
-void write_ordinary_line(Assembly& as) {
-    const StatementState& statement = as.statement;
-    const bool bss = as.currentSegment == segment::bss;
+/// Up to 8 bytes are shown; of a longer statement the first 7 and "..".
+static_assert(StatementState::keptBytes == 8);
+
+void write_ordinary_line(Assembly& as, const StatementRecord& statement) {
+    const bool bss = statement.segment == segment::bss;
     FixedLine line;
-    if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
-        append_hex(line, as.locationCounter, 4);
+    if (statement.byteCount != 0 || statement.labelled) {
+        append_hex(line, statement.address, 4);
         line += bss ? " = " : " : ";
     } else {
         line += "       ";
     }
-    size_t shown = bss ? 0 : statement.bytesEmitted;
+    size_t shown = bss ? 0 : statement.byteCount;
     bool dots = shown > 8;
     if (dots) shown = 7;
-    for (size_t i = 0; i < shown; ++i) append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i)), 2);
+    for (size_t i = 0; i < shown; ++i) append_hex(line, statement.bytes[i], 2);
     if (dots) line += "..";
     else line.append(2 * (8 - shown), ' ');
     if (as.options.showCycles) {
@@ -102,23 +104,23 @@ void write_ordinary_line(Assembly& as) {
             line += ']';
         }
     }
-    line += marker(as);
-    line += listed_text(as);
+    line += marker(statement);
+    line += listed_text(as, statement.text);
     write_listing(as, line.view());
 }
 
 }  // namespace
 
-void list_source_line(Assembly& as) {
+void list_statement(Assembly& as, const StatementRecord& statement) {
     ListingState& listing = as.listing;
-    if (as.statement.fromMacro && !as.options.listMacros) {
+    if (statement.fromMacro && !as.options.listMacros) {
         listing.listThisLine = false;
         return;
     }
     if (!listing.listThisLine) return;
     listing.listThisLine = false;
-    if (as.statement.labelTaken) write_value_line(as);
-    else write_ordinary_line(as);
+    if (statement.valueLine) write_value_line(as, statement);
+    else write_ordinary_line(as, statement);
     listing_line_done(as);
 }
 
@@ -128,7 +130,7 @@ void list_struct_line(Assembly& as, std::optional<uint16_t> offset) {
     if (offset) std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(*offset));
     write_listing(as, head);
     if (as.options.showCycles) write_listing(as, "     ");
-    write_listing(as, listed_text(as));
+    write_listing(as, listed_text(as, as.input.lineBuffer.data()));
     listing_line_done(as);
 }
 

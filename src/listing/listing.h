@@ -8,13 +8,15 @@
 namespace tolva {
 
 struct Assembly;
+struct StatementRecord;
 
 /// Writes text into the listing stream.
 void write_listing(Assembly& as, std::string_view text);
 
-/// Writes the listing line of the statement just assembled, when its line is
-/// to be listed: the location, the bytes, the clocks with "-c", and the text.
-void list_source_line(Assembly& as);
+/// Writes the listing line of an assembled statement, when its line is to be
+/// listed: the value, or the location, the bytes and the clocks with "-c";
+/// then the text.
+void list_statement(Assembly& as, const StatementRecord& statement);
 
 /// Writes the current line in the struct form, when the listing level is
 /// above 0: the offset as "%04x =" and 18 spaces, or 24 spaces without one,

@@ -6,7 +6,6 @@
 #include "assembly.h"
 #include "listing/listing.h"
 #include "listing/text_format.h"
-#include "output/debug_info.h"
 
 namespace tolva {
 
@@ -28,32 +27,6 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
     if (as.listing.is_file()) as.listing.listingStream->write(line);
     ++as.errorCount;
     listing_line_done(as);
-}
-
-/// Undefined names are reported, constants and variables go to the debug file.
-/// Both happen in collation order; without a debug file a scan first checks
-/// whether any name is undefined, so that a clean run needs no ordering.
-void report_symbols(Assembly& as) {
-    OutputStream* debug = as.debugStream.get();
-    if (debug == nullptr) {
-        bool anyUndefined = false;
-        as.symbols.for_each_symbol(
-            [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
-        if (!anyUndefined) return;
-    }
-    as.symbols.walk_in_order([&](Symbol& symbol) {
-        switch (symbol.type) {
-        case SymbolType::undefined:
-            report_undefined(as, symbol);
-            break;
-        case SymbolType::constant:
-        case SymbolType::variable:
-            if (debug != nullptr) write_symbol_record(*debug, symbol);
-            break;
-        case SymbolType::macro:
-            break;
-        }
-    });
 }
 
 void write_counted(Assembly& as, std::string_view text) {
@@ -84,7 +57,20 @@ void write_symbol_line(Assembly& as, const Symbol& symbol) {
     write_counted(as, line);
 }
 
-void write_symbol_table(Assembly& as) {
+}  // namespace
+
+void report_undefined_names(Assembly& as) {
+    // A scan first checks whether there is any, so that a clean run needs no ordering.
+    bool anyUndefined = false;
+    as.symbols.for_each_symbol(
+        [&](const Symbol& symbol) { anyUndefined = anyUndefined || symbol.type == SymbolType::undefined; });
+    if (!anyUndefined) return;
+    as.symbols.walk_in_order([&](const Symbol& symbol) {
+        if (symbol.type == SymbolType::undefined) report_undefined(as, symbol);
+    });
+}
+
+void list_symbol_table(Assembly& as) {
     int16_t labelsUsed = 0;
     if (as.listingStarted) {
         write_listing(as, "\n");
@@ -120,14 +106,6 @@ void write_symbol_table(Assembly& as) {
     write_counted(as, line);
 }
 
-}  // namespace
-
-void list_symbols(Assembly& as) {
-    if (as.debugStream) as.debugStream->put('\0');
-    report_symbols(as);
-    if (as.debugStream) as.debugStream->put('\0');
-    if (as.options.symbolTable) write_symbol_table(as);
-}
 
 void list_memory_map(Assembly& as, uint32_t limit) {
     print_title_line(as, "Memory Usage Map ('x'=used, '-'=unused)");

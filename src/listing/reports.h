@@ -1,6 +1,6 @@
 #pragma once
-// The two reports that close the listing: the symbol table (with the report of
-// names that were used but never defined) and the memory usage map.
+// The reports of the listing: names used but never defined, the symbol table
+// and the memory usage map.
 
 #include <cstdint>
 
@@ -8,14 +8,15 @@ namespace tolva {
 
 struct Assembly;
 
-/// Runs once, after pass 1. Reports every name still undefined, as
+/// Reports every name still undefined after pass 1, in collation order, as
 /// "File %s, Line %d : Undefined label %s\n" with the main file's name, on
 /// standard output and (when the listing is a file) in the listing, each one
-/// counted in `errorCount`. With the debug file open it writes the 00 that ends
-/// the file names, a record per constant and variable and the 00 that ends the
-/// symbols. With "-t" it writes the symbol table into the listing, on a new
-/// page when the listing has received anything so far.
-void list_symbols(Assembly& as);
+/// counted in `errorCount`.
+void report_undefined_names(Assembly& as);
+
+/// Writes the symbol table ("-t") into the listing, on a new page when the
+/// listing has received anything so far.
+void list_symbol_table(Assembly& as);
 
 /// Writes the memory usage map into the listing: a line per 64-byte block below
 /// `limit` (1 to 65536) that holds a used address, 'x' used and '-' unused.

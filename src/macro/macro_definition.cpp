@@ -14,10 +14,10 @@
 #include "assembly.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "listing/listing.h"
 #include "operand/lexer.h"
 #include "macro/macro_directives.h"
 #include "statement/name_compare.h"
+#include "statement/statement_record.h"
 
 namespace tolva {
 
@@ -225,7 +225,7 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
     else if (listed != ErrorCode::ok) return listed;
     as.values.clear();
 
-    list_source_line(as);
+    list_current_statement(as);
     try {
         definition.body.reserve(bodyCapacity);
     } catch (const std::bad_alloc&) {
@@ -243,13 +243,13 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
             if (scanned == ErrorCode::macroDefinitionError) fail_definition(as, definition);
             else if (scanned != ErrorCode::ok) return scanned;
             if (result == LineResult::endFound) break;
-            list_source_line(as);
+            list_current_statement(as);
             if (as.input.top_index() != definitionLevel || !read_line(as)) break;
         }
     }
 
     // The closing line is listed; nothing after `endm` is assembled.
-    list_source_line(as);
+    list_current_statement(as);
     as.lexer.give_up_line();
 
     if (!definition.failed) {

@@ -2,10 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
-#include "assembly.h"
-#include "listing/diagnostics.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -20,6 +17,9 @@ constexpr int16_t highestRecordedFile = 127;
 /// The largest steps a short line record can hold.
 constexpr int shortLineStep = 127;
 constexpr uint16_t shortAddressStep = 255;
+
+/// The bit of a symbol record's flags that announces a 4-byte value.
+constexpr uint8_t wideValueFlag = 0x80;
 
 /// Rotates left by one bit and adds the byte, for every byte of `bytes`.
 uint16_t header_checksum(std::string_view bytes) {
@@ -88,9 +88,9 @@ void write_file_name_record(OutputStream& stream, std::string_view name) {
     stream.write(name);
 }
 
-void write_symbol_record(OutputStream& stream, Symbol& symbol) {
+void write_symbol_record(OutputStream& stream, const Symbol& symbol) {
     const uint32_t value = static_cast<uint32_t>(symbol.value);
-    if ((value >> 16) != 0) symbol.flags = static_cast<uint8_t>(symbol.flags | 0x80u);
+    const auto flags = static_cast<uint8_t>((value >> 16) != 0 ? symbol.flags | wideValueFlag : symbol.flags);
     std::string_view name = symbol.name;
     if (name.size() > 255) name = name.substr(0, 255);
     // The record is put together first and written at once: length, name, flags, value.
@@ -99,27 +99,17 @@ void write_symbol_record(OutputStream& stream, Symbol& symbol) {
     record[size++] = static_cast<char>(name.size());
     std::memcpy(record + size, name.data(), name.size());
     size += name.size();
-    record[size++] = static_cast<char>(symbol.flags);
-    const int valueBytes = (symbol.flags & 0x80u) != 0 ? 4 : 2;
+    record[size++] = static_cast<char>(flags);
+    const int valueBytes = (flags & wideValueFlag) != 0 ? 4 : 2;
     for (int shift = 8 * (valueBytes - 1); shift >= 0; shift -= 8) record[size++] = static_cast<char>(value >> shift);
     stream.write(std::string_view(record, size));
 }
 
-void record_line(Assembly& as, uint16_t address, int16_t fileNumber, uint16_t line) {
-    try {
-        as.lineRecords.add(LineRecord{address, fileNumber, line});
-    } catch (const std::bad_alloc&) {
-        report_error(as, ErrorCode::noMemory);
-    }
-}
-
-void write_line_records(Assembly& as) {
-    if (!as.debugStream) return;
-    OutputStream& stream = *as.debugStream;
+void write_line_records(OutputStream& stream, const LineRecordTable& records) {
     int lastFile = -1;  // nothing written yet
     uint16_t lastLine = 0;
     uint16_t lastAddress = 0;
-    as.lineRecords.walk_in_order([&](const LineRecord& record) {
+    records.walk_in_order([&](const LineRecord& record) {
         // The long record has 7 bits for the file number. Lines of files
         // numbered above 127 (a pass that opens more than 128 source files)
         // get no record rather than the number of another file.

@@ -15,7 +15,6 @@
 
 namespace tolva {
 
-struct Assembly;
 struct Symbol;
 
 /// The identification text of the header.
@@ -87,19 +86,15 @@ void put_be32(OutputStream& stream, uint32_t value);
 void write_file_name_record(OutputStream& stream, std::string_view name);
 
 /// Writes the record of a constant or variable: the length byte, the name, the
-/// flags and the value in 2 bytes, or in 4 when its high 16 bits are not 0. In
-/// that case bit 7 of the flags is set, in the file and in the symbol.
-void write_symbol_record(OutputStream& stream, Symbol& symbol);
-
-/// Keeps the line record of a statement of pass 2 that stored code at
-/// `address`, unless the address has one already. ErrorCode::noMemory when the
-/// record table cannot be obtained.
-void record_line(Assembly& as, uint16_t address, int16_t fileNumber, uint16_t line);
+/// flags and the value in 2 bytes, or in 4 when its high 16 bits are not 0
+/// (or the flags have bit 7 set already). Bit 7 of the written flags marks the
+/// 4-byte value; the symbol itself is not changed.
+void write_symbol_record(OutputStream& stream, const Symbol& symbol);
 
 /// Writes the line records in ascending address order and the 00 that ends
 /// them: a long record (0x80 | file, line, address) where a short one
 /// (line step 1..127, address step 1..255) does not fit; a record with the
 /// file and line of the last written one is left out.
-void write_line_records(Assembly& as);
+void write_line_records(OutputStream& stream, const LineRecordTable& records);
 
 }  // namespace tolva

@@ -6,8 +6,8 @@
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
-#include "output/debug_info.h"
 #include "statement/mnemonic_table.h"
+#include "statement/statement_record.h"
 
 namespace tolva {
 
@@ -150,14 +150,10 @@ void assemble_statement(Assembly& as, Token first) {
     assemble_row(as, *row);
 }
 
-/// Step 14: record the code line for the debug file, list the statement,
-/// advance the location counter, reset.
+/// Step 14: hand the statement to the debug file and the listing, advance
+/// the location counter, reset.
 void finish_statement(Assembly& as) {
-    if (as.statement.bytesEmitted != 0 && as.passIndex == 1 && as.debugStream &&
-        as.currentSegment == segment::code && !as.input.empty()) {
-        record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
-    }
-    if (as.listing.listThisLine) list_source_line(as);  // nothing to list otherwise
+    deliver_statement(as);
     as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.currentSegment);
     as.values.clear();

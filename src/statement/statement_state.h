@@ -1,6 +1,8 @@
 #pragma once
 // The values of the statement being assembled, reset before every statement.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +11,9 @@
 namespace tolva {
 
 struct StatementState {
+    /// The listing shows at most this many bytes of a statement.
+    static constexpr size_t keptBytes = 8;
+
     /// The label's text in the line buffer, which keeps the line for the whole
     /// statement; a handler that reads further lines (`macro`) copies it first.
     std::string_view labelName;
@@ -29,6 +34,9 @@ struct StatementState {
     bool conditionalStatement = false;
     /// The line came from a macro expansion.
     bool fromMacro = false;
+    /// The first bytes of the statement as memory holds them when it ends;
+    /// of these, the first `bytesEmitted` are set.
+    std::array<uint8_t, keptBytes> firstBytes{};
 
     void reset(uint8_t currentSegment) {
         labelName = {};

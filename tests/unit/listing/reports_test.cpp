@@ -42,7 +42,6 @@ const std::string symbolTableHead = std::string(32, '-') + " Symbol Table " + st
                                     "\n";
 
 TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
-    as.options.symbolTable = true;
     define("neg", -1);
     define("big", 65536);
     define("ffff", 0xFFFF);
@@ -51,7 +50,7 @@ TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
     define("var", 5, SymbolType::variable);
     define("a_very_long_symbol_name", 0x1234);
     ASSERT_EQ(as.symbols.define_symbol("mac", 0, SymbolType::macro, 0, 0), ErrorCode::ok);
-    list_symbols(as);
+    list_symbol_table(as);
     EXPECT_EQ(listing(), symbolTableHead +
                              "a_very_long_symbol_name : $1234           4660\n"
                              "               below : $ffff7fff     -32769\n"
@@ -68,23 +67,23 @@ TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
 
 TEST_F(ReportFixture, EmptySymbolTableStillHasItsHeadingAndCount) {
     as.symbols = SymbolTable();
-    as.options.symbolTable = true;
-    list_symbols(as);
+    list_symbol_table(as);
     EXPECT_EQ(listing(), symbolTableHead + "\n0 labels used\n\n");
 }
 
-TEST_F(ReportFixture, WithoutTheOptionNoTableIsWritten) {
+TEST_F(ReportFixture, WithoutUndefinedNamesNothingIsReported) {
     define("value", 3);
-    list_symbols(as);
+    report_undefined_names(as);
     EXPECT_EQ(listing(), "");
     EXPECT_FALSE(as.listingStarted);
+    EXPECT_EQ(as.errorCount, 0);
 }
 
 TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
     use_undefined("zeta", 12);
     use_undefined("alpha", 7);
     define("known", 1);
-    list_symbols(as);
+    report_undefined_names(as);
     const std::string expected =
         "File main.a48, Line 7 : Undefined label alpha\n"
         "File main.a48, Line 12 : Undefined label zeta\n";
@@ -98,7 +97,7 @@ TEST_F(ReportFixture, UndefinedNameGoesOnceToAListingOnStandardOutput) {
     as.listing.listingStream = &run.platform.standard_output();
     as.listing.toStandardOutput = true;
     use_undefined("later", 3);
-    list_symbols(as);
+    report_undefined_names(as);
     EXPECT_EQ(run.platform.standard_output_text(), "File main.a48, Line 3 : Undefined label later\n");
     EXPECT_EQ(listing(), "");
     EXPECT_EQ(as.errorCount, 1);

@@ -7,7 +7,10 @@
 
 #include "../test_support.h"
 #include "driver/run.h"
+#include "codegen/segments.h"
 #include "input/input_stack.h"
+#include "output/debug_file.h"
+#include "statement/statement_record.h"
 
 namespace tolva {
 namespace {
@@ -62,35 +65,36 @@ TEST(DebugHeader, RefusedVersionAndFailingFiles) {
     EXPECT_EQ(open_debug_file(run.platform, "full.dbg", debugIdentification, 60, 0, "ACME"), nullptr);
 }
 
-/// A context whose debug stream is the file "t.dbg", empty so far.
+/// A context whose debug file "t.dbg" has its header written; `written()` is what follows it.
 struct DebugFixture : ::testing::Test {
     MemoryRun run;
     Assembly& as = run.assembly();
-    DebugFixture() { as.debugStream = run.platform.create_output("t.dbg", StreamMode::binary); }
-    const std::string& written() const { return *run.platform.file("t.dbg"); }
+    DebugFixture() { EXPECT_TRUE(as.debug.open(run.platform, "t.dbg")); }
+    std::string written() const { return run.platform.file("t.dbg")->substr(runHeader.size()); }
 };
 
-TEST_F(DebugFixture, BigEndianNumbers) {
-    put_be16(*as.debugStream, 0x1234);
-    put_be16(*as.debugStream, 0xFF01);
-    put_be32(*as.debugStream, 0x6901F700);
-    EXPECT_EQ(written(), "\x12\x34\xff\x01\x69\x01\xf7\x00"s);
+TEST(DebugNumbers, BigEndian) {
+    MemoryRun run;
+    auto stream = run.platform.create_output("n.dbg", StreamMode::binary);
+    put_be16(*stream, 0x1234);
+    put_be16(*stream, 0xFF01);
+    put_be32(*stream, 0x6901F700);
+    EXPECT_EQ(*run.platform.file("n.dbg"), "\x12\x34\xff\x01\x69\x01\xf7\x00"s);
 }
 
-TEST_F(DebugFixture, SymbolRecordsUseFourBytesWhenTheHighHalfIsNotZero) {
+TEST(DebugSymbolRecords, FourBytesWhenTheHighHalfIsNotZero) {
     struct Case {
         const char* name;
         int32_t value;
         uint8_t flags;
         std::string bytes;
-        uint8_t flagsAfter;
     };
     const std::vector<Case> cases = {
-        {"neg", -1, 0x50, "\x03neg\xd0\xff\xff\xff\xff"s, 0xD0},
-        {"ffff", 0xFFFF, 0x05, "\x04" "ffff\x05\xff\xff"s, 0x05},
-        {"big", 65536, 0x12, "\x03" "big\x92\x00\x01\x00\x00"s, 0x92},
-        {"min", -32768, 0x50, "\x03min\xd0\xff\xff\x80\x00"s, 0xD0},
-        {"zero", 0, 0x00, "\x04zero\x00\x00\x00"s, 0x00},
+        {"neg", -1, 0x50, "\x03neg\xd0\xff\xff\xff\xff"s},
+        {"ffff", 0xFFFF, 0x05, "\x04" "ffff\x05\xff\xff"s},
+        {"big", 65536, 0x12, "\x03" "big\x92\x00\x01\x00\x00"s},
+        {"min", -32768, 0x50, "\x03min\xd0\xff\xff\x80\x00"s},
+        {"zero", 0, 0x00, "\x04zero\x00\x00\x00"s},
     };
     for (const Case& c : cases) {
         MemoryRun fresh;
@@ -98,20 +102,64 @@ TEST_F(DebugFixture, SymbolRecordsUseFourBytesWhenTheHighHalfIsNotZero) {
         Symbol symbol(c.name, SymbolType::constant, c.flags, c.value);
         write_symbol_record(*stream, symbol);
         EXPECT_EQ(*fresh.platform.file("s.dbg"), c.bytes) << c.name;
-        EXPECT_EQ(symbol.flags, c.flagsAfter) << c.name;
+        EXPECT_EQ(symbol.flags, c.flags) << "the symbol keeps its flags: " << c.name;
     }
 }
 
-TEST_F(DebugFixture, FileNamesInOpeningOrderInPassOneOnly) {
+TEST_F(DebugFixture, FileNamesInOpeningOrderUntilTheSymbols) {
     run.platform.add_file("main.a48", "");
     run.platform.add_file("part.inc", "");
     ASSERT_TRUE(open_source_file(as, "main.a48", "main.a48"));
+    EXPECT_EQ(written(), "") << "no name before the processor code";
+    as.debug.write_processor_code(0x6901F700);
+    ASSERT_TRUE(open_source_file(as, "main.a48", "main.a48"));
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
-    EXPECT_EQ(written(), "\x08main.a48\x08part.inc\x08part.inc");
-    as.passIndex = 1;
+    const std::string names = "\x69\x01\xf7\x00" "\x08main.a48\x08part.inc\x08part.inc"s;
+    EXPECT_EQ(written(), names);
+    as.debug.write_symbols(as.symbols);
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
-    EXPECT_EQ(written().size(), 27u) << "pass 2 names no files";
+    EXPECT_EQ(written(), names + "\0\0"s) << "the files of pass 2 are not named";
+}
+
+TEST_F(DebugFixture, LineRecordsOnlyForCodeOfSourceLinesAfterTheSymbols) {
+    StatementRecord code;
+    code.byteCount = 1;
+    code.fromSource = true;
+    code.line = 1;
+    as.debug.write_processor_code(0);
+    ASSERT_EQ(as.debug.statement_assembled(code), ErrorCode::ok);
+    as.debug.write_symbols(as.symbols);
+
+    struct Case {
+        const char* what;
+        uint16_t address;
+        uint16_t byteCount;
+        uint8_t segment;
+        bool fromSource;
+    };
+    const std::vector<Case> ignored = {
+        {"no bytes", 0x10, 0, segment::code, true},
+        {"data segment", 0x20, 1, segment::data, true},
+        {"bss segment", 0x30, 1, segment::bss, true},
+        {"no input level", 0x40, 1, segment::code, false},
+    };
+    for (const Case& c : ignored) {
+        StatementRecord record = code;
+        record.address = c.address;
+        record.byteCount = c.byteCount;
+        record.segment = c.segment;
+        record.fromSource = c.fromSource;
+        record.line = 7;
+        ASSERT_EQ(as.debug.statement_assembled(record), ErrorCode::ok) << c.what;
+    }
+    code.address = 0x50;
+    code.line = 2;
+    ASSERT_EQ(as.debug.statement_assembled(code), ErrorCode::ok);
+    as.debug.write_line_records();
+    as.debug.write_line_records();
+    EXPECT_EQ(written(), "\0\0\0\0" "\0\0" "\x80\x00\x02\x00\x50" "\0"s)
+        << "one record, for the code line of pass 2; the records are written once";
 }
 
 struct Recorded {
@@ -120,7 +168,7 @@ struct Recorded {
     uint16_t line;
 };
 
-TEST_F(DebugFixture, LineRecordForms) {
+TEST(DebugLineRecords, Forms) {
     struct Case {
         const char* what;
         std::vector<Recorded> records;
@@ -153,10 +201,10 @@ TEST_F(DebugFixture, LineRecordForms) {
     };
     for (const Case& c : cases) {
         MemoryRun fresh;
-        Assembly& a = fresh.assembly();
-        a.debugStream = fresh.platform.create_output("l.dbg", StreamMode::binary);
-        for (const Recorded& r : c.records) record_line(a, r.address, r.file, r.line);
-        write_line_records(a);
+        auto stream = fresh.platform.create_output("l.dbg", StreamMode::binary);
+        LineRecordTable table;
+        for (const Recorded& r : c.records) table.add(LineRecord{r.address, r.file, r.line});
+        write_line_records(*stream, table);
         EXPECT_EQ(*fresh.platform.file("l.dbg"), c.bytes) << c.what;
     }
 }
@@ -185,7 +233,7 @@ TEST(DebugFileInARun, HeaderNamesSymbolsAndLines) {
                   "\x00"s);
 }
 
-TEST(DebugFileInARun, WideValuesSetBitSevenInTheSymbolTable) {
+TEST(DebugFileInARun, WideValuesSetBitSevenInTheRecordOnly) {
     MemoryRun run;
     ASSERT_EQ(run_with_debug(run, " nop\n", {"-Dbig=65536", "-Dsmall=65535"}), 0);
     EXPECT_EQ(*run.platform.file("nul.dbg"),
@@ -198,7 +246,7 @@ TEST(DebugFileInARun, WideValuesSetBitSevenInTheSymbolTable) {
                   "\x00"s);
     FindResult big = run.assembly().symbols.find_symbol("big");
     ASSERT_EQ(big.outcome, FindOutcome::found);
-    EXPECT_EQ(big.node->flags, 0xD0);
+    EXPECT_EQ(big.node->flags, 0x50);
 }
 
 TEST(DebugFileInARun, PassOneErrorsLeaveNoLineRecords) {

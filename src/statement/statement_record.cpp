@@ -1,0 +1,45 @@
+#include "statement/statement_record.h"
+
+#include "assembly.h"
+#include "listing/diagnostics.h"
+#include "listing/listing.h"
+
+namespace tolva {
+
+StatementRecord record_statement(Assembly& as) {
+    const StatementState& statement = as.statement;
+    StatementRecord record;
+    record.address = as.locationCounter;
+    record.byteCount = statement.bytesEmitted;
+    record.bytes = statement.firstBytes.data();
+    record.cycles = statement.cycles;
+    record.segment = as.currentSegment;
+    record.labelled = !statement.labelName.empty();
+    record.valueLine = statement.labelTaken;
+    record.value = statement.labelValue;
+    record.fromMacro = statement.fromMacro;
+    record.text = as.input.lineBuffer.data();
+    record.fromSource = !as.input.empty();
+    if (record.fromSource) {
+        record.fileNumber = current_file_number(as);
+        record.line = current_file_line(as);
+    }
+    return record;
+}
+
+void list_current_statement(Assembly& as) {
+    if (as.listing.listThisLine) list_statement(as, record_statement(as));
+}
+
+void deliver_statement(Assembly& as) {
+    const bool toDebug = as.debug.keeps_line_records();
+    if (!toDebug && !as.listing.listThisLine) return;  // nothing to list otherwise
+    const StatementRecord record = record_statement(as);
+    if (toDebug) {
+        const ErrorCode kept = as.debug.statement_assembled(record);
+        if (kept != ErrorCode::ok) report_error(as, kept);
+    }
+    if (as.listing.listThisLine) list_statement(as, record);
+}
+
+}  // namespace tolva
