@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codegen/memory_image.h"
-#include "codegen/segments.h"
+#include "codegen/location.h"
 #include "codegen/structs.h"
 #include "driver/options.h"
 #include "error_code.h"
@@ -39,8 +39,8 @@ struct Assembly {
     Platform& platform;
     AssemblerOptions options;
 
-    // Run-wide values. Of these, `optimizationState` (when 0 or 1),
-    // `memoryLimit` and `startAddress` survive into pass 2, with the symbol
+    // Run-wide values. Of these, `optimizationState` (when 0 or 1) survives
+    // into pass 2, with the location's bounds, the symbol
     // table, the memory image and the listing's page position and title; the
     // driver resets the rest at the start of each pass.
     int16_t passIndex = 0;
@@ -54,19 +54,12 @@ struct Assembly {
     uint16_t expansionCounter = 1;
     int16_t optimizationState = 0;
     uint32_t processorCode = 0;
-    uint16_t locationCounter = 0;
-    uint8_t currentSegment = segment::code;
-    /// The location counters of the code, data and bss segments while they are not current.
-    std::array<uint16_t, 3> segmentCounters{};
-    /// Target memory size in bytes; 0 means the full 64 KiB.
-    uint16_t memoryLimit = 4096;
-    /// The program start address from `end`; 0xFFFF means none was given.
-    uint16_t startAddress = 0xFFFF;
     /// Translation of the bytes of strings in `db`.
     std::array<uint8_t, 256> charMap{};
     /// The operand alternative the last parse matched.
     int16_t operandForm = 0;
 
+    Location location;
     InputStack input;
     LexerState lexer;
     ValueStack values;

@@ -58,7 +58,7 @@ ErrorCode check_count(const ValueEntry& entry, int32_t minimum) {
 /// A location counter the segment or origin directives set must lie below a
 /// non-zero memory limit.
 ErrorCode check_location(const Assembly& as, uint16_t location) {
-    if (as.memoryLimit != 0 && location >= as.memoryLimit) return ErrorCode::outsideMemory;
+    if (as.location.memoryLimit != 0 && location >= as.location.memoryLimit) return ErrorCode::outsideMemory;
     return ErrorCode::ok;
 }
 
@@ -147,7 +147,7 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
         if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
     }
-    const uint32_t padding = (alignment - as.locationCounter % alignment) % alignment;
+    const uint32_t padding = (alignment - as.location.locationCounter % alignment) % alignment;
     return emit_zeros(as, padding);
 }
 
@@ -161,7 +161,7 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     const uint16_t address = low16(operand.value);
     if (as.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
     statement.labelTaken = true;
-    as.locationCounter = address;
+    as.location.locationCounter = address;
     statement.labelValue = static_cast<int16_t>(address);
     const ErrorCode located = check_location(as, address);
     if (statement.labelName.empty()) return located;
@@ -172,10 +172,10 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
 
 /// code, data, bss: each segment resumes at its own location counter.
 ErrorCode dir_segment(Assembly& as, uint16_t argument) {
-    as.segmentCounters[as.currentSegment] = as.locationCounter;
-    as.currentSegment = static_cast<uint8_t>(argument);
-    as.locationCounter = as.segmentCounters[as.currentSegment];
-    return check_location(as, as.locationCounter);
+    as.location.segmentCounters[as.location.currentSegment] = as.location.locationCounter;
+    as.location.currentSegment = static_cast<uint8_t>(argument);
+    as.location.locationCounter = as.location.segmentCounters[as.location.currentSegment];
+    return check_location(as, as.location.locationCounter);
 }
 
 /// equ defines a constant, set and "=" a variable that may be set again.
@@ -196,11 +196,11 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     const auto size = static_cast<int16_t>(low16(operand.value));
     if (size >= 1 && size <= 15) {
-        as.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
+        as.location.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
     } else if (size == 0 || size == 16) {
-        as.memoryLimit = 0;
+        as.location.memoryLimit = 0;
     } else if (size >= 256) {
-        as.memoryLimit = static_cast<uint16_t>(size);
+        as.location.memoryLimit = static_cast<uint16_t>(size);
     } else {
         return ErrorCode::valueOutOfRange;
     }
@@ -238,9 +238,9 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
     statement.labelTaken = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
-    if (operand.type == ValueType::number && !is_program_address(as.memoryLimit, value)) return ErrorCode::valueOutOfRange;
-    as.startAddress = low16(value);
-    statement.labelValue = as.startAddress;
+    if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) return ErrorCode::valueOutOfRange;
+    as.location.startAddress = low16(value);
+    statement.labelValue = as.location.startAddress;
     return ErrorCode::ok;
 }
 

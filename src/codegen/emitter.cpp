@@ -6,13 +6,13 @@ namespace tolva {
 
 ErrorCode emit_byte(Assembly& as, uint32_t value) {
     StatementState& statement = as.statement;
-    auto address = static_cast<uint16_t>(as.locationCounter + statement.bytesEmitted);
-    if (as.currentSegment != segment::bss) {
+    auto address = static_cast<uint16_t>(as.location.locationCounter + statement.bytesEmitted);
+    if (as.location.currentSegment != segment::bss) {
         if (as.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
         as.image.store_byte(address, value);
     }
     ++statement.bytesEmitted;
-    if (as.memoryLimit != 0 && as.locationCounter >= as.memoryLimit) {
+    if (as.location.memoryLimit != 0 && as.location.locationCounter >= as.location.memoryLimit) {
         statement.deferredError = ErrorCode::outsideMemory;
     }
     return statement.deferredError;

@@ -54,7 +54,7 @@ ErrorCode check_data_byte(const ValueEntry& entry) {
 
 /// A jump or call target: a number must be a program address; an undefined value is not checked.
 ErrorCode check_program_address(const Assembly& as, const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !is_program_address(as.memoryLimit, entry.value)) {
+    if (entry.type == ValueType::number && !is_program_address(as.location.memoryLimit, entry.value)) {
         return ErrorCode::valueOutOfRange;
     }
     return ErrorCode::ok;
@@ -205,7 +205,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
         argument == short_jump::djnz
             ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
             : static_cast<uint8_t>(argument);
-    const auto location = as.locationCounter;
+    const auto location = as.location.locationCounter;
     // An undefined target (pass 1) points behind the first byte, so the short form is chosen.
     const uint16_t t = target.type == ValueType::undefined ? static_cast<uint16_t>(location + 1u) : low16(target.value);
 
@@ -229,7 +229,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_call(Assembly& as, uint16_t) {
     const ValueEntry& target = as.values.top();
-    uint16_t t = as.locationCounter;
+    uint16_t t = as.location.locationCounter;
     if (target.type != ValueType::undefined) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);

@@ -72,9 +72,7 @@ void print_banner(Assembly& as) {
 void begin_pass(Assembly& as, int16_t pass) {
     as.passIndex = pass;
     as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
-    as.currentSegment = segment::code;
-    as.segmentCounters.fill(0);
-    as.locationCounter = 0;
+    as.location.begin_pass();
     as.conditionals.condDepth = 0;
     as.conditionals.condSkipNesting = 0;
     as.errorCount = 0;
@@ -157,7 +155,7 @@ void finish_pass_2(Assembly& as) {
 }
 
 /// The number of addresses the object file and the usage map look at.
-uint32_t memory_size(const Assembly& as) { return as.memoryLimit == 0 ? 65536u : as.memoryLimit; }
+uint32_t memory_size(const Assembly& as) { return as.location.memoryLimit == 0 ? 65536u : as.location.memoryLimit; }
 
 void write_object(Assembly& as) {
     if (equals_ignoring_case(as.options.objectName, "nul")) {

@@ -78,10 +78,10 @@ void write_value_line(Assembly& as) {
 
 void write_ordinary_line(Assembly& as) {
     const StatementState& statement = as.statement;
-    const bool bss = as.currentSegment == segment::bss;
+    const bool bss = as.location.currentSegment == segment::bss;
     FixedLine line;
     if (statement.bytesEmitted != 0 || !statement.labelName.empty()) {
-        append_hex(line, as.locationCounter, 4);
+        append_hex(line, as.location.locationCounter, 4);
         line += bss ? " = " : " : ";
     } else {
         line += "       ";
@@ -89,7 +89,7 @@ void write_ordinary_line(Assembly& as) {
     size_t shown = bss ? 0 : statement.bytesEmitted;
     bool dots = shown > 8;
     if (dots) shown = 7;
-    for (size_t i = 0; i < shown; ++i) append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i)), 2);
+    for (size_t i = 0; i < shown; ++i) append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.location.locationCounter + i)), 2);
     if (dots) line += "..";
     else line.append(2 * (8 - shown), ' ');
     if (as.options.showCycles) {

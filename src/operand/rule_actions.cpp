@@ -47,7 +47,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::string_value:
             return string_value(values);
         case RuleAction::location_value:
-            push_scalar(as, ValueType::number, as.locationCounter);
+            push_scalar(as, ValueType::number, as.location.locationCounter);
             return ErrorCode::ok;
     }
     return ErrorCode::ok;

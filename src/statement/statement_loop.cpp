@@ -72,8 +72,8 @@ void skip_line(Assembly& as, Token first) {
 void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
-    statement.labelValue = as.locationCounter;
-    ErrorCode result = as.symbols.define_symbol(statement.labelName, as.locationCounter, SymbolType::constant,
+    statement.labelValue = as.location.locationCounter;
+    ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
     if (result != ErrorCode::ok) report_error(as, result);
 }
@@ -140,7 +140,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     statement.conditionalStatement = row.conditional != 0;
     if (row.clocks != 0) {
         statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
-        if (as.currentSegment == segment::bss) {
+        if (as.location.currentSegment == segment::bss) {
             report_error(as, ErrorCode::onlyDataInBss);
             define_label(as);
             return;
@@ -192,19 +192,19 @@ void assemble_statement(Assembly& as, Token first) {
 /// advance the location counter, reset.
 void finish_statement(Assembly& as) {
     if (as.statement.bytesEmitted != 0 && as.passIndex == 1 && as.debugStream &&
-        as.currentSegment == segment::code && !as.input.empty()) {
-        record_line(as, as.locationCounter, current_file_number(as), current_file_line(as));
+        as.location.currentSegment == segment::code && !as.input.empty()) {
+        record_line(as, as.location.locationCounter, current_file_number(as), current_file_line(as));
     }
     if (as.listing.listThisLine) list_source_line(as);  // nothing to list otherwise
-    as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
-    as.statement.reset(as.currentSegment);
+    as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
+    as.statement.reset(as.location.currentSegment);
     as.values.clear();
 }
 
 }  // namespace
 
 void run_statement_loop(Assembly& as) {
-    as.statement.reset(as.currentSegment);
+    as.statement.reset(as.location.currentSegment);
     as.values.clear();
     as.lexer.lineState = 0;
     as.lexer.structBodyMode = false;
