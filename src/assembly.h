@@ -49,8 +49,6 @@ struct Assembly {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
-    int16_t listingLevel = 0;
-    bool listingStarted = false;
     uint16_t expansionCounter = 1;
     int16_t optimizationState = 0;
     uint32_t processorCode = 0;

@@ -71,7 +71,7 @@ void print_banner(Assembly& as) {
 /// The state every pass starts from.
 void begin_pass(Assembly& as, int16_t pass) {
     as.passIndex = pass;
-    as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
+    as.listing.begin_pass(pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel);
     as.location.begin_pass();
     as.conditionals.condDepth = 0;
     as.conditionals.condSkipNesting = 0;
@@ -79,7 +79,6 @@ void begin_pass(Assembly& as, int16_t pass) {
     if (as.optimizationState == -1) as.optimizationState = 0;
     as.expansionCounter = 1;
     as.linesRead = 0;
-    as.listingStarted = false;
     as.operandForm = 0;
     reset_char_map(as);
 }
@@ -115,7 +114,7 @@ void run_pass_1(Assembly& as) {
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
 bool finish_pass_1(Assembly& as) {
-    bool listedInPass1 = as.listingStarted;
+    bool listedInPass1 = as.listing.listingStarted;
     if (as.listing.is_file()) write_listing(as, lines_read_text(as));
     if (as.errorCount != 0) {
         print(as, lines_read_text(as) + error_summary(as.errorCount, 1));

@@ -97,7 +97,7 @@ void show_progress(Assembly& as) {
 
 /// Marks the line for the listing and, for a line of a file, shows the progress.
 void deliver(Assembly& as, bool withProgress) {
-    if (as.listingLevel > 0) as.listing.listThisLine = true;
+    if (as.listing.listingLevel > 0) as.listing.listThisLine = true;
     if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
 }
 

@@ -86,7 +86,7 @@ void write_symbol_line(Assembly& as, const Symbol& symbol) {
 
 void write_symbol_table(Assembly& as) {
     int16_t labelsUsed = 0;
-    if (as.listingStarted) {
+    if (as.listing.listingStarted) {
         write_listing(as, "\n");
         as.listing.lineOnPage = -1;
         listing_line_done(as);

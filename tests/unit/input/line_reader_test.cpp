@@ -291,10 +291,10 @@ TEST(LineReader, ListingMarkFollowsTheListingLevel) {
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "a\nb\n");
     ASSERT_TRUE(open_source_file(as, "main.a48"));
-    as.listingLevel = 0;
+    as.listing.listingLevel = 0;
     ASSERT_TRUE(read_line(as));
     EXPECT_FALSE(as.listing.listThisLine);
-    as.listingLevel = 1;
+    as.listing.listingLevel = 1;
     ASSERT_TRUE(read_line(as));
     EXPECT_TRUE(as.listing.listThisLine);
 }

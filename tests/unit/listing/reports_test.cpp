@@ -77,7 +77,7 @@ TEST_F(ReportFixture, WithoutTheOptionNoTableIsWritten) {
     define("value", 3);
     list_symbols(as);
     EXPECT_EQ(listing(), "");
-    EXPECT_FALSE(as.listingStarted);
+    EXPECT_FALSE(as.listing.listingStarted);
 }
 
 TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
