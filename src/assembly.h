@@ -16,6 +16,7 @@
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "operand/lexer_state.h"
+#include "operand/operand_state.h"
 #include "operand/value_stack.h"
 #include "output/debug_info.h"
 #include "platform/platform.h"
@@ -54,13 +55,12 @@ struct Assembly {
     uint32_t processorCode = 0;
     /// Translation of the bytes of strings in `db`.
     std::array<uint8_t, 256> charMap{};
-    /// The operand alternative the last parse matched.
-    int16_t operandForm = 0;
 
     Location location;
     InputStack input;
     LexerState lexer;
     ValueStack values;
+    OperandState operands;
     StatementState statement;
     SymbolTable symbols;
     MemoryImage image;

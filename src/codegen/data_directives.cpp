@@ -142,7 +142,7 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
         return emit_zeros(as, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
-    if (!is_form(as.operandForm, OptionalExpressionForm::absent)) {
+    if (!is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
         const ValueEntry& operand = as.values.top();
         if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
@@ -210,14 +210,14 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
 /// cmap: alone restores the identity; with one byte maps every character to
 /// it; with a start index and a list maps successive characters from there.
 ErrorCode dir_cmap(Assembly& as, uint16_t) {
-    if (is_form(as.operandForm, CmapForm::restoreIdentity)) {
+    if (is_form(as.operands.operandForm, CmapForm::restoreIdentity)) {
         reset_char_map(as);
         return ErrorCode::ok;
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
-    if (is_form(as.operandForm, CmapForm::fillAll)) {
+    if (is_form(as.operands.operandForm, CmapForm::fillAll)) {
         as.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
@@ -231,7 +231,7 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
 /// end: names the program's start address; the lines after it are still assembled.
 ErrorCode dir_end(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
-    if (is_form(as.operandForm, OptionalExpressionForm::absent)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
         statement.labelTaken = false;
         return ErrorCode::ok;
     }

@@ -143,7 +143,7 @@ ErrorCode encode_implied(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     uint32_t count = 1;
-    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // The size must be known in pass 1, so an undefined count is an error.
         if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
@@ -160,7 +160,7 @@ ErrorCode encode_nop(Assembly& as, uint16_t argument) {
 }
 
 ErrorCode encode_alu(Assembly& as, uint16_t argument) {
-    switch (static_cast<AluForm>(as.operandForm)) {
+    switch (static_cast<AluForm>(as.operands.operandForm)) {
     case AluForm::aWithRegister:
         return emit_byte(as, argument + 8u + offset_from(top_code(as), RegisterCode::r0));
     case AluForm::aWithIndirect:
@@ -239,7 +239,7 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
     // jmpp @a, also written jmp @a.
-    if (argument == jump_variant::jmpp || is_form(as.operandForm, JumpForm::indirectA)) return emit_byte(as, 0xB3);
+    if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) return emit_byte(as, 0xB3);
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {
@@ -251,7 +251,7 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
     // cpl's argument adds 0x10 to each clr opcode.
-    switch (static_cast<BitForm>(as.operandForm)) {
+    switch (static_cast<BitForm>(as.operands.operandForm)) {
     case BitForm::accumulator: return emit_byte(as, argument + 0x27u);
     case BitForm::carry: return emit_byte(as, argument + 0x97u);
     case BitForm::flag0: return emit_byte(as, argument + 0x85u);
@@ -300,7 +300,7 @@ ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
 ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     // a,psw, psw,a and a,@a leave no entry.
     const ValueEntry* operand = as.values.empty() ? nullptr : &as.values.top();
-    const auto form = static_cast<MoveForm>(as.operandForm);
+    const auto form = static_cast<MoveForm>(as.operands.operandForm);
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
@@ -347,17 +347,17 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_sel(Assembly& as, uint16_t) {
     // The form is the bank's bits in the opcode.
-    switch (static_cast<BankForm>(as.operandForm)) {
+    switch (static_cast<BankForm>(as.operands.operandForm)) {
     case BankForm::registerBank0:
     case BankForm::registerBank1:
     case BankForm::memoryBank0:
-    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operandForm));
+    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operands.operandForm));
     default: return ErrorCode::syntaxError;
     }
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {
-    switch (static_cast<TimerForm>(as.operandForm)) {
+    switch (static_cast<TimerForm>(as.operands.operandForm)) {
     case TimerForm::timer: return emit_byte(as, 0x55);
     case TimerForm::counter: return emit_byte(as, 0x45);
     default: return ErrorCode::syntaxError;  // there is no start for tcnti

@@ -79,7 +79,7 @@ void begin_pass(Assembly& as, int16_t pass) {
     if (as.optimizationState == -1) as.optimizationState = 0;
     as.expansionCounter = 1;
     as.linesRead = 0;
-    as.operandForm = 0;
+    as.operands.operandForm = 0;
     reset_char_map(as);
 }
 

@@ -27,7 +27,7 @@ void step_listing_level(Assembly& as, uint16_t step) {
 /// own line unless n more lines still fit on the current one.
 ErrorCode page(Assembly& as) {
     int32_t count = maxPageCount;
-    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // A count not known in this pass is used with the 0 it carries, unchecked.
         if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {

@@ -21,7 +21,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::none:
             return ErrorCode::ok;
         case RuleAction::set_form:
-            as.operandForm = argument;
+            as.operands.operandForm = argument;
             return ErrorCode::ok;
         case RuleAction::push_code:
             push_scalar(as, ValueType::registerCode, argument);

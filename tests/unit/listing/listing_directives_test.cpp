@@ -75,7 +75,7 @@ TEST(ListingDirectives, PageEndsThePageWhenTheCountDoesNotFit) {
     for (const PageCase& c : cases) {
         MemoryRun run;
         Assembly& as = run.assembly();
-        as.operandForm = static_cast<int16_t>(c.form);
+        as.operands.operandForm = static_cast<int16_t>(c.form);
         if (c.form == OptionalExpressionForm::present) as.values.push(c.count);
         as.options.pageHeight = c.pageHeight;
         as.listing.lineOnPage = c.lineOnPage;
