@@ -15,6 +15,7 @@
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
+#include "macro/macro_state.h"
 #include "operand/lexer_state.h"
 #include "operand/operand_state.h"
 #include "operand/value_stack.h"
@@ -50,7 +51,6 @@ struct Assembly {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
-    uint16_t expansionCounter = 1;
     int16_t optimizationState = 0;
     uint32_t processorCode = 0;
     /// Translation of the bytes of strings in `db`.
@@ -65,6 +65,7 @@ struct Assembly {
     SymbolTable symbols;
     MemoryImage image;
     ConditionalState conditionals;
+    MacroState macros;
     ListingState listing;
     StructState structDefinition;
     /// The debug-information file, open only with "-g".

@@ -77,7 +77,7 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.conditionals.condSkipNesting = 0;
     as.errorCount = 0;
     if (as.optimizationState == -1) as.optimizationState = 0;
-    as.expansionCounter = 1;
+    as.macros.begin_pass();
     as.linesRead = 0;
     as.operands.operandForm = 0;
     reset_char_map(as);

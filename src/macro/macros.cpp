@@ -18,7 +18,7 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
     // is defined again while this expansion is being read.
     level.body = body ? std::move(body) : std::make_shared<const std::string>();
     level.arguments = std::move(arguments);
-    level.offsetOrNumber = as.expansionCounter++;
+    level.offsetOrNumber = as.macros.expansionCounter++;
     level.fileNumber = InputLevel::macroMark;
     level.macro = true;
     level.conditionalDepth = as.conditionals.condDepth;

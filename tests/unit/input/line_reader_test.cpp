@@ -29,7 +29,7 @@ std::vector<std::string> read_source(const std::string& contents) {
 
 /// Starts an expansion of a macro "m" with the given expansion number.
 void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
-    as.expansionCounter = number;
+    as.macros.expansionCounter = number;
     push_macro_level(as, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
 }
 
