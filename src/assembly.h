@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/memory_image.h"
+#include "codegen/data_directives.h"
 #include "codegen/location.h"
 #include "codegen/structs.h"
 #include "driver/options.h"
@@ -51,10 +52,7 @@ struct Assembly {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
-    int16_t optimizationState = 0;
     uint32_t processorCode = 0;
-    /// Translation of the bytes of strings in `db`.
-    std::array<uint8_t, 256> charMap{};
 
     Location location;
     InputStack input;
@@ -64,6 +62,7 @@ struct Assembly {
     StatementState statement;
     SymbolTable symbols;
     MemoryImage image;
+    DataDirectiveState dataDirectives;
     ConditionalState conditionals;
     MacroState macros;
     ListingState listing;

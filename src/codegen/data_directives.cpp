@@ -29,12 +29,6 @@ constexpr uint8_t constantAttribute = 0x50;
 /// The alignment of an align without operand.
 constexpr uint32_t defaultAlignment = 2;
 
-// optimizationState: the command line switched optimisations off for good;
-// noopt switched them off; they are on.
-constexpr int16_t disabledByCommandLine = 1;
-constexpr int16_t disabledByDirective = -1;
-constexpr int16_t enabled = 0;
-
 void add_kind(Assembly& as, uint16_t kind) {
     as.statement.labelAttribute = static_cast<uint16_t>(as.statement.labelAttribute + kind);
 }
@@ -68,7 +62,7 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
     uint32_t index = start;
     auto store = [&](uint8_t byte) {
         if (index > 255) return false;
-        as.charMap[index++] = byte;
+        as.dataDirectives.charMap[index++] = byte;
         return true;
     };
     for (size_t item = 1; item < as.values.size(); ++item) {
@@ -90,10 +84,6 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
 
 }  // namespace
 
-void reset_char_map(Assembly& as) {
-    for (size_t i = 0; i < as.charMap.size(); ++i) as.charMap[i] = static_cast<uint8_t>(i);
-}
-
 /// db: strings standing alone as items become their bytes through the
 /// character map; numbers become one byte each, untranslated.
 ErrorCode dir_db(Assembly& as, uint16_t) {
@@ -103,7 +93,7 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
         ValueEntry& item = as.values.at(i);
         if (item.type == ValueType::string) {
             unescape(item.text);
-            for (char c : item.text) emit_byte(as, as.charMap[static_cast<uint8_t>(c)]);
+            for (char c : item.text) emit_byte(as, as.dataDirectives.charMap[static_cast<uint8_t>(c)]);
         } else if (item.type == ValueType::undefined) {
             emit_byte(as, 0);
         } else {
@@ -211,14 +201,14 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
 /// it; with a start index and a list maps successive characters from there.
 ErrorCode dir_cmap(Assembly& as, uint16_t) {
     if (is_form(as.operands.operandForm, CmapForm::restoreIdentity)) {
-        reset_char_map(as);
+        as.dataDirectives.reset_char_map();
         return ErrorCode::ok;
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
     if (is_form(as.operands.operandForm, CmapForm::fillAll)) {
-        as.charMap.fill(low8(first.value));
+        as.dataDirectives.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
     // A negative start index would name no entry of the map.
@@ -238,7 +228,9 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
     statement.labelTaken = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
-    if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) return ErrorCode::valueOutOfRange;
+    if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {
+        return ErrorCode::valueOutOfRange;
+    }
     as.location.startAddress = low16(value);
     statement.labelValue = as.location.startAddress;
     return ErrorCode::ok;
@@ -247,8 +239,10 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
 /// opt and noopt switch optimisations on and off, unless the command line
 /// switched them off.
 ErrorCode dir_opt(Assembly& as, uint16_t argument) {
-    if (as.optimizationState != disabledByCommandLine) {
-        as.optimizationState = argument == optimization::on ? enabled : disabledByDirective;
+    DataDirectiveState& state = as.dataDirectives;
+    if (state.optimizationState != DataDirectiveState::disabledByCommandLine) {
+        state.optimizationState =
+            argument == optimization::on ? DataDirectiveState::enabled : DataDirectiveState::disabledByDirective;
     }
     return ErrorCode::ok;
 }

@@ -239,7 +239,9 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
     // jmpp @a, also written jmp @a.
-    if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) return emit_byte(as, 0xB3);
+    if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
+        return emit_byte(as, 0xB3);
+    }
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {

@@ -76,11 +76,10 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.conditionals.condDepth = 0;
     as.conditionals.condSkipNesting = 0;
     as.errorCount = 0;
-    if (as.optimizationState == -1) as.optimizationState = 0;
+    as.dataDirectives.begin_pass();
     as.macros.begin_pass();
     as.linesRead = 0;
-    as.operands.operandForm = 0;
-    reset_char_map(as);
+    as.operands.begin_pass();
 }
 
 /// Constants get the attribute byte of `equ`.
@@ -167,13 +166,18 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
-    if (as.options.disableOptimizations) as.optimizationState = 1;
+    if (as.options.disableOptimizations) {
+        as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;
+    }
     as.image.init_image(as.options.fillByte);
     locate_source_and_names(as.options, as.platform);
     open_debug(as);
     open_listing(as);
     print_banner(as);
-    if (as.options.verbose) print(as, as.optimizationState != 0 ? "Optimization disabled.\n" : "Optimization enabled.\n");
+    if (as.options.verbose) {
+        bool enabled = as.dataDirectives.optimizationState == DataDirectiveState::enabled;
+        print(as, enabled ? "Optimization enabled.\n" : "Optimization disabled.\n");
+    }
     define_predefined_symbols(as);
     run_pass_1(as);
     bool listedInPass1 = finish_pass_1(as);

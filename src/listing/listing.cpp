@@ -89,7 +89,9 @@ void write_ordinary_line(Assembly& as) {
     size_t shown = bss ? 0 : statement.bytesEmitted;
     bool dots = shown > 8;
     if (dots) shown = 7;
-    for (size_t i = 0; i < shown; ++i) append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.location.locationCounter + i)), 2);
+    for (size_t i = 0; i < shown; ++i) {
+        append_hex(line, as.image.byte_at(static_cast<uint16_t>(as.location.locationCounter + i)), 2);
+    }
     if (dots) line += "..";
     else line.append(2 * (8 - shown), ' ');
     if (as.options.showCycles) {

@@ -56,7 +56,9 @@ void write_records(Assembly& as, const std::string& name, ObjectFormat format, u
     as.location.startAddress = effective_start_address(as.location.startAddress, as.image.fill_byte());
     file->write(srecords ? format_srecords(as.image, limit, as.location.startAddress)
                          : format_intel_hex(as.image, limit, as.location.startAddress));
-    if (as.options.verbose && as.location.startAddress != noStartAddress) print(as, start_address_line(as.location.startAddress));
+    if (as.options.verbose && as.location.startAddress != noStartAddress) {
+        print(as, start_address_line(as.location.startAddress));
+    }
     finish(as, *file, name);
 }
 

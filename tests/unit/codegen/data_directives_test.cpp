@@ -314,7 +314,7 @@ TEST(DataDirectives, OptimizationSwitch) {
     for (const Case& c : cases) {
         Assembled result = assemble(c.source, c.options);
         EXPECT_EQ(result.errors, Diagnostics{}) << c.source;
-        EXPECT_EQ(result.as().optimizationState, c.state) << c.source;
+        EXPECT_EQ(result.as().dataDirectives.optimizationState, c.state) << c.source;
     }
 }
 
