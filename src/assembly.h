@@ -2,7 +2,6 @@
 // The context of one assembly run. Everything the run changes lives here, so
 // that runs are independent of one another and need no process-wide state.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "codegen/location.h"
 #include "codegen/structs.h"
 #include "driver/options.h"
+#include "driver/pass_state.h"
 #include "error_code.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
@@ -42,18 +42,11 @@ struct Assembly {
     Platform& platform;
     AssemblerOptions options;
 
-    // Run-wide values. Of these, `optimizationState` (when 0 or 1) survives
-    // into pass 2, with the location's bounds, the symbol
-    // table, the memory image and the listing's page position and title; the
-    // driver resets the rest at the start of each pass.
-    int16_t passIndex = 0;
-    /// Errors of the current pass. Wider than the 16 bits of the line numbers:
-    /// a count that wrapped to 0 would pass a failed pass as a clean one.
-    uint32_t errorCount = 0;
-    /// Source lines read in the current pass, counted in 32 bits like the errors.
-    uint32_t linesRead = 0;
-    uint32_t processorCode = 0;
-
+    // A record per concern. The driver's start of a pass calls the begin_pass
+    // of each; the symbol table, the memory image, the location's bounds, the
+    // optimisation state (when 0 or 1) and the listing's page position and
+    // title carry on into pass 2.
+    PassState pass;
     Location location;
     InputStack input;
     LexerState lexer;

@@ -149,14 +149,14 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
     const uint16_t address = low16(operand.value);
-    if (as.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
+    if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
     statement.labelTaken = true;
     as.location.locationCounter = address;
     statement.labelValue = static_cast<int16_t>(address);
     const ErrorCode located = check_location(as, address);
     if (statement.labelName.empty()) return located;
     const ErrorCode defined = as.symbols.define_symbol(statement.labelName, address, SymbolType::constant,
-                                                       static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+                                                       static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     return defined != ErrorCode::ok ? defined : located;
 }
 
@@ -176,7 +176,7 @@ ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
     const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;
-    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.passIndex);
+    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.pass.passIndex);
 }
 
 /// memsize: 1..15 is a power of two, 0 and 16 the full 64 KiB, 256..32767 a

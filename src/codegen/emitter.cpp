@@ -8,7 +8,7 @@ ErrorCode emit_byte(Assembly& as, uint32_t value) {
     StatementState& statement = as.statement;
     auto address = static_cast<uint16_t>(as.location.locationCounter + statement.bytesEmitted);
     if (as.location.currentSegment != segment::bss) {
-        if (as.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
+        if (as.pass.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
         as.image.store_byte(address, value);
     }
     ++statement.bytesEmitted;

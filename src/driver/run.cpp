@@ -21,7 +21,7 @@ namespace {
 
 void print(Assembly& as, std::string_view text) { as.platform.standard_output().write(text); }
 
-std::string lines_read_text(const Assembly& as) { return std::to_string(as.linesRead) + " lines read, "; }
+std::string lines_read_text(const Assembly& as) { return std::to_string(as.pass.linesRead) + " lines read, "; }
 
 std::string error_summary(uint32_t count, int pass) {
     return std::to_string(count) + " error" + (count == 1 ? "" : "s") + " in pass " + std::to_string(pass) + ".\n";
@@ -70,15 +70,13 @@ void print_banner(Assembly& as) {
 
 /// The state every pass starts from.
 void begin_pass(Assembly& as, int16_t pass) {
-    as.passIndex = pass;
+    as.pass.begin_pass(pass);
     as.listing.begin_pass(pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel);
     as.location.begin_pass();
     as.conditionals.condDepth = 0;
     as.conditionals.condSkipNesting = 0;
-    as.errorCount = 0;
     as.dataDirectives.begin_pass();
     as.macros.begin_pass();
-    as.linesRead = 0;
     as.operands.begin_pass();
 }
 
@@ -92,8 +90,8 @@ void define_predefined_symbols(Assembly& as) {
         as.symbols.define_symbol(definition.name, definition.value, SymbolType::constant, constantAttribute, 0);
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
-    as.processorCode = 0x6901F700;
-    if (as.debugStream) put_be32(*as.debugStream, as.processorCode);
+    as.pass.processorCode = 0x6901F700;
+    if (as.debugStream) put_be32(*as.debugStream, as.pass.processorCode);
 }
 
 void open_main_source(Assembly& as) {
@@ -115,9 +113,9 @@ void run_pass_1(Assembly& as) {
 bool finish_pass_1(Assembly& as) {
     bool listedInPass1 = as.listing.listingStarted;
     if (as.listing.is_file()) write_listing(as, lines_read_text(as));
-    if (as.errorCount != 0) {
-        print(as, lines_read_text(as) + error_summary(as.errorCount, 1));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 1) + "\f");
+    if (as.pass.errorCount != 0) {
+        print(as, lines_read_text(as) + error_summary(as.pass.errorCount, 1));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 1) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, lines_read_text(as) + "no errors in pass 1.\n");
@@ -127,7 +125,7 @@ bool finish_pass_1(Assembly& as) {
 }
 
 void run_pass_2(Assembly& as, bool listedInPass1) {
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     if (as.options.verbose) print(as, "Pass 2.\n");
     if (!open_source_file(as, as.options.sourceName)) {
         if (as.listing.is_file()) write_listing(as, "Error starting pass 2.\n\f");
@@ -142,9 +140,9 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
 }
 
 void finish_pass_2(Assembly& as) {
-    if (as.errorCount != 0) {
-        print(as, error_summary(as.errorCount, 2));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 2) + "\f");
+    if (as.pass.errorCount != 0) {
+        print(as, error_summary(as.pass.errorCount, 2));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 2) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, "No errors in pass 2.\n");

@@ -116,7 +116,7 @@ bool end_file_level(Assembly& as, LineBuilder line) {
         // which ends with the next call. (Delivered after the pop, a last
         // line that includes its own file would include it again forever.)
         ++level.lineNumber;
-        ++as.linesRead;
+        ++as.pass.linesRead;
         level.endPending = true;
         line.finish();
         deliver(as, true);
@@ -146,7 +146,7 @@ bool read_file_line(Assembly& as) {
         if (*next == '\n') {
             ++next;
             ++level.lineNumber;
-            ++as.linesRead;
+            ++as.pass.linesRead;
             break;
         }
         if (*next != InputStack::endOfText) {
@@ -277,7 +277,7 @@ void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_
     level.conditionalDepth = as.conditionals.condDepth;
     in.levels.push_back(std::move(level));
     // Pass 1 names the files in the debug file in the order of their numbers.
-    if (as.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
+    if (as.pass.passIndex == 0 && as.debugStream) write_file_name_record(*as.debugStream, levelName);
     load_first_block(as);
 }
 

@@ -26,7 +26,7 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
         .append("\n");
     as.platform.standard_output().write(line);
     if (as.listing.is_file()) as.listing.listingStream->write(line);
-    ++as.errorCount;
+    ++as.pass.errorCount;
     listing_line_done(as);
 }
 

@@ -11,7 +11,7 @@ struct Assembly;
 /// Runs once, after pass 1. Reports every name still undefined, as
 /// "File %s, Line %d : Undefined label %s\n" with the main file's name, on
 /// standard output and (when the listing is a file) in the listing, each one
-/// counted in `errorCount`. With the debug file open it writes the 00 that ends
+/// counted in `PassState::errorCount`. With the debug file open it writes the 00 that ends
 /// the file names, a record per constant and variable and the 00 that ends the
 /// symbols. With "-t" it writes the symbol table into the listing, on a new
 /// page when the listing has received anything so far.

@@ -212,8 +212,8 @@ Token skip_illegal(Assembly& as, const char* p) {
 Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
-    const bool firstPass = as.passIndex == 0;
+        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.pass.passIndex);
+    const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {
         case SymbolType::constant:

@@ -74,7 +74,7 @@ void define_label(Assembly& as) {
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
-                                                static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+                                                static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_error(as, result);
 }
 
@@ -191,7 +191,7 @@ void assemble_statement(Assembly& as, Token first) {
 /// Step 14: record the code line for the debug file, list the statement,
 /// advance the location counter, reset.
 void finish_statement(Assembly& as) {
-    if (as.statement.bytesEmitted != 0 && as.passIndex == 1 && as.debugStream &&
+    if (as.statement.bytesEmitted != 0 && as.pass.passIndex == 1 && as.debugStream &&
         as.location.currentSegment == segment::code && !as.input.empty()) {
         record_line(as, as.location.locationCounter, current_file_number(as), current_file_line(as));
     }

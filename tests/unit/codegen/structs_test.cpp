@@ -261,10 +261,10 @@ TEST_F(StructActions, UndefinedValuesAreUndefinedLabels) {
 }
 
 TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
-    as.passIndex = 0;
+    as.pass.passIndex = 0;
     ASSERT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
     EXPECT_EQ(as.structDefinition.structOffset, 5);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     EXPECT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
     EXPECT_TRUE(as.lexer.structBodyMode);
     EXPECT_EQ(field(StructField::dw, "m", 4), ErrorCode::phaseError);
@@ -272,11 +272,11 @@ TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
     EXPECT_EQ(as.structDefinition.structOffset, 4) << "a refused member does not advance the offset";
     EXPECT_EQ(as.symbols.find_symbol("m").node->value, 3);
 
-    as.passIndex = 0;
+    as.pass.passIndex = 0;
     as.structDefinition.structName = "s";
     as.structDefinition.structOffset = 9;
     EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     as.structDefinition.structName = "s";
     as.lexer.structBodyMode = true;
     EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);

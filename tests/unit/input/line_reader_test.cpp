@@ -60,11 +60,11 @@ TEST(LineReader, LongLineIsCutAt251Characters) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), std::string(251, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 0);
-    EXPECT_EQ(as.linesRead, 0);
+    EXPECT_EQ(as.pass.linesRead, 0);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), std::string(49, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(as.linesRead, 1);
+    EXPECT_EQ(as.pass.linesRead, 1);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(as.input.top().lineNumber, 2);
 }
@@ -78,7 +78,7 @@ TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "b\n");
     EXPECT_EQ(as.input.top().lineNumber, 2);
-    EXPECT_EQ(as.linesRead, 2);
+    EXPECT_EQ(as.pass.linesRead, 2);
     EXPECT_FALSE(read_line(as));
     EXPECT_TRUE(as.input.empty());
 }
@@ -138,7 +138,7 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         int remaining = 0;
         while (read_line(as)) ++remaining;
         EXPECT_EQ(remaining, 400);
-        EXPECT_EQ(as.linesRead, 1002);
+        EXPECT_EQ(as.pass.linesRead, 1002);
         EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
     }
 }
@@ -152,7 +152,7 @@ TEST(LineReader, ReadErrorIsReportedNotTakenAsTheEnd) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "one\n");
     EXPECT_FALSE(read_line(as));
-    EXPECT_EQ(as.errorCount, 1);
+    EXPECT_EQ(as.pass.errorCount, 1);
     EXPECT_EQ(run.platform.standard_output_text(), "Error reading input file main.a48.\n");
 }
 
@@ -226,7 +226,7 @@ TEST(LineReader, MacroLevelLinesAndEnd) {
     EXPECT_EQ(as.input.levels.size(), 1u);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "after\n");
-    EXPECT_EQ(as.linesRead, 2) << "macro lines are not counted";
+    EXPECT_EQ(as.pass.linesRead, 2) << "macro lines are not counted";
 }
 
 TEST(LineReader, SubstitutionThatDoesNotFitEndsTheLine) {

@@ -527,7 +527,7 @@ TEST_F(LexerSymbols, DefinedSymbolsGiveTheirValues) {
     define("v", -3, SymbolType::variable);
     open(" k+v\n k+v\n");
     for (int16_t pass : {0, 1}) {
-        as.passIndex = pass;
+        as.pass.passIndex = pass;
         EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(5), T(token::plus), N(-3), NL})) << pass;
         EXPECT_EQ(next(as), NL);
     }
@@ -548,7 +548,7 @@ TEST_F(LexerSymbols, UnknownNameInAConditionalIsZeroAndNotEntered) {
     open(" unknown\n unknown\n");
     as.statement.conditionalStatement = true;
     for (int16_t pass : {0, 1}) {
-        as.passIndex = pass;
+        as.pass.passIndex = pass;
         EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(0), NL})) << pass;
         EXPECT_EQ(next(as), NL);
         EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::absent);
@@ -563,7 +563,7 @@ TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
         if (enteredInPass1) {
             ASSERT_EQ(a.symbols.define_symbol("late", 1, SymbolType::undefined, 0, 0), ErrorCode::ok);
         }
-        a.passIndex = 1;
+        a.pass.passIndex = 1;
         fresh.platform.add_file("t.a48", " 1+late\n");
         ASSERT_TRUE(open_source_file(a, "t.a48"));
         EXPECT_EQ(next(a), N(1));
@@ -584,7 +584,7 @@ TEST_F(LexerSymbols, MacroNameAsOperand) {
     open(" m\n m\n");
     EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), NL})) << "pass 1: an undefined value";
     EXPECT_EQ(next(as), NL);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     EXPECT_EQ(next(as), (Item{-1, "?", ""})) << "pass 2: an undefined value and -1";
     EXPECT_TRUE(as.reportedErrors.empty());
 }

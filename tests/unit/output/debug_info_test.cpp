@@ -109,7 +109,7 @@ TEST_F(DebugFixture, FileNamesInOpeningOrderInPassOneOnly) {
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
     EXPECT_EQ(written(), "\x08main.a48\x08part.inc\x08part.inc");
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     ASSERT_TRUE(open_source_file(as, "part.inc", "part.inc"));
     EXPECT_EQ(written().size(), 27u) << "pass 2 names no files";
 }
