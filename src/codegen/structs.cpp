@@ -29,7 +29,7 @@ int32_t offset_value(uint16_t offset) { return static_cast<int16_t>(offset); }
 /// Ends the definition after an error, so that the lines up to "end struct"
 /// are read as ordinary statements.
 ErrorCode give_up(Assembly& as, ErrorCode code) {
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     return code;
 }
 
@@ -135,7 +135,7 @@ ErrorCode dir_struct(Assembly& as, uint16_t) {
     StructState& definition = as.structDefinition;
     ErrorCode result = define_offset(as, definition.structName, definition.structOffset, structAttribute);
     definition.structName.clear();
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     return result;
 }
 

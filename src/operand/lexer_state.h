@@ -29,9 +29,6 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
-    /// On while the body of a struct definition is parsed.
-    bool structBodyMode = false;
-
     /// Passes over the rest of the line: the state is as after its first
     /// end-of-line token, so the second one comes next.
     void pass_over_line() {
@@ -44,6 +41,17 @@ struct LexerState {
         scanPosition = emptyText;
         lineState = 0;
     }
+
+    /// While the body of a struct definition is parsed, its names are pushed
+    /// as texts and its lines end in newline2.
+    bool in_struct_body() const { return structBodyMode_; }
+    /// A `struct` statement starts its body.
+    void enter_struct_body() { structBodyMode_ = true; }
+    /// "end struct", an error in the definition, or the start of a pass ends it.
+    void leave_struct_body() { structBodyMode_ = false; }
+
+private:
+    bool structBodyMode_ = false;
 };
 
 }  // namespace tolva

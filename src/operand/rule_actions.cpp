@@ -27,7 +27,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
             push_scalar(as, ValueType::registerCode, argument);
             return ErrorCode::ok;
         case RuleAction::end_struct_body:
-            as.lexer.structBodyMode = false;
+            as.lexer.leave_struct_body();
             return ErrorCode::ok;
         case RuleAction::struct_begin:
             return struct_begin(as, static_cast<StructHeader>(argument));

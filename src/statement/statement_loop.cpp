@@ -83,7 +83,7 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
-        as.lexer.structBodyMode = false;
+        as.lexer.leave_struct_body();
         return;
     }
     ErrorCode result = row.handler(as, row.argument);
@@ -136,7 +136,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
         report_error(as, ErrorCode::labelMustBePresent);
         return;
     }
-    if (row.operandClass == token::structClass) as.lexer.structBodyMode = true;
+    if (row.operandClass == token::structClass) as.lexer.enter_struct_body();
     statement.conditionalStatement = row.conditional != 0;
     if (row.clocks != 0) {
         statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
@@ -207,7 +207,7 @@ void run_statement_loop(Assembly& as) {
     as.statement.reset(as.location.currentSegment);
     as.values.clear();
     as.lexer.lineState = 0;
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     as.listing.listThisLine = false;
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);

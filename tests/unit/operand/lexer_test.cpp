@@ -100,7 +100,7 @@ std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
     MemoryRun run;
     Assembly& as = run.assembly();
     as.options.ignoreCase = setup.ignoreCase;
-    as.lexer.structBodyMode = setup.structBody;
+    if (setup.structBody) as.lexer.enter_struct_body();
     run.platform.add_file("t.a48", line + "\n");
     EXPECT_TRUE(open_source_file(as, "t.a48"));
     return rest_of_line(as, setup.statementLevel);
@@ -428,10 +428,10 @@ TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db a, 1\n 2\n");
     ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL) << "ErrorCode::invalidMnemonic ends the statement with <newline>";
-    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_FALSE(as.lexer.in_struct_body());
     ASSERT_EQ(as.reportedErrors.size(), 1u);
     EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::invalidMnemonic);
     // The rest of the line and both of its end-of-line tokens are gone.
@@ -486,7 +486,7 @@ TEST(Lexer, StructBodyLineEndsAreNewline2) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db\n");
     ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL2);
     EXPECT_EQ(next(as), NL2);

@@ -46,7 +46,7 @@ Parsed parse(Token statementClass, const std::string& operands) {
     as.operands.operandForm = unchanged;
     EXPECT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
-    if (statementClass == token::structClass) as.lexer.structBodyMode = true;
+    if (statementClass == token::structClass) as.lexer.enter_struct_body();
     as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it
     Parsed parsed{parse_operands(as, statementClass), as.operands.operandForm, {}, {}};
     for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
