@@ -73,11 +73,14 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.pass.begin_pass(pass);
     as.listing.begin_pass(pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel);
     as.location.begin_pass();
-    as.conditionals.condDepth = 0;
-    as.conditionals.condSkipNesting = 0;
+    as.conditionals.begin_pass();
     as.dataDirectives.begin_pass();
     as.macros.begin_pass();
     as.operands.begin_pass();
+    // After the location: the first statement's label attribute holds the segment.
+    as.statement.reset(as.location.currentSegment);
+    as.values.clear();
+    as.lexer.begin_pass();
 }
 
 /// Constants get the attribute byte of `equ`.

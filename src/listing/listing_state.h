@@ -34,6 +34,7 @@ struct ListingState {
     void begin_pass(int16_t level) {
         listingLevel = level;
         listingStarted = false;
+        listThisLine = false;
     }
 
     /// True when the listing is a file (diagnostics and summaries are copied into it).

@@ -50,6 +50,12 @@ struct LexerState {
     /// "end struct", an error in the definition, or the start of a pass ends it.
     void leave_struct_body() { structBodyMode_ = false; }
 
+    /// A pass starts reading its first line, outside any struct body.
+    void begin_pass() {
+        lineState = 0;
+        leave_struct_body();
+    }
+
 private:
     bool structBodyMode_ = false;
 };

@@ -204,11 +204,6 @@ void finish_statement(Assembly& as) {
 }  // namespace
 
 void run_statement_loop(Assembly& as) {
-    as.statement.reset(as.location.currentSegment);
-    as.values.clear();
-    as.lexer.lineState = 0;
-    as.lexer.leave_struct_body();
-    as.listing.listThisLine = false;
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);
         finish_statement(as);
