@@ -79,7 +79,6 @@ void begin_pass(Assembly& as, int16_t pass) {
     as.operands.begin_pass();
     // After the location: the first statement's label attribute holds the segment.
     as.statement.reset(as.location.currentSegment);
-    as.values.clear();
     as.lexer.begin_pass();
 }
 

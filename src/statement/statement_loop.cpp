@@ -204,6 +204,8 @@ void finish_statement(Assembly& as) {
 }  // namespace
 
 void run_statement_loop(Assembly& as) {
+    // Every statement starts from an empty value stack; finish_statement leaves it so.
+    as.values.clear();
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);
         finish_statement(as);
