@@ -29,6 +29,7 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
+
     /// Passes over the rest of the line: the state is as after its first
     /// end-of-line token, so the second one comes next.
     void pass_over_line() {
