@@ -83,7 +83,7 @@ void check_intel_hex(const std::string& text, const Assembly& as) {
         }
         dataBytes += static_cast<uint32_t>(length);
     }
-    uint32_t limit = as.memoryLimit == 0 ? 65536u : as.memoryLimit;
+    uint32_t limit = as.location.memoryLimit == 0 ? 65536u : as.location.memoryLimit;
     uint32_t used = 0;
     for (uint32_t address = 0; address < limit; ++address) used += as.image.used(static_cast<uint16_t>(address)) ? 1 : 0;
     if (used != dataBytes) fail("hex file misses used bytes", std::to_string(used) + " used, " + std::to_string(dataBytes) + " written");

@@ -2,20 +2,23 @@
 // The context of one assembly run. Everything the run changes lives here, so
 // that runs are independent of one another and need no process-wide state.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "codegen/memory_image.h"
-#include "codegen/segments.h"
-#include "codegen/structs.h"
 #include "assembler_options.h"
+#include "codegen/data_directives.h"
+#include "codegen/location.h"
+#include "codegen/memory_image.h"
+#include "codegen/structs.h"
+#include "driver/pass_state.h"
 #include "error_code.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
+#include "macro/macro_state.h"
 #include "operand/lexer_state.h"
+#include "operand/operand_state.h"
 #include "operand/value_stack.h"
 #include "output/debug_file.h"
 #include "platform/platform.h"
@@ -39,41 +42,22 @@ struct Assembly {
     Platform& platform;
     AssemblerOptions options;
 
-    // Run-wide values. Of these, `optimizationState` (when 0 or 1),
-    // `memoryLimit` and `startAddress` survive into pass 2, with the symbol
-    // table, the memory image and the listing's page position and title; the
-    // driver resets the rest at the start of each pass.
-    int16_t passIndex = 0;
-    /// Errors of the current pass. Wider than the 16 bits of the line numbers:
-    /// a count that wrapped to 0 would pass a failed pass as a clean one.
-    uint32_t errorCount = 0;
-    /// Source lines read in the current pass, counted in 32 bits like the errors.
-    uint32_t linesRead = 0;
-    int16_t listingLevel = 0;
-    bool listingStarted = false;
-    uint16_t expansionCounter = 1;
-    int16_t optimizationState = 0;
-    uint32_t processorCode = 0;
-    uint16_t locationCounter = 0;
-    uint8_t currentSegment = segment::code;
-    /// The location counters of the code, data and bss segments while they are not current.
-    std::array<uint16_t, 3> segmentCounters{};
-    /// Target memory size in bytes; 0 means the full 64 KiB.
-    uint16_t memoryLimit = 4096;
-    /// The program start address from `end`; 0xFFFF means none was given.
-    uint16_t startAddress = 0xFFFF;
-    /// Translation of the bytes of strings in `db`.
-    std::array<uint8_t, 256> charMap{};
-    /// The operand alternative the last parse matched.
-    int16_t operandForm = 0;
-
+    // A record per concern. The driver's start of a pass calls the begin_pass
+    // of each; the symbol table, the memory image, the location's bounds, the
+    // optimisation state (when 0 or 1) and the listing's page position and
+    // title carry on into pass 2.
+    PassState pass;
+    Location location;
     InputStack input;
     LexerState lexer;
     ValueStack values;
+    OperandState operands;
     StatementState statement;
     SymbolTable symbols;
     MemoryImage image;
+    DataDirectiveState dataDirectives;
     ConditionalState conditionals;
+    MacroState macros;
     ListingState listing;
     StructState structDefinition;
     /// The debug-information file, open only with "-g".

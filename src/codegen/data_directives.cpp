@@ -28,12 +28,6 @@ constexpr uint8_t constantAttribute = 0x50;
 /// The alignment of an align without operand.
 constexpr uint32_t defaultAlignment = 2;
 
-// optimizationState: the command line switched optimisations off for good;
-// noopt switched them off; they are on.
-constexpr int16_t disabledByCommandLine = 1;
-constexpr int16_t disabledByDirective = -1;
-constexpr int16_t enabled = 0;
-
 void add_kind(Assembly& as, uint16_t kind) {
     as.statement.labelAttribute = static_cast<uint16_t>(as.statement.labelAttribute + kind);
 }
@@ -57,7 +51,7 @@ ErrorCode check_count(const ValueEntry& entry, int32_t minimum) {
 /// A location counter the segment or origin directives set must lie below a
 /// non-zero memory limit.
 ErrorCode check_location(const Assembly& as, uint16_t location) {
-    if (as.memoryLimit != 0 && location >= as.memoryLimit) return ErrorCode::outsideMemory;
+    if (as.location.memoryLimit != 0 && location >= as.location.memoryLimit) return ErrorCode::outsideMemory;
     return ErrorCode::ok;
 }
 
@@ -67,7 +61,7 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
     uint32_t index = start;
     auto store = [&](uint8_t byte) {
         if (index > 255) return false;
-        as.charMap[index++] = byte;
+        as.dataDirectives.charMap[index++] = byte;
         return true;
     };
     for (size_t item = 1; item < as.values.size(); ++item) {
@@ -89,10 +83,6 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
 
 }  // namespace
 
-void reset_char_map(Assembly& as) {
-    for (size_t i = 0; i < as.charMap.size(); ++i) as.charMap[i] = static_cast<uint8_t>(i);
-}
-
 /// db: strings standing alone as items become their bytes through the
 /// character map; numbers become one byte each, untranslated.
 ErrorCode dir_db(Assembly& as, uint16_t) {
@@ -102,7 +92,7 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
         ValueEntry& item = as.values.at(i);
         if (item.type == ValueType::string) {
             unescape(item.text);
-            for (char c : item.text) emit_byte(as, as.charMap[static_cast<uint8_t>(c)]);
+            for (char c : item.text) emit_byte(as, as.dataDirectives.charMap[static_cast<uint8_t>(c)]);
         } else if (item.type == ValueType::undefined) {
             emit_byte(as, 0);
         } else {
@@ -141,12 +131,12 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
         return emit_zeros(as, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
-    if (!is_form(as.operandForm, OptionalExpressionForm::absent)) {
+    if (!is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
         const ValueEntry& operand = as.values.top();
         if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
     }
-    const uint32_t padding = (alignment - as.locationCounter % alignment) % alignment;
+    const uint32_t padding = (alignment - as.location.locationCounter % alignment) % alignment;
     return emit_zeros(as, padding);
 }
 
@@ -158,23 +148,23 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
     const uint16_t address = low16(operand.value);
-    if (as.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
+    if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
     statement.labelTaken = true;
-    as.locationCounter = address;
+    as.location.locationCounter = address;
     statement.labelValue = static_cast<int16_t>(address);
     const ErrorCode located = check_location(as, address);
     if (statement.labelName.empty()) return located;
     const ErrorCode defined = as.symbols.define_symbol(statement.labelName, address, SymbolType::constant,
-                                                       static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+                                                       static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     return defined != ErrorCode::ok ? defined : located;
 }
 
 /// code, data, bss: each segment resumes at its own location counter.
 ErrorCode dir_segment(Assembly& as, uint16_t argument) {
-    as.segmentCounters[as.currentSegment] = as.locationCounter;
-    as.currentSegment = static_cast<uint8_t>(argument);
-    as.locationCounter = as.segmentCounters[as.currentSegment];
-    return check_location(as, as.locationCounter);
+    as.location.segmentCounters[as.location.currentSegment] = as.location.locationCounter;
+    as.location.currentSegment = static_cast<uint8_t>(argument);
+    as.location.locationCounter = as.location.segmentCounters[as.location.currentSegment];
+    return check_location(as, as.location.locationCounter);
 }
 
 /// equ defines a constant, set and "=" a variable that may be set again.
@@ -185,7 +175,7 @@ ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
     const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;
-    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.passIndex);
+    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.pass.passIndex);
 }
 
 /// memsize: 1..15 is a power of two, 0 and 16 the full 64 KiB, 256..32767 a
@@ -195,11 +185,11 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     const auto size = static_cast<int16_t>(low16(operand.value));
     if (size >= 1 && size <= 15) {
-        as.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
+        as.location.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
     } else if (size == 0 || size == 16) {
-        as.memoryLimit = 0;
+        as.location.memoryLimit = 0;
     } else if (size >= 256) {
-        as.memoryLimit = static_cast<uint16_t>(size);
+        as.location.memoryLimit = static_cast<uint16_t>(size);
     } else {
         return ErrorCode::valueOutOfRange;
     }
@@ -209,15 +199,15 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
 /// cmap: alone restores the identity; with one byte maps every character to
 /// it; with a start index and a list maps successive characters from there.
 ErrorCode dir_cmap(Assembly& as, uint16_t) {
-    if (is_form(as.operandForm, CmapForm::restoreIdentity)) {
-        reset_char_map(as);
+    if (is_form(as.operands.operandForm, CmapForm::restoreIdentity)) {
+        as.dataDirectives.reset_char_map();
         return ErrorCode::ok;
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
-    if (is_form(as.operandForm, CmapForm::fillAll)) {
-        as.charMap.fill(low8(first.value));
+    if (is_form(as.operands.operandForm, CmapForm::fillAll)) {
+        as.dataDirectives.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
     // A negative start index would name no entry of the map.
@@ -230,24 +220,28 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
 /// end: names the program's start address; the lines after it are still assembled.
 ErrorCode dir_end(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
-    if (is_form(as.operandForm, OptionalExpressionForm::absent)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
         statement.labelTaken = false;
         return ErrorCode::ok;
     }
     statement.labelTaken = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
-    if (operand.type == ValueType::number && !is_program_address(as.memoryLimit, value)) return ErrorCode::valueOutOfRange;
-    as.startAddress = low16(value);
-    statement.labelValue = as.startAddress;
+    if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {
+        return ErrorCode::valueOutOfRange;
+    }
+    as.location.startAddress = low16(value);
+    statement.labelValue = as.location.startAddress;
     return ErrorCode::ok;
 }
 
 /// opt and noopt switch optimisations on and off, unless the command line
 /// switched them off.
 ErrorCode dir_opt(Assembly& as, uint16_t argument) {
-    if (as.optimizationState != disabledByCommandLine) {
-        as.optimizationState = argument == optimization::on ? enabled : disabledByDirective;
+    DataDirectiveState& state = as.dataDirectives;
+    if (state.optimizationState != DataDirectiveState::disabledByCommandLine) {
+        state.optimizationState =
+            argument == optimization::on ? DataDirectiveState::enabled : DataDirectiveState::disabledByDirective;
     }
     return ErrorCode::ok;
 }

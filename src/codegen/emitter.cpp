@@ -6,9 +6,9 @@ namespace tolva {
 
 ErrorCode emit_byte(Assembly& as, uint32_t value) {
     StatementState& statement = as.statement;
-    auto address = static_cast<uint16_t>(as.locationCounter + statement.bytesEmitted);
-    if (as.currentSegment != segment::bss) {
-        if (as.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
+    auto address = static_cast<uint16_t>(as.location.locationCounter + statement.bytesEmitted);
+    if (as.location.currentSegment != segment::bss) {
+        if (as.pass.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
         as.image.store_byte(address, value);
         // A count that wrapped comes back to the first addresses: the later byte is the one memory holds.
         if (statement.bytesEmitted < StatementState::keptBytes) {
@@ -16,7 +16,7 @@ ErrorCode emit_byte(Assembly& as, uint32_t value) {
         }
     }
     ++statement.bytesEmitted;
-    if (as.memoryLimit != 0 && as.locationCounter >= as.memoryLimit) {
+    if (as.location.memoryLimit != 0 && as.location.locationCounter >= as.location.memoryLimit) {
         statement.deferredError = ErrorCode::outsideMemory;
     }
     return statement.deferredError;
@@ -25,7 +25,7 @@ ErrorCode emit_byte(Assembly& as, uint32_t value) {
 void skip_bytes(Assembly& as, uint16_t count) {
     StatementState& statement = as.statement;
     for (uint16_t i = statement.bytesEmitted; i < StatementState::keptBytes && i - statement.bytesEmitted < count; ++i) {
-        statement.firstBytes[i] = as.image.byte_at(static_cast<uint16_t>(as.locationCounter + i));
+        statement.firstBytes[i] = as.image.byte_at(static_cast<uint16_t>(as.location.locationCounter + i));
     }
     statement.bytesEmitted = static_cast<uint16_t>(statement.bytesEmitted + count);
 }

@@ -54,7 +54,7 @@ ErrorCode check_data_byte(const ValueEntry& entry) {
 
 /// A jump or call target: a number must be a program address; an undefined value is not checked.
 ErrorCode check_program_address(const Assembly& as, const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !is_program_address(as.memoryLimit, entry.value)) {
+    if (entry.type == ValueType::number && !is_program_address(as.location.memoryLimit, entry.value)) {
         return ErrorCode::valueOutOfRange;
     }
     return ErrorCode::ok;
@@ -143,7 +143,7 @@ ErrorCode encode_implied(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     uint32_t count = 1;
-    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // The size must be known in pass 1, so an undefined count is an error.
         if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
@@ -160,7 +160,7 @@ ErrorCode encode_nop(Assembly& as, uint16_t argument) {
 }
 
 ErrorCode encode_alu(Assembly& as, uint16_t argument) {
-    switch (static_cast<AluForm>(as.operandForm)) {
+    switch (static_cast<AluForm>(as.operands.operandForm)) {
     case AluForm::aWithRegister:
         return emit_byte(as, argument + 8u + offset_from(top_code(as), RegisterCode::r0));
     case AluForm::aWithIndirect:
@@ -205,7 +205,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
         argument == short_jump::djnz
             ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
             : static_cast<uint8_t>(argument);
-    const auto location = as.locationCounter;
+    const auto location = as.location.locationCounter;
     // An undefined target (pass 1) points behind the first byte, so the short form is chosen.
     const uint16_t t = target.type == ValueType::undefined ? static_cast<uint16_t>(location + 1u) : low16(target.value);
 
@@ -229,7 +229,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_call(Assembly& as, uint16_t) {
     const ValueEntry& target = as.values.top();
-    uint16_t t = as.locationCounter;
+    uint16_t t = as.location.locationCounter;
     if (target.type != ValueType::undefined) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
@@ -239,7 +239,9 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
     // jmpp @a, also written jmp @a.
-    if (argument == jump_variant::jmpp || is_form(as.operandForm, JumpForm::indirectA)) return emit_byte(as, 0xB3);
+    if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
+        return emit_byte(as, 0xB3);
+    }
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {
@@ -251,7 +253,7 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
     // cpl's argument adds 0x10 to each clr opcode.
-    switch (static_cast<BitForm>(as.operandForm)) {
+    switch (static_cast<BitForm>(as.operands.operandForm)) {
     case BitForm::accumulator: return emit_byte(as, argument + 0x27u);
     case BitForm::carry: return emit_byte(as, argument + 0x97u);
     case BitForm::flag0: return emit_byte(as, argument + 0x85u);
@@ -300,7 +302,7 @@ ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
 ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     // a,psw, psw,a and a,@a leave no entry.
     const ValueEntry* operand = as.values.empty() ? nullptr : &as.values.top();
-    const auto form = static_cast<MoveForm>(as.operandForm);
+    const auto form = static_cast<MoveForm>(as.operands.operandForm);
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
@@ -347,17 +349,17 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 
 ErrorCode encode_sel(Assembly& as, uint16_t) {
     // The form is the bank's bits in the opcode.
-    switch (static_cast<BankForm>(as.operandForm)) {
+    switch (static_cast<BankForm>(as.operands.operandForm)) {
     case BankForm::registerBank0:
     case BankForm::registerBank1:
     case BankForm::memoryBank0:
-    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operandForm));
+    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operands.operandForm));
     default: return ErrorCode::syntaxError;
     }
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {
-    switch (static_cast<TimerForm>(as.operandForm)) {
+    switch (static_cast<TimerForm>(as.operands.operandForm)) {
     case TimerForm::timer: return emit_byte(as, 0x55);
     case TimerForm::counter: return emit_byte(as, 0x45);
     default: return ErrorCode::syntaxError;  // there is no start for tcnti

@@ -28,7 +28,7 @@ int32_t offset_value(uint16_t offset) { return static_cast<int16_t>(offset); }
 /// Ends the definition after an error, so that the lines up to "end struct"
 /// are read as ordinary statements.
 ErrorCode give_up(Assembly& as, ErrorCode code) {
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     return code;
 }
 
@@ -58,7 +58,7 @@ ErrorCode pop_name(ValueStack& values, std::string& name) {
 /// Defines a member or the struct's name; `redefinition` or `phaseError`
 /// when it is already a constant (with another value, in pass 2).
 ErrorCode define_offset(Assembly& as, const std::string& name, uint16_t offset, uint8_t attribute) {
-    return as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.passIndex);
+    return as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.pass.passIndex);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ ErrorCode dir_struct(Assembly& as, uint16_t) {
     StructState& definition = as.structDefinition;
     ErrorCode result = define_offset(as, definition.structName, definition.structOffset, structAttribute);
     definition.structName.clear();
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     return result;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 void print(Assembly& as, std::string_view text) { as.platform.standard_output().write(text); }
 
-std::string lines_read_text(const Assembly& as) { return std::to_string(as.linesRead) + " lines read, "; }
+std::string lines_read_text(const Assembly& as) { return std::to_string(as.pass.linesRead) + " lines read, "; }
 
 std::string error_summary(uint32_t count, int pass) {
     return std::to_string(count) + " error" + (count == 1 ? "" : "s") + " in pass " + std::to_string(pass) + ".\n";
@@ -69,20 +69,16 @@ void print_banner(Assembly& as) {
 
 /// The state every pass starts from.
 void begin_pass(Assembly& as, int16_t pass) {
-    as.passIndex = pass;
-    as.listingLevel = pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel;
-    as.currentSegment = segment::code;
-    as.segmentCounters.fill(0);
-    as.locationCounter = 0;
-    as.conditionals.condDepth = 0;
-    as.conditionals.condSkipNesting = 0;
-    as.errorCount = 0;
-    if (as.optimizationState == -1) as.optimizationState = 0;
-    as.expansionCounter = 1;
-    as.linesRead = 0;
-    as.listingStarted = false;
-    as.operandForm = 0;
-    reset_char_map(as);
+    as.pass.begin_pass(pass);
+    as.listing.begin_pass(pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel);
+    as.location.begin_pass();
+    as.conditionals.begin_pass();
+    as.dataDirectives.begin_pass();
+    as.macros.begin_pass();
+    as.operands.begin_pass();
+    // After the location: the first statement's label attribute holds the segment.
+    as.statement.reset(as.location.currentSegment);
+    as.lexer.begin_pass();
 }
 
 /// Constants get the attribute byte of `equ`.
@@ -95,8 +91,8 @@ void define_predefined_symbols(Assembly& as) {
         as.symbols.define_symbol(definition.name, definition.value, SymbolType::constant, constantAttribute, 0);
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
-    as.processorCode = 0x6901F700;
-    as.debug.write_processor_code(as.processorCode);
+    as.pass.processorCode = 0x6901F700;
+    as.debug.write_processor_code(as.pass.processorCode);
 }
 
 void open_main_source(Assembly& as) {
@@ -118,11 +114,11 @@ void run_pass_1(Assembly& as) {
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
 bool finish_pass_1(Assembly& as) {
-    bool listedInPass1 = as.listingStarted;
+    bool listedInPass1 = as.listing.listingStarted;
     if (as.listing.is_file()) write_listing(as, lines_read_text(as));
-    if (as.errorCount != 0) {
-        print(as, lines_read_text(as) + error_summary(as.errorCount, 1));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 1) + "\f");
+    if (as.pass.errorCount != 0) {
+        print(as, lines_read_text(as) + error_summary(as.pass.errorCount, 1));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 1) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, lines_read_text(as) + "no errors in pass 1.\n");
@@ -132,7 +128,7 @@ bool finish_pass_1(Assembly& as) {
 }
 
 void run_pass_2(Assembly& as, bool listedInPass1) {
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     if (as.options.verbose) print(as, "Pass 2.\n");
     if (!open_source_file(as, as.options.sourceName)) {
         if (as.listing.is_file()) write_listing(as, "Error starting pass 2.\n\f");
@@ -147,9 +143,9 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
 }
 
 void finish_pass_2(Assembly& as) {
-    if (as.errorCount != 0) {
-        print(as, error_summary(as.errorCount, 2));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.errorCount, 2) + "\f");
+    if (as.pass.errorCount != 0) {
+        print(as, error_summary(as.pass.errorCount, 2));
+        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 2) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, "No errors in pass 2.\n");
@@ -158,7 +154,7 @@ void finish_pass_2(Assembly& as) {
 }
 
 /// The number of addresses the object file and the usage map look at.
-uint32_t memory_size(const Assembly& as) { return as.memoryLimit == 0 ? 65536u : as.memoryLimit; }
+uint32_t memory_size(const Assembly& as) { return as.location.memoryLimit == 0 ? 65536u : as.location.memoryLimit; }
 
 void write_object(Assembly& as) {
     if (equals_ignoring_case(as.options.objectName, "nul")) {
@@ -171,13 +167,18 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
-    if (as.options.disableOptimizations) as.optimizationState = 1;
+    if (as.options.disableOptimizations) {
+        as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;
+    }
     as.image.init_image(as.options.fillByte);
     locate_source_and_names(as.options, as.platform);
     open_debug(as);
     open_listing(as);
     print_banner(as);
-    if (as.options.verbose) print(as, as.optimizationState != 0 ? "Optimization disabled.\n" : "Optimization enabled.\n");
+    if (as.options.verbose) {
+        bool enabled = as.dataDirectives.optimizationState == DataDirectiveState::enabled;
+        print(as, enabled ? "Optimization enabled.\n" : "Optimization disabled.\n");
+    }
     define_predefined_symbols(as);
     run_pass_1(as);
     bool listedInPass1 = finish_pass_1(as);

@@ -49,7 +49,7 @@ void show_progress(Assembly& as) {
 
 /// Marks the line for the listing and, for a line of a file, shows the progress.
 void deliver(Assembly& as, bool withProgress) {
-    if (as.listingLevel > 0) as.listing.listThisLine = true;
+    if (as.listing.listingLevel > 0) as.listing.listThisLine = true;
     if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
 }
 
@@ -69,7 +69,7 @@ bool end_file_level(Assembly& as, LineBuilder line) {
         // which ends with the next call. (Delivered after the pop, a last
         // line that includes its own file would include it again forever.)
         ++level.lineNumber;
-        ++as.linesRead;
+        ++as.pass.linesRead;
         input.endPending = true;
         line.finish();
         deliver(as, true);
@@ -100,7 +100,7 @@ bool read_file_line(Assembly& as) {
         if (*next == '\n') {
             ++next;
             ++level.lineNumber;
-            ++as.linesRead;
+            ++as.pass.linesRead;
             break;
         }
         if (*next != InputStack::endOfText) {

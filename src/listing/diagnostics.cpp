@@ -65,7 +65,7 @@ constexpr uint32_t errorLimit = 100000;
 
 /// Ends the pass early once it has reached the error limit.
 void check_error_limit(Assembly& as) {
-    if (as.errorCount != errorLimit) return;
+    if (as.pass.errorCount != errorLimit) return;
     print_console_and_listing(as, "Too many errors, the rest of the pass is skipped.\n");
     as.input.abandoned = true;
 }
@@ -73,8 +73,8 @@ void check_error_limit(Assembly& as) {
 }  // namespace
 
 void report_error(Assembly& as, ErrorCode code) {
-    ++as.errorCount;
-    as.reportedErrors.push_back({code, as.passIndex, as.input.empty() ? uint16_t{0} : as.input.top().lineNumber});
+    ++as.pass.errorCount;
+    as.reportedErrors.push_back({code, as.pass.passIndex, as.input.empty() ? uint16_t{0} : as.input.top().lineNumber});
     as.lexer.give_up_line();
     print_diagnostic(as, error_message(code));
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
@@ -82,7 +82,7 @@ void report_error(Assembly& as, ErrorCode code) {
 }
 
 void report_read_error(Assembly& as, std::string_view fileName) {
-    ++as.errorCount;
+    ++as.pass.errorCount;
     std::string line = "Error reading input file ";
     line.append(fileName).append(".\n");
     print_console_and_listing(as, line);

@@ -125,7 +125,7 @@ void list_statement(Assembly& as, const StatementRecord& statement) {
 }
 
 void list_struct_line(Assembly& as, std::optional<uint16_t> offset) {
-    if (as.listingLevel <= 0) return;
+    if (as.listing.listingLevel <= 0) return;
     char head[32] = "                        ";
     if (offset) std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(*offset));
     write_listing(as, head);
@@ -140,7 +140,7 @@ void write_listing(Assembly& as, std::string_view text) {
 
 void listing_line_done(Assembly& as) {
     ListingState& listing = as.listing;
-    as.listingStarted = true;
+    listing.listingStarted = true;
     if (listing.lineOnPage == -1) {
         start_new_page(as);
         return;

@@ -20,14 +20,14 @@ constexpr int32_t maxPageCount = 99;
 
 /// Moves the listing level by one step; the level wraps as a 16-bit number.
 void step_listing_level(Assembly& as, uint16_t step) {
-    as.listingLevel = static_cast<int16_t>(static_cast<uint16_t>(as.listingLevel) + step);
+    as.listing.listingLevel = static_cast<int16_t>(static_cast<uint16_t>(as.listing.listingLevel) + step);
 }
 
 /// `page` with an optional count n: starts a new page after the directive's
 /// own line unless n more lines still fit on the current one.
 ErrorCode page(Assembly& as) {
     int32_t count = maxPageCount;
-    if (is_form(as.operandForm, OptionalExpressionForm::present)) {
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = as.values.top();
         // A count not known in this pass is used with the 0 it carries, unchecked.
         if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {
@@ -37,7 +37,7 @@ ErrorCode page(Assembly& as) {
     }
     ListingState& listing = as.listing;
     const int32_t height = as.options.pageHeight;
-    if (as.listingStarted && as.listingLevel > 0 && height != 0 && listing.lineOnPage + count > height) {
+    if (listing.listingStarted && listing.listingLevel > 0 && height != 0 && listing.lineOnPage + count > height) {
         // The directive's line, listed next, becomes the last line of its page.
         listing.lineOnPage = -1;
     }

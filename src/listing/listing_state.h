@@ -19,12 +19,23 @@ struct ListingState {
     /// Lines counted since the page header; -1: the next counted line starts a new page.
     int16_t lineOnPage = -1;
     std::string title;
+    /// Lines are listed while the level is above 0; `list` and `nolist` move it.
+    int16_t listingLevel = 0;
+    /// Set once a line has been counted on a page in the current pass.
+    bool listingStarted = false;
     /// Set when a line is delivered while the listing level is above 0.
     bool listThisLine = false;
     /// Where a line of the symbol table is put together (a name has no length
     /// limit there, so the line grows); kept so that its room is reused. Source
     /// lines, which are bounded, use a `FixedLine`.
     std::string outputLine;
+
+    /// The page position and the title carry on from the pass before.
+    void begin_pass(int16_t level) {
+        listingLevel = level;
+        listingStarted = false;
+        listThisLine = false;
+    }
 
     /// True when the listing is a file (diagnostics and summaries are copied into it).
     bool is_file() const { return listingStream != nullptr && !toStandardOutput; }

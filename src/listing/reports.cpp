@@ -25,7 +25,7 @@ void report_undefined(Assembly& as, const Symbol& symbol) {
         .append("\n");
     as.platform.standard_output().write(line);
     if (as.listing.is_file()) as.listing.listingStream->write(line);
-    ++as.errorCount;
+    ++as.pass.errorCount;
     listing_line_done(as);
 }
 
@@ -72,7 +72,7 @@ void report_undefined_names(Assembly& as) {
 
 void list_symbol_table(Assembly& as) {
     int16_t labelsUsed = 0;
-    if (as.listingStarted) {
+    if (as.listing.listingStarted) {
         write_listing(as, "\n");
         as.listing.lineOnPage = -1;
         listing_line_done(as);

@@ -11,7 +11,7 @@ struct Assembly;
 /// Reports every name still undefined after pass 1, in collation order, as
 /// "File %s, Line %d : Undefined label %s\n" with the main file's name, on
 /// standard output and (when the listing is a file) in the listing, each one
-/// counted in `errorCount`.
+/// counted in `PassState::errorCount`.
 void report_undefined_names(Assembly& as);
 
 /// Writes the symbol table ("-t") into the listing, on a new page when the

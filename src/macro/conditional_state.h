@@ -17,6 +17,11 @@ struct ConditionalState {
     int16_t condSkipNesting = 0;
 
     bool active() const { return condActive[static_cast<size_t>(condDepth)]; }
+
+    void begin_pass() {
+        condDepth = 0;
+        condSkipNesting = 0;
+    }
 };
 
 }  // namespace tolva

@@ -189,13 +189,13 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
 /// in force at its point of the source in both passes, also when a later
 /// definition replaces it.
 ErrorCode store_body(Assembly& as, const std::string& name, const std::string& body) {
-    if (as.passIndex == 0 &&
-        as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.passIndex) != ErrorCode::ok) {
+    if (as.pass.passIndex == 0 &&
+        as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.pass.passIndex) != ErrorCode::ok) {
         return ErrorCode::redefinition;
     }
     Symbol* macro = as.symbols.find_symbol(name).node;
     if (macro == nullptr || macro->type != SymbolType::macro) {
-        return as.passIndex == 0 ? ErrorCode::macroDefinitionError : ErrorCode::ok;
+        return as.pass.passIndex == 0 ? ErrorCode::macroDefinitionError : ErrorCode::ok;
     }
     macro->macroBody = std::make_shared<const std::string>(body);
     return ErrorCode::ok;

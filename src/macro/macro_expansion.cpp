@@ -143,7 +143,7 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
     // is defined again while this expansion is being read.
     expansion.body = body ? std::move(body) : std::make_shared<const std::string>();
     expansion.arguments = std::move(arguments);
-    expansion.expansionNumber = as.expansionCounter++;
+    expansion.expansionNumber = as.macros.expansionCounter++;
     level.source = std::move(expansion);
     level.conditionalDepth = as.conditionals.condDepth;
     in.push_macro(std::move(level), read_macro_line);

@@ -46,7 +46,7 @@ Token finish(LexerState& lexer, Token result) {
 }
 
 Token end_of_line_token(const LexerState& lexer) {
-    return static_cast<Token>(token::newline + (lexer.structBodyMode ? 1 : 0));
+    return static_cast<Token>(token::newline + (lexer.in_struct_body() ? 1 : 0));
 }
 
 /// The rest of the line is ignored; its end-of-line token comes now and once more.
@@ -214,8 +214,8 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
 Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.passIndex);
-    const bool firstPass = as.passIndex == 0;
+        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.pass.passIndex);
+    const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {
         case SymbolType::constant:
@@ -248,7 +248,7 @@ Token push_struct_body_name(Assembly& as) {
 /// A keyword other than the struct words inside a struct body ends the body with an error.
 Token refuse_struct_body_keyword(Assembly& as) {
     report_error(as, ErrorCode::invalidMnemonic);
-    as.lexer.structBodyMode = false;
+    as.lexer.leave_struct_body();
     return finish(as.lexer, token::newline);
 }
 
@@ -275,12 +275,12 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenMnemonic = meaning.mnemonic;
     if (keyword != 0) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
-        if (!lexer.structBodyMode) return finish(lexer, structWord ? token::identifier : keyword);
+        if (!lexer.in_struct_body()) return finish(lexer, structWord ? token::identifier : keyword);
         if (structWord) return finish(lexer, keyword);
         return refuse_struct_body_keyword(as);
     }
     if (statementLevel || lexer.tokenAtLineStart) return finish(lexer, token::identifier);
-    if (lexer.structBodyMode) return push_struct_body_name(as);
+    if (lexer.in_struct_body()) return push_struct_body_name(as);
     return look_up_name(as);
 }
 

@@ -29,8 +29,6 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
-    /// On while the body of a struct definition is parsed.
-    bool structBodyMode = false;
 
     /// Passes over the rest of the line: the state is as after its first
     /// end-of-line token, so the second one comes next.
@@ -44,6 +42,23 @@ struct LexerState {
         scanPosition = emptyText;
         lineState = 0;
     }
+
+    /// While the body of a struct definition is parsed, its names are pushed
+    /// as texts and its lines end in newline2.
+    bool in_struct_body() const { return structBodyMode_; }
+    /// A `struct` statement starts its body.
+    void enter_struct_body() { structBodyMode_ = true; }
+    /// "end struct", an error in the definition, or the start of a pass ends it.
+    void leave_struct_body() { structBodyMode_ = false; }
+
+    /// A pass starts reading its first line, outside any struct body.
+    void begin_pass() {
+        lineState = 0;
+        leave_struct_body();
+    }
+
+private:
+    bool structBodyMode_ = false;
 };
 
 }  // namespace tolva

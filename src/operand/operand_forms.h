@@ -1,6 +1,6 @@
 #pragma once
 // The operand forms: which alternative of its operand class a statement matched. The grammar's
-// set_form actions store one in `Assembly::operandForm`, as wide as these enums; the handlers read
+// set_form actions store one in `OperandState::operandForm`, as wide as these enums; the handlers read
 // it back as the enum of their class.
 
 #include <cstdint>

@@ -21,13 +21,13 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::none:
             return ErrorCode::ok;
         case RuleAction::set_form:
-            as.operandForm = argument;
+            as.operands.operandForm = argument;
             return ErrorCode::ok;
         case RuleAction::push_code:
             push_scalar(as, ValueType::registerCode, argument);
             return ErrorCode::ok;
         case RuleAction::end_struct_body:
-            as.lexer.structBodyMode = false;
+            as.lexer.leave_struct_body();
             return ErrorCode::ok;
         case RuleAction::struct_begin:
             return struct_begin(as, static_cast<StructHeader>(argument));
@@ -47,7 +47,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::string_value:
             return string_value(values);
         case RuleAction::location_value:
-            push_scalar(as, ValueType::number, as.locationCounter);
+            push_scalar(as, ValueType::number, as.location.locationCounter);
             return ErrorCode::ok;
     }
     return ErrorCode::ok;

@@ -53,16 +53,18 @@ void write_records(Assembly& as, const std::string& name, ObjectFormat format, u
     if (as.options.verbose) {
         print(as, std::string("Writing ") + (srecords ? "s-records" : "intel-hex") + " file \"" + name + "\".\n");
     }
-    as.startAddress = effective_start_address(as.startAddress, as.image.fill_byte());
-    file->write(srecords ? format_srecords(as.image, limit, as.startAddress)
-                         : format_intel_hex(as.image, limit, as.startAddress));
-    if (as.options.verbose && as.startAddress != noStartAddress) print(as, start_address_line(as.startAddress));
+    as.location.startAddress = effective_start_address(as.location.startAddress, as.image.fill_byte());
+    file->write(srecords ? format_srecords(as.image, limit, as.location.startAddress)
+                         : format_intel_hex(as.image, limit, as.location.startAddress));
+    if (as.options.verbose && as.location.startAddress != noStartAddress) {
+        print(as, start_address_line(as.location.startAddress));
+    }
     finish(as, *file, name);
 }
 
 void write_binary(Assembly& as, const std::string& name, uint32_t limit) {
     const bool verbose = as.options.verbose;
-    const bool hasStart = as.startAddress != noStartAddress;
+    const bool hasStart = as.location.startAddress != noStartAddress;
     if (verbose) {
         print(as, "Checking binary file boundaries.\n");
         as.platform.standard_output().flush();
@@ -71,7 +73,7 @@ void write_binary(Assembly& as, const std::string& name, uint32_t limit) {
     if (as.listing.is_file()) {
         write_listing(as, binary_summary(range));
         if (hasStart) {
-            write_listing(as, start_address_line(as.startAddress));
+            write_listing(as, start_address_line(as.location.startAddress));
             listing_line_done(as);
         }
         write_listing(as, "\f");
@@ -84,7 +86,7 @@ void write_binary(Assembly& as, const std::string& name, uint32_t limit) {
     }
     if (verbose) {
         print(as, binary_summary(range));
-        if (hasStart) print(as, start_address_line(as.startAddress));
+        if (hasStart) print(as, start_address_line(as.location.startAddress));
     }
     if (file) finish(as, *file, name);
 }

@@ -34,9 +34,9 @@ void skip_line(Assembly& as, Token first) {
 void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
-    statement.labelValue = as.locationCounter;
-    ErrorCode result = as.symbols.define_symbol(statement.labelName, as.locationCounter, SymbolType::constant,
-                                                static_cast<uint8_t>(statement.labelAttribute), as.passIndex);
+    statement.labelValue = as.location.locationCounter;
+    ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
+                                                static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_error(as, result);
 }
 
@@ -45,7 +45,7 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
-        as.lexer.structBodyMode = false;
+        as.lexer.leave_struct_body();
         return;
     }
     ErrorCode result = row.handler(as, row.argument);
@@ -98,11 +98,11 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
         report_error(as, ErrorCode::labelMustBePresent);
         return;
     }
-    if (row.operandClass == token::structClass) as.lexer.structBodyMode = true;
+    if (row.operandClass == token::structClass) as.lexer.enter_struct_body();
     statement.conditionalStatement = row.conditional != 0;
     if (row.clocks != 0) {
         statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
-        if (as.currentSegment == segment::bss) {
+        if (as.location.currentSegment == segment::bss) {
             report_error(as, ErrorCode::onlyDataInBss);
             define_label(as);
             return;
@@ -154,19 +154,16 @@ void assemble_statement(Assembly& as, Token first) {
 /// the location counter, reset.
 void finish_statement(Assembly& as) {
     deliver_statement(as);
-    as.locationCounter = static_cast<uint16_t>(as.locationCounter + as.statement.bytesEmitted);
-    as.statement.reset(as.currentSegment);
+    as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
+    as.statement.reset(as.location.currentSegment);
     as.values.clear();
 }
 
 }  // namespace
 
 void run_statement_loop(Assembly& as) {
-    as.statement.reset(as.currentSegment);
+    // Every statement starts from an empty value stack; finish_statement leaves it so.
     as.values.clear();
-    as.lexer.lineState = 0;
-    as.lexer.structBodyMode = false;
-    as.listing.listThisLine = false;
     for (Token token = next_statement_token(as); token != token::endOfInput; token = next_statement_token(as)) {
         assemble_statement(as, token);
         finish_statement(as);

@@ -9,11 +9,11 @@ namespace tolva {
 StatementRecord record_statement(Assembly& as) {
     const StatementState& statement = as.statement;
     StatementRecord record;
-    record.address = as.locationCounter;
+    record.address = as.location.locationCounter;
     record.byteCount = statement.bytesEmitted;
     record.bytes = statement.firstBytes.data();
     record.cycles = statement.cycles;
-    record.segment = as.currentSegment;
+    record.segment = as.location.currentSegment;
     record.labelled = !statement.labelName.empty();
     record.valueLine = statement.labelTaken;
     record.value = statement.labelValue;

@@ -195,7 +195,7 @@ TEST(DataDirectives, MemorySizeOutlivesPass1) {
     // Pass 2 starts with the limit pass 1 left, so the first org is already checked against 2048.
     Assembled result = assemble(" org 0x900\n memsize 12\n memsize 11\n");
     EXPECT_EQ(result.errors, (Diagnostics{{ErrorCode::outsideMemory, pass2, 1}}));
-    EXPECT_EQ(result.as().memoryLimit, 2048);
+    EXPECT_EQ(result.as().location.memoryLimit, 2048);
 }
 
 TEST(DataDirectives, SegmentCountersStartAtZeroInEachPass) {
@@ -287,7 +287,7 @@ TEST(DataDirectives, StartAddress) {
     for (const Case& c : cases) {
         Assembled result = assemble(c.source);
         EXPECT_EQ(result.errors, c.errors) << c.source;
-        EXPECT_EQ(result.as().startAddress, c.startAddress) << c.source;
+        EXPECT_EQ(result.as().location.startAddress, c.startAddress) << c.source;
     }
     // The lines after end are still assembled.
     Assembled result = assemble(" ret\n end 0\n ret\nafter: db 5\n");
@@ -314,7 +314,7 @@ TEST(DataDirectives, OptimizationSwitch) {
     for (const Case& c : cases) {
         Assembled result = assemble(c.source, c.options);
         EXPECT_EQ(result.errors, Diagnostics{}) << c.source;
-        EXPECT_EQ(result.as().optimizationState, c.state) << c.source;
+        EXPECT_EQ(result.as().dataDirectives.optimizationState, c.state) << c.source;
     }
 }
 

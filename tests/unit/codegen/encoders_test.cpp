@@ -16,7 +16,7 @@ namespace {
 TEST(EncodersTest, AluRefusesAFormTheGrammarDoesNotHave) {
     testing::MemoryRun run;
     Assembly& as = run.assembly();
-    as.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
+    as.operands.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
     ASSERT_TRUE(as.values.push_register(code_value(RegisterCode::r3)));
     const MnemonicEntry* add = mnemonic_lookup("add", false);
     ASSERT_NE(add, nullptr);

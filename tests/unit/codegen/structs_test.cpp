@@ -228,7 +228,7 @@ class StructActions : public ::testing::Test {
     ErrorCode field(StructField kind, const char* name, uint16_t offset) {
         as.values.clear();
         as.structDefinition.structOffset = offset;
-        as.lexer.structBodyMode = true;
+        as.lexer.enter_struct_body();
         as.values.push_string(name);
         return struct_field(as, kind);
     }
@@ -249,37 +249,37 @@ TEST_F(StructActions, UndefinedValuesAreUndefinedLabels) {
     for (const Case& c : cases) {
         as.values.clear();
         as.structDefinition.structOffset = 6;
-        as.lexer.structBodyMode = true;
+        as.lexer.enter_struct_body();
         if (c.withName) push_name("n");
         ASSERT_TRUE(as.values.push_undefined());
         EXPECT_EQ(c.action(as), ErrorCode::undefinedLabel) << c.line;
-        EXPECT_FALSE(as.lexer.structBodyMode) << c.line;
+        EXPECT_FALSE(as.lexer.in_struct_body()) << c.line;
         EXPECT_EQ(as.structDefinition.structOffset, 6) << c.line;
     }
     EXPECT_NE(as.symbols.find_symbol("n").outcome, FindOutcome::found);
 }
 
 TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
-    as.passIndex = 0;
+    as.pass.passIndex = 0;
     ASSERT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
     EXPECT_EQ(as.structDefinition.structOffset, 5);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     EXPECT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
-    EXPECT_TRUE(as.lexer.structBodyMode);
+    EXPECT_TRUE(as.lexer.in_struct_body());
     EXPECT_EQ(field(StructField::dw, "m", 4), ErrorCode::phaseError);
-    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_FALSE(as.lexer.in_struct_body());
     EXPECT_EQ(as.structDefinition.structOffset, 4) << "a refused member does not advance the offset";
     EXPECT_EQ(as.symbols.find_symbol("m").node->value, 3);
 
-    as.passIndex = 0;
+    as.pass.passIndex = 0;
     as.structDefinition.structName = "s";
     as.structDefinition.structOffset = 9;
     EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     as.structDefinition.structName = "s";
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
-    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_FALSE(as.lexer.in_struct_body());
     as.structDefinition.structName = "s";
     as.structDefinition.structOffset = 10;
     EXPECT_EQ(dir_struct(as, 0), ErrorCode::phaseError);
@@ -291,9 +291,9 @@ TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
     // "db x 5": the default reduction runs with the look-ahead's 5 on top.
     push_name("x");
     ASSERT_TRUE(as.values.push_number(5));
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(struct_field(as, StructField::db), ErrorCode::syntaxError);
-    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_FALSE(as.lexer.in_struct_body());
     ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
     EXPECT_EQ(as.values.top().value, 5);
     EXPECT_NE(as.symbols.find_symbol("x").outcome, FindOutcome::found);

@@ -28,7 +28,7 @@ TEST(Run, PassOneErrorEndsTheRunWithTheSummary) {
     ASSERT_NE(listing, nullptr);
     EXPECT_NE(listing->find("Error reading input file prog.a48.\n2 lines read, 1 error in pass 1.\n\f"),
               std::string::npos);
-    EXPECT_EQ(run.assembly().passIndex, 0) << "pass 2 does not run";
+    EXPECT_EQ(run.assembly().pass.passIndex, 0) << "pass 2 does not run";
 }
 
 TEST(Run, ListingThatCannotBeWrittenFailsTheRun) {
@@ -59,9 +59,9 @@ TEST(Run, PassesResetTheirState) {
     run.platform.add_file("prog.a48", "; a\n; b\n");
     EXPECT_EQ(tolva::run(run.assembly(), {"-v", "prog.a48"}), 0);
     const Assembly& as = run.assembly();
-    EXPECT_EQ(as.passIndex, 1);
-    EXPECT_EQ(as.linesRead, 2) << "pass 2 counts its own lines";
-    EXPECT_EQ(as.processorCode, 0x6901F700u);
+    EXPECT_EQ(as.pass.passIndex, 1);
+    EXPECT_EQ(as.pass.linesRead, 2) << "pass 2 counts its own lines";
+    EXPECT_EQ(as.pass.processorCode, 0x6901F700u);
     EXPECT_TRUE(as.input.empty());
 }
 

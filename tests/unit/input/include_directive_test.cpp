@@ -515,7 +515,7 @@ TEST(Include, NestedSourceIncludesReturnToTheIncludingFile) {
     EXPECT_NE(a.out().find("\"b.a48\",2 : Invalid mnemonic.\n"), std::string::npos);
     EXPECT_EQ(bytes_of(a, 0, 6), std::string("\0xyz\0\0", 6));
     EXPECT_EQ(a.label("after"), 6);
-    EXPECT_EQ(a.as().linesRead, 3 + 3 + 2);   // b.a48's unterminated line is counted
+    EXPECT_EQ(a.as().pass.linesRead, 3 + 3 + 2);   // b.a48's unterminated line is counted
 }
 
 TEST(Include, TwentyOneLevelsAtMost) {

@@ -54,11 +54,11 @@ TEST(LineReader, LongLineIsCutAt251Characters) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), std::string(251, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 0);
-    EXPECT_EQ(as.linesRead, 0);
+    EXPECT_EQ(as.pass.linesRead, 0);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), std::string(49, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(as.linesRead, 1);
+    EXPECT_EQ(as.pass.linesRead, 1);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(as.input.top().lineNumber, 2);
 }
@@ -72,7 +72,7 @@ TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "b\n");
     EXPECT_EQ(as.input.top().lineNumber, 2);
-    EXPECT_EQ(as.linesRead, 2);
+    EXPECT_EQ(as.pass.linesRead, 2);
     EXPECT_FALSE(read_line(as));
     EXPECT_TRUE(as.input.empty());
 }
@@ -132,7 +132,7 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         int remaining = 0;
         while (read_line(as)) ++remaining;
         EXPECT_EQ(remaining, 400);
-        EXPECT_EQ(as.linesRead, 1002);
+        EXPECT_EQ(as.pass.linesRead, 1002);
         EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
     }
 }
@@ -146,7 +146,7 @@ TEST(LineReader, ReadErrorIsReportedNotTakenAsTheEnd) {
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "one\n");
     EXPECT_FALSE(read_line(as));
-    EXPECT_EQ(as.errorCount, 1);
+    EXPECT_EQ(as.pass.errorCount, 1);
     EXPECT_EQ(run.platform.standard_output_text(), "Error reading input file main.a48.\n");
 }
 
@@ -196,10 +196,10 @@ TEST(LineReader, ListingMarkFollowsTheListingLevel) {
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "a\nb\n");
     ASSERT_TRUE(open_source_file(as, "main.a48"));
-    as.listingLevel = 0;
+    as.listing.listingLevel = 0;
     ASSERT_TRUE(read_line(as));
     EXPECT_FALSE(as.listing.listThisLine);
-    as.listingLevel = 1;
+    as.listing.listingLevel = 1;
     ASSERT_TRUE(read_line(as));
     EXPECT_TRUE(as.listing.listThisLine);
 }

@@ -27,7 +27,7 @@ TEST(Diagnostics, WithoutAnOpenLevelOneLine) {
     report_error(run.assembly(), ErrorCode::fileNotFound);
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
     EXPECT_EQ(*run.platform.file("main.lst"), "Tolva : File not found.\n");
-    EXPECT_EQ(run.assembly().errorCount, 1);
+    EXPECT_EQ(run.assembly().pass.errorCount, 1);
 }
 
 TEST(Diagnostics, FileLevelEchoAndPosition) {
@@ -44,7 +44,7 @@ TEST(Diagnostics, FileLevelEchoAndPosition) {
     EXPECT_EQ(run.platform.standard_output_text(),
               "2:  nop x ; c\n\"prog.a48\",2 : Syntax error.\n"
               "2:  nop x ; c\n\"prog.a48\",2 : Value not within allowed range.\n");
-    EXPECT_EQ(as.errorCount, 2);
+    EXPECT_EQ(as.pass.errorCount, 2);
     EXPECT_STREQ(as.lexer.scanPosition, "") << "the rest of the line is given up";
     EXPECT_EQ(as.lexer.lineState, 0);
 }

@@ -17,23 +17,23 @@ using namespace listing_control;
 TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
     MemoryRun run;
     Assembly& as = run.assembly();
-    as.listingLevel = 1;
+    as.listing.listingLevel = 1;
     EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
-    EXPECT_EQ(as.listingLevel, 0);
+    EXPECT_EQ(as.listing.listingLevel, 0);
     EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
-    EXPECT_EQ(as.listingLevel, -1);
+    EXPECT_EQ(as.listing.listingLevel, -1);
     EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
     EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
     EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
-    EXPECT_EQ(as.listingLevel, 2);
+    EXPECT_EQ(as.listing.listingLevel, 2);
 
-    as.listingLevel = -12345;  // no listing requested
+    as.listing.listingLevel = -12345;  // no listing requested
     dir_listing(as, list);
-    EXPECT_EQ(as.listingLevel, -12344);
+    EXPECT_EQ(as.listing.listingLevel, -12344);
 
-    as.listingLevel = -32768;  // the level wraps as a 16-bit number
+    as.listing.listingLevel = -32768;  // the level wraps as a 16-bit number
     dir_listing(as, nolist);
-    EXPECT_EQ(as.listingLevel, 32767);
+    EXPECT_EQ(as.listing.listingLevel, 32767);
 }
 
 struct PageCase {
@@ -75,15 +75,15 @@ TEST(ListingDirectives, PageEndsThePageWhenTheCountDoesNotFit) {
     for (const PageCase& c : cases) {
         MemoryRun run;
         Assembly& as = run.assembly();
-        as.operandForm = static_cast<int16_t>(c.form);
+        as.operands.operandForm = static_cast<int16_t>(c.form);
         if (c.form == OptionalExpressionForm::present) as.values.push(c.count);
         as.options.pageHeight = c.pageHeight;
         as.listing.lineOnPage = c.lineOnPage;
-        as.listingStarted = c.listingStarted;
-        as.listingLevel = c.listingLevel;
+        as.listing.listingStarted = c.listingStarted;
+        as.listing.listingLevel = c.listingLevel;
         EXPECT_EQ(dir_listing(as, page), c.result) << c.what;
         EXPECT_EQ(as.listing.lineOnPage, c.lineOnPageAfter) << c.what;
-        EXPECT_EQ(as.listingLevel, c.listingLevel) << c.what;
+        EXPECT_EQ(as.listing.listingLevel, c.listingLevel) << c.what;
     }
 }
 

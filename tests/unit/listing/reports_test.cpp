@@ -61,7 +61,7 @@ TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
                              "                 neg : $ffff             -1\n"
                              "                 var : $0005              5   *\n"
                              "\n7 labels used\n\n");
-    EXPECT_EQ(as.errorCount, 0);
+    EXPECT_EQ(as.pass.errorCount, 0);
     EXPECT_EQ(as.listing.lineOnPage, 4 + 8 + 1) << "every written line is counted once";
 }
 
@@ -75,8 +75,8 @@ TEST_F(ReportFixture, WithoutUndefinedNamesNothingIsReported) {
     define("value", 3);
     report_undefined_names(as);
     EXPECT_EQ(listing(), "");
-    EXPECT_FALSE(as.listingStarted);
-    EXPECT_EQ(as.errorCount, 0);
+    EXPECT_FALSE(as.listing.listingStarted);
+    EXPECT_EQ(as.pass.errorCount, 0);
 }
 
 TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
@@ -89,7 +89,7 @@ TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
         "File main.a48, Line 12 : Undefined label zeta\n";
     EXPECT_EQ(run.platform.standard_output_text(), expected);
     EXPECT_EQ(listing(), expected);
-    EXPECT_EQ(as.errorCount, 2);
+    EXPECT_EQ(as.pass.errorCount, 2);
     EXPECT_EQ(as.listing.lineOnPage, 2);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ReportFixture, UndefinedNameGoesOnceToAListingOnStandardOutput) {
     report_undefined_names(as);
     EXPECT_EQ(run.platform.standard_output_text(), "File main.a48, Line 3 : Undefined label later\n");
     EXPECT_EQ(listing(), "");
-    EXPECT_EQ(as.errorCount, 1);
+    EXPECT_EQ(as.pass.errorCount, 1);
 }
 
 // "Memory Usage Map ('x'=used, '-'=unused)" has 39 characters: 37 / 2 = 18
@@ -166,7 +166,7 @@ TEST(ReportsInARun, OneUndefinedNameEndsThePassWithOneError) {
     const std::string& listing = *run.platform.file("prog.lst");
     EXPECT_NE(listing.find("\nFile prog.a48, Line 2 : Undefined label nowhere\n3 lines read, 1 error in pass 1.\n\f"),
               std::string::npos);
-    EXPECT_EQ(run.assembly().passIndex, 0) << "pass 2 does not run";
+    EXPECT_EQ(run.assembly().pass.passIndex, 0) << "pass 2 does not run";
 }
 
 TEST(ReportsInARun, UndefinedNameWithTheListingOnStandardOutput) {

@@ -83,7 +83,7 @@ TEST(Conditionals, SelectWhatIsAssembled) {
         EXPECT_EQ(result.status, 0) << c.what;
         EXPECT_EQ(result.errors, Errors{}) << c.what;
         EXPECT_EQ(result.bytes(), c.bytes) << c.what;
-        EXPECT_EQ(result.as().locationCounter, c.bytes.size()) << c.what;
+        EXPECT_EQ(result.as().location.locationCounter, c.bytes.size()) << c.what;
         EXPECT_EQ(result.as().conditionals.condDepth, 0) << c.what;
         EXPECT_EQ(result.as().conditionals.condSkipNesting, 0) << c.what;
     }

@@ -177,7 +177,7 @@ TEST(MacroDefinition, UnguardedRecursionStopsAtTheNestingLimit) {
     Assembled result = assemble("deep macro\n deep\n endm\n deep\n");
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.errors, (Errors{{ErrorCode::nestingLimit, 0, 1}}));
-    EXPECT_EQ(result.as().expansionCounter, 21);
+    EXPECT_EQ(result.as().macros.expansionCounter, 21);
     EXPECT_NE(result.out().find("\"prog.a48\",4 (deep) : Include file nesting limit reached.\n"), std::string::npos)
         << result.out();
 }

@@ -15,7 +15,7 @@ using testing::MemoryRun;
 
 /// Starts an expansion of a macro "m" with the given expansion number.
 void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
-    as.expansionCounter = number;
+    as.macros.expansionCounter = number;
     push_macro_level(as, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
 }
 
@@ -73,7 +73,7 @@ TEST(MacroExpansion, LinesAndEnd) {
     EXPECT_EQ(as.input.levels.size(), 1u);
     ASSERT_TRUE(read_line(as));
     EXPECT_EQ(run.line(), "after\n");
-    EXPECT_EQ(as.linesRead, 2) << "macro lines are not counted";
+    EXPECT_EQ(as.pass.linesRead, 2) << "macro lines are not counted";
 }
 
 TEST(MacroExpansion, SubstitutionThatDoesNotFitEndsTheLine) {

@@ -100,7 +100,7 @@ std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
     MemoryRun run;
     Assembly& as = run.assembly();
     as.options.ignoreCase = setup.ignoreCase;
-    as.lexer.structBodyMode = setup.structBody;
+    if (setup.structBody) as.lexer.enter_struct_body();
     run.platform.add_file("t.a48", line + "\n");
     EXPECT_TRUE(open_source_file(as, "t.a48"));
     return rest_of_line(as, setup.statementLevel);
@@ -428,10 +428,10 @@ TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db a, 1\n 2\n");
     ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL) << "ErrorCode::invalidMnemonic ends the statement with <newline>";
-    EXPECT_FALSE(as.lexer.structBodyMode);
+    EXPECT_FALSE(as.lexer.in_struct_body());
     ASSERT_EQ(as.reportedErrors.size(), 1u);
     EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::invalidMnemonic);
     // The rest of the line and both of its end-of-line tokens are gone.
@@ -486,7 +486,7 @@ TEST(Lexer, StructBodyLineEndsAreNewline2) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db\n");
     ASSERT_TRUE(open_source_file(as, "t.a48"));
-    as.lexer.structBodyMode = true;
+    as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL2);
     EXPECT_EQ(next(as), NL2);
@@ -527,7 +527,7 @@ TEST_F(LexerSymbols, DefinedSymbolsGiveTheirValues) {
     define("v", -3, SymbolType::variable);
     open(" k+v\n k+v\n");
     for (int16_t pass : {0, 1}) {
-        as.passIndex = pass;
+        as.pass.passIndex = pass;
         EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(5), T(token::plus), N(-3), NL})) << pass;
         EXPECT_EQ(next(as), NL);
     }
@@ -548,7 +548,7 @@ TEST_F(LexerSymbols, UnknownNameInAConditionalIsZeroAndNotEntered) {
     open(" unknown\n unknown\n");
     as.statement.conditionalStatement = true;
     for (int16_t pass : {0, 1}) {
-        as.passIndex = pass;
+        as.pass.passIndex = pass;
         EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(0), NL})) << pass;
         EXPECT_EQ(next(as), NL);
         EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::absent);
@@ -563,7 +563,7 @@ TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
         if (enteredInPass1) {
             ASSERT_EQ(a.symbols.define_symbol("late", 1, SymbolType::undefined, 0, 0), ErrorCode::ok);
         }
-        a.passIndex = 1;
+        a.pass.passIndex = 1;
         fresh.platform.add_file("t.a48", " 1+late\n");
         ASSERT_TRUE(open_source_file(a, "t.a48"));
         EXPECT_EQ(next(a), N(1));
@@ -584,7 +584,7 @@ TEST_F(LexerSymbols, MacroNameAsOperand) {
     open(" m\n m\n");
     EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), NL})) << "pass 1: an undefined value";
     EXPECT_EQ(next(as), NL);
-    as.passIndex = 1;
+    as.pass.passIndex = 1;
     EXPECT_EQ(next(as), (Item{-1, "?", ""})) << "pass 2: an undefined value and -1";
     EXPECT_TRUE(as.reportedErrors.empty());
 }

@@ -43,18 +43,18 @@ Parsed parse(Token statementClass, const std::string& operands) {
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
     EXPECT_TRUE(open_source_file(as, "t.a48"));
-    as.operandForm = unchanged;
+    as.operands.operandForm = unchanged;
     EXPECT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
-    if (statementClass == token::structClass) as.lexer.structBodyMode = true;
+    if (statementClass == token::structClass) as.lexer.enter_struct_body();
     as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it
-    Parsed parsed{parse_operands(as, statementClass), as.operandForm, {}, {}};
+    Parsed parsed{parse_operands(as, statementClass), as.operands.operandForm, {}, {}};
     for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
     for (const ReportedError& error : as.reportedErrors) parsed.errors.push_back(error.code);
     return parsed;
 }
 
-/// The operand form `form` as `Assembly::operandForm` holds it.
+/// The operand form `form` as `OperandState::operandForm` holds it.
 template <typename Form>
 constexpr int16_t form_value(Form form) {
     return static_cast<int16_t>(form);

@@ -1,0 +1,26 @@
+#pragma once
+// Which pass runs, and what it has counted so far.
+
+#include <cstdint>
+
+namespace tolva {
+
+struct PassState {
+    /// 0 in pass 1, 1 in pass 2.
+    int16_t passIndex = 0;
+    /// Errors of the current pass. Wider than the 16 bits of the line numbers:
+    /// a count that wrapped to 0 would pass a failed pass as a clean one.
+    uint32_t errorCount = 0;
+    /// Source lines read in the current pass, counted in 32 bits like the errors.
+    uint32_t linesRead = 0;
+    /// The processor's code for the debug file; set once, before pass 1.
+    uint32_t processorCode = 0;
+
+    void begin_pass(int16_t pass) {
+        passIndex = pass;
+        errorCount = 0;
+        linesRead = 0;
+    }
+};
+
+}  // namespace tolva
