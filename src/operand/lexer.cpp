@@ -270,9 +270,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
-    const Token keyword = meaning.keyword;
-    lexer.tokenMnemonic = meaning.mnemonic;
+    const Token keyword = word_meaning(text, as.options.ignoreCase).keyword;
     if (keyword != 0) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
         if (!lexer.in_struct_body()) return finish(lexer, structWord ? token::identifier : keyword);

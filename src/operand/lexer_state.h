@@ -10,8 +10,6 @@
 
 namespace tolva {
 
-struct MnemonicEntry;
-
 struct LexerState {
     /// An empty text: the line has been finished or given up.
     static constexpr const char* emptyText = "";
@@ -25,8 +23,6 @@ struct LexerState {
     /// The text of the last name (at most 31 characters) or string (at most
     /// 250), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
-    /// The mnemonic table row of the last name, or null.
-    const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
 

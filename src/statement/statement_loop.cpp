@@ -56,6 +56,11 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     if (statement.deferredError != ErrorCode::ok) report_error(as, statement.deferredError);
 }
 
+/// The mnemonic table row of the name just read, or null.
+const MnemonicEntry* mnemonic_of_token(const Assembly& as) {
+    return mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase);
+}
+
 /// What follows the label of a statement: the row to assemble, or nothing
 /// when the statement ends here (the label is still defined).
 const MnemonicEntry* read_after_label(Assembly& as) {
@@ -68,7 +73,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     }
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
-        const MnemonicEntry* row = as.lexer.tokenMnemonic;
+        const MnemonicEntry* row = mnemonic_of_token(as);
         if (row == nullptr) report_error(as, ErrorCode::invalidMnemonic);
         return row;
     }
@@ -118,7 +123,7 @@ void assemble_statement(Assembly& as, Token first) {
     if (is_end_of_line(first)) return;
     const bool isName = first == token::identifier;
     const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
-    const MnemonicEntry* row = isName ? as.lexer.tokenMnemonic : nullptr;
+    const MnemonicEntry* row = isName ? mnemonic_of_token(as) : nullptr;
     const bool active = as.conditionals.active();
     // A conditional directive in the first column is refused in skipped
     // blocks too: taken as a label it would leave the block open.

@@ -377,7 +377,7 @@ TEST(Lexer, Keywords) {
     }
 }
 
-/// The mnemonic row the lexer found for each name of `line`, read at statement level.
+/// The mnemonic row of each name of `line` as the lexer reads it at statement level.
 std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ignoreCase) {
     MemoryRun run;
     Assembly& as = run.assembly();
@@ -386,7 +386,7 @@ std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ign
     EXPECT_TRUE(open_source_file(as, "t.a48"));
     std::vector<const MnemonicEntry*> rows;
     for (Token t = next_token(as, true); t != token::newline; t = next_token(as, true)) {
-        rows.push_back(as.lexer.tokenMnemonic);
+        rows.push_back(mnemonic_lookup(as.lexer.tokenText, ignoreCase));
     }
     return rows;
 }
