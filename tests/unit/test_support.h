@@ -23,6 +23,8 @@ struct MemoryRun {
     Assembly& assembly() { return *as; }
     /// The current line without its terminating 0.
     std::string line() const { return std::string(as->input.lineBuffer.data()); }
+    /// The symbol of that name, or null when the table has none.
+    const Symbol* symbol(const std::string& name) { return as->symbols.find_symbol(name).node; }
 };
 
 /// Runs the program on prog.a48, which the caller has added, with `options`

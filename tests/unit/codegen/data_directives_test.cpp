@@ -31,10 +31,7 @@ struct Assembled {
 
     Assembly& as() { return run->assembly(); }
 
-    const Symbol* symbol(const std::string& name) {
-        FindResult found = as().symbols.find_symbol(name);
-        return found.outcome == FindOutcome::found ? found.node : nullptr;
-    }
+    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
 
     /// The bytes from `address` on, with `unused` for addresses never written.
     std::vector<int> bytes(uint16_t address, size_t count) {

@@ -20,10 +20,7 @@ struct Assembled {
     int status = 0;
     Errors errors;  // code and line, both passes
 
-    const Symbol* symbol(const std::string& name) {
-        FindResult found = run->assembly().symbols.find_symbol(name);
-        return found.outcome == FindOutcome::found ? found.node : nullptr;
-    }
+    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
     std::string listing() const {
         const std::string* text = run->platform.file("prog.lst");
         return text == nullptr ? std::string() : *text;

@@ -173,8 +173,8 @@ struct Assembled {
     Assembly& as() { return run->assembly(); }
     /// The value of a label, or -1 when it is not defined.
     int32_t label(const std::string& name) {
-        FindResult found = as().symbols.find_symbol(name);
-        return found.outcome == FindOutcome::found ? found.node->value : -1;
+        const Symbol* symbol = run->symbol(name);
+        return symbol != nullptr ? symbol->value : -1;
     }
     uint8_t byte(uint16_t address) { return as().image.byte_at(address); }
     bool used(uint16_t address) { return as().image.used(address); }

@@ -28,9 +28,7 @@ struct Assembled {
         for (uint16_t address = 0; as().image.used(address); ++address) stored.push_back(as().image.byte_at(address));
         return stored;
     }
-    bool has_symbol(const std::string& name) {
-        return as().symbols.find_symbol(name).outcome == FindOutcome::found;
-    }
+    bool has_symbol(const std::string& name) { return run->symbol(name) != nullptr; }
 };
 
 Assembled assemble(const std::string& source, void (*prepare)(Assembly&) = nullptr) {

@@ -25,10 +25,7 @@ struct Assembled {
 
     Assembly& as() { return run->assembly(); }
     const std::string& out() const { return run->platform.standard_output_text(); }
-    const Symbol* symbol(const std::string& name) {
-        FindResult found = as().symbols.find_symbol(name);
-        return found.outcome == FindOutcome::found ? found.node : nullptr;
-    }
+    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
     /// The stored body of a macro, or a text that no body can be when there is none.
     std::string body(const std::string& name) {
         const Symbol* macro = symbol(name);

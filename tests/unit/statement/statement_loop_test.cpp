@@ -16,10 +16,7 @@ struct Assembled {
     std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
     int status = 0;
     std::vector<std::pair<ErrorCode, uint16_t>> errors;  // code and line, pass 1 and 2
-    const Symbol* symbol(const std::string& name) {
-        FindResult found = run->assembly().symbols.find_symbol(name);
-        return found.outcome == FindOutcome::found ? found.node : nullptr;
-    }
+    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
 };
 
 /// Assembles `source` as prog.a48 with the options; `prepare` may enter symbols first.
