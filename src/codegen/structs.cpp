@@ -73,7 +73,7 @@ ErrorCode struct_begin(Assembly& as, StructHeader header) {
     definition.structOffset = base;
     ErrorCode result = pop_name(as.values, definition.structName);
     if (result != ErrorCode::ok) return give_up(as, result);
-    list_struct_line(as, definition.structOffset);
+    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), definition.structOffset);
     return ErrorCode::ok;
 }
 
@@ -93,7 +93,7 @@ ErrorCode struct_field(Assembly& as, StructField field) {
     const auto attribute = static_cast<uint8_t>(structAttribute + sizeCode);
     result = define_offset(as, name, definition.structOffset, attribute);
     if (result != ErrorCode::ok) return give_up(as, result);
-    list_struct_line(as, definition.structOffset);
+    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), definition.structOffset);
     definition.structOffset = static_cast<uint16_t>(definition.structOffset + size);
     return ErrorCode::ok;
 }
@@ -126,7 +126,7 @@ ErrorCode struct_space(Assembly& as, StructSpace space) {
         default:
             return give_up(as, ErrorCode::syntaxError);
     }
-    list_struct_line(as, std::nullopt);
+    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), std::nullopt);
     return ErrorCode::ok;
 }
 

@@ -104,26 +104,26 @@ void open_main_source(Assembly& as) {
 void run_pass_1(Assembly& as) {
     if (as.options.verbose) print(as, "Pass 1.\n");
     open_main_source(as);
-    listing_line_done(as);
+    listing_line_done(as.listing, as.options);
     begin_pass(as, 0);
     run_statement_loop(as);
-    report_undefined_names(as);
-    if (as.options.symbolTable) list_symbol_table(as);
+    as.pass.errorCount += report_undefined_names(as.symbols, as.platform.standard_output(), as.listing, as.options);
+    if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
 bool finish_pass_1(Assembly& as) {
     bool listedInPass1 = as.listing.listingStarted;
-    if (as.listing.is_file()) write_listing(as, lines_read_text(as));
+    if (as.listing.is_file()) write_listing(as.listing, lines_read_text(as));
     if (as.pass.errorCount != 0) {
         print(as, lines_read_text(as) + error_summary(as.pass.errorCount, 1));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 1) + "\f");
+        if (as.listing.is_file()) write_listing(as.listing, error_summary(as.pass.errorCount, 1) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, lines_read_text(as) + "no errors in pass 1.\n");
-    if (as.listing.is_file()) write_listing(as, "no errors in pass 1.\n");
-    listing_line_done(as);
+    if (as.listing.is_file()) write_listing(as.listing, "no errors in pass 1.\n");
+    listing_line_done(as.listing, as.options);
     return listedInPass1;
 }
 
@@ -131,12 +131,12 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
     as.pass.passIndex = 1;
     if (as.options.verbose) print(as, "Pass 2.\n");
     if (!open_source_file(as, as.options.sourceName)) {
-        if (as.listing.is_file()) write_listing(as, "Error starting pass 2.\n\f");
+        if (as.listing.is_file()) write_listing(as.listing, "Error starting pass 2.\n\f");
         throw ExitRequest{exit_status::fileError};
     }
     if (listedInPass1 && as.options.pass2ListingLevel > 0) {
         as.listing.lineOnPage = -1;
-        listing_line_done(as);
+        listing_line_done(as.listing, as.options);
     }
     begin_pass(as, 1);
     run_statement_loop(as);
@@ -145,12 +145,12 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
 void finish_pass_2(Assembly& as) {
     if (as.pass.errorCount != 0) {
         print(as, error_summary(as.pass.errorCount, 2));
-        if (as.listing.is_file()) write_listing(as, error_summary(as.pass.errorCount, 2) + "\f");
+        if (as.listing.is_file()) write_listing(as.listing, error_summary(as.pass.errorCount, 2) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, "No errors in pass 2.\n");
-    if (as.listing.is_file()) write_listing(as, "No errors in pass 2.\n");
-    listing_line_done(as);
+    if (as.listing.is_file()) write_listing(as.listing, "No errors in pass 2.\n");
+    listing_line_done(as.listing, as.options);
 }
 
 /// The number of addresses the object file and the usage map look at.
@@ -158,11 +158,12 @@ uint32_t memory_size(const Assembly& as) { return as.location.memoryLimit == 0 ?
 
 void write_object(Assembly& as) {
     if (equals_ignoring_case(as.options.objectName, "nul")) {
-        write_listing(as, "\f");
+        write_listing(as.listing, "\f");
         return;
     }
-    auto format = static_cast<ObjectFormat>(as.options.objectFormat);
-    write_object_file(as, as.options.objectName, format, memory_size(as));
+    const ObjectFile object{as.options.objectName, static_cast<ObjectFormat>(as.options.objectFormat),
+                            memory_size(as), as.location.startAddress};
+    write_object_file(object, as.image, as.platform, as.listing, as.options);
 }
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
@@ -184,7 +185,7 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     bool listedInPass1 = finish_pass_1(as);
     run_pass_2(as, listedInPass1);
     as.debug.write_line_records();
-    if (as.options.usageMap) list_memory_map(as, memory_size(as));
+    if (as.options.usageMap) list_memory_map(as.image, as.listing, as.options, memory_size(as));
     finish_pass_2(as);
     write_object(as);
 }

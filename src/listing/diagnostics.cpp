@@ -33,7 +33,7 @@ void print_console_and_listing(Assembly& as, std::string_view line) {
     as.platform.standard_output().write(line);
     if (as.listing.is_file()) {
         as.listing.listingStream->write(line);
-        listing_line_done(as);
+        listing_line_done(as.listing, as.options);
     }
 }
 
@@ -50,9 +50,9 @@ void print_diagnostic(Assembly& as, std::string_view message) {
     as.platform.standard_output().write(position);
     if (as.listing.is_file()) {
         as.listing.listingStream->write(echo);
-        listing_line_done(as);
+        listing_line_done(as.listing, as.options);
         as.listing.listingStream->write(position);
-        listing_line_done(as);
+        listing_line_done(as.listing, as.options);
     }
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "assembly.h"
+#include "assembler_options.h"
+#include "codegen/segments.h"
+#include "input/input_stack.h"
+#include "listing/listing_state.h"
 #include "listing/text_format.h"
 #include "product.h"
 #include "statement/statement_record.h"
@@ -17,8 +20,7 @@ namespace {
 /// Above this width the page header also carries the copyright notice.
 constexpr int narrowHeaderWidth = 90;
 
-void write_header_line(Assembly& as) {
-    const AssemblerOptions& options = as.options;
+void write_header_line(ListingState& listing, const AssemblerOptions& options) {
     int width = options.pageWidth;
     std::string line = options.banner;
     int spaces = width - static_cast<int>(options.banner.size()) - 10;
@@ -28,25 +30,24 @@ void write_header_line(Assembly& as) {
     }
     line.append(static_cast<size_t>(std::max(spaces, 0)), ' ');
     char page[32];
-    std::snprintf(page, sizeof page, "Page %4d\n", as.listing.pageNumber);
+    std::snprintf(page, sizeof page, "Page %4d\n", listing.pageNumber);
     line.append(page);
-    write_listing(as, line);
+    write_listing(listing, line);
 }
 
-void start_new_page(Assembly& as) {
-    ListingState& listing = as.listing;
+void start_new_page(ListingState& listing, const AssemblerOptions& options) {
     listing.lineOnPage = 0;
     ++listing.pageNumber;
-    if (listing.pageNumber != 1) write_listing(as, "\f");
-    write_header_line(as);
-    print_title_line(as, listing.title);
-    write_listing(as, "\n");
+    if (listing.pageNumber != 1) write_listing(listing, "\f");
+    write_header_line(listing, options);
+    print_title_line(listing, options, listing.title);
+    write_listing(listing, "\n");
 }
 
 /// Cuts the line, a C string in the line buffer, to the room the listing has for text.
-std::string_view listed_text(const Assembly& as, char* text) {
+std::string_view listed_text(const AssemblerOptions& options, char* text) {
     size_t length = std::char_traits<char>::length(text);
-    int room = std::max(as.options.pageWidth - as.options.textColumn, 0);
+    int room = std::max(options.pageWidth - options.textColumn, 0);
     if (length > static_cast<size_t>(room)) {
         text[room] = '\n';
         text[room + 1] = '\0';
@@ -61,7 +62,7 @@ char marker(const StatementRecord& statement) { return statement.fromMacro ? '>'
 /// the text is at most a whole line of the line buffer.
 static_assert(FixedLine::capacity >= 31 + InputStack::lineRoom + 1);
 
-void write_value_line(Assembly& as, const StatementRecord& statement) {
+void write_value_line(ListingState& listing, const AssemblerOptions& options, const StatementRecord& statement) {
     int32_t value = statement.value;
     FixedLine line;
     if (value >= -32768 && value <= 65535) {
@@ -71,16 +72,13 @@ void write_value_line(Assembly& as, const StatementRecord& statement) {
         append_hex(line, static_cast<uint32_t>(value), 8);
         line += " =             ";
     }
-    if (as.options.showCycles) line += "     ";
+    if (options.showCycles) line += "     ";
     line += marker(statement);
-    line += listed_text(as, statement.text);
-    write_listing(as, line.view());
+    line += listed_text(options, statement.text);
+    write_listing(listing, line.view());
 }
 
-/// Up to 8 bytes are shown; of a longer statement the first 7 and "..".
-static_assert(StatementState::keptBytes == 8);
-
-void write_ordinary_line(Assembly& as, const StatementRecord& statement) {
+void write_ordinary_line(ListingState& listing, const AssemblerOptions& options, const StatementRecord& statement) {
     const bool bss = statement.segment == segment::bss;
     FixedLine line;
     if (statement.byteCount != 0 || statement.labelled) {
@@ -90,12 +88,13 @@ void write_ordinary_line(Assembly& as, const StatementRecord& statement) {
         line += "       ";
     }
     size_t shown = bss ? 0 : statement.byteCount;
-    bool dots = shown > 8;
-    if (dots) shown = 7;
+    // Of a longer statement, all but the last byte that would fit and "..".
+    bool dots = shown > listedStatementBytes;
+    if (dots) shown = listedStatementBytes - 1;
     for (size_t i = 0; i < shown; ++i) append_hex(line, statement.bytes[i], 2);
     if (dots) line += "..";
-    else line.append(2 * (8 - shown), ' ');
-    if (as.options.showCycles) {
+    else line.append(2 * (listedStatementBytes - shown), ' ');
+    if (options.showCycles) {
         if (statement.cycles == 0) line += "     ";
         else if (statement.cycles == 99) line += " [  ]";
         else {
@@ -105,54 +104,53 @@ void write_ordinary_line(Assembly& as, const StatementRecord& statement) {
         }
     }
     line += marker(statement);
-    line += listed_text(as, statement.text);
-    write_listing(as, line.view());
+    line += listed_text(options, statement.text);
+    write_listing(listing, line.view());
 }
 
 }  // namespace
 
-void list_statement(Assembly& as, const StatementRecord& statement) {
-    ListingState& listing = as.listing;
-    if (statement.fromMacro && !as.options.listMacros) {
+void list_statement(ListingState& listing, const AssemblerOptions& options, const StatementRecord& statement) {
+    if (statement.fromMacro && !options.listMacros) {
         listing.listThisLine = false;
         return;
     }
     if (!listing.listThisLine) return;
     listing.listThisLine = false;
-    if (statement.valueLine) write_value_line(as, statement);
-    else write_ordinary_line(as, statement);
-    listing_line_done(as);
+    if (statement.valueLine) write_value_line(listing, options, statement);
+    else write_ordinary_line(listing, options, statement);
+    listing_line_done(listing, options);
 }
 
-void list_struct_line(Assembly& as, std::optional<uint16_t> offset) {
-    if (as.listing.listingLevel <= 0) return;
+void list_struct_line(ListingState& listing, const AssemblerOptions& options, char* line,
+                      std::optional<uint16_t> offset) {
+    if (listing.listingLevel <= 0) return;
     char head[32] = "                        ";
     if (offset) std::snprintf(head, sizeof head, "%04x =                  ", static_cast<unsigned>(*offset));
-    write_listing(as, head);
-    if (as.options.showCycles) write_listing(as, "     ");
-    write_listing(as, listed_text(as, as.input.lineBuffer.data()));
-    listing_line_done(as);
+    write_listing(listing, head);
+    if (options.showCycles) write_listing(listing, "     ");
+    write_listing(listing, listed_text(options, line));
+    listing_line_done(listing, options);
 }
 
-void write_listing(Assembly& as, std::string_view text) {
-    if (as.listing.listingStream != nullptr) as.listing.listingStream->write(text);
+void write_listing(ListingState& listing, std::string_view text) {
+    if (listing.listingStream != nullptr) listing.listingStream->write(text);
 }
 
-void listing_line_done(Assembly& as) {
-    ListingState& listing = as.listing;
+void listing_line_done(ListingState& listing, const AssemblerOptions& options) {
     listing.listingStarted = true;
     if (listing.lineOnPage == -1) {
-        start_new_page(as);
+        start_new_page(listing, options);
         return;
     }
-    uint16_t height = as.options.pageHeight;
+    uint16_t height = options.pageHeight;
     if (height == 0) return;
     int16_t before = listing.lineOnPage++;
-    if (before >= height - 4) start_new_page(as);
+    if (before >= height - 4) start_new_page(listing, options);
 }
 
-void print_title_line(Assembly& as, std::string_view text) {
-    int width = as.options.pageWidth;
+void print_title_line(ListingState& listing, const AssemblerOptions& options, std::string_view text) {
+    int width = options.pageWidth;
     std::string line;
     if (text.empty()) {
         line.assign(static_cast<size_t>(width), '-');
@@ -163,7 +161,7 @@ void print_title_line(Assembly& as, std::string_view text) {
         line.append(static_cast<size_t>(std::max((room + 1) / 2, 0)), '-');
     }
     line.append("\n");
-    write_listing(as, line);
+    write_listing(listing, line);
 }
 
 }  // namespace tolva

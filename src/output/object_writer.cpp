@@ -3,16 +3,27 @@
 #include <cstdio>
 #include <memory>
 
-#include "assembly.h"
+#include "assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
+#include "listing/listing_state.h"
 #include "output/object_formats.h"
+#include "platform/platform.h"
 
 namespace tolva {
 
 namespace {
 
-void print(Assembly& as, const std::string& text) { as.platform.standard_output().write(text); }
+/// What the steps of writing the object file read and report into.
+struct Writer {
+    const ObjectFile& object;
+    const MemoryImage& image;
+    Platform& platform;
+    ListingState& listing;
+    const AssemblerOptions& options;
+
+    void print(const std::string& text) { platform.standard_output().write(text); }
+};
 
 std::string start_address_line(uint16_t address) {
     char line[64];
@@ -29,10 +40,11 @@ std::string binary_summary(const BinaryRange& range) {
     return line;
 }
 
-std::unique_ptr<OutputStream> create(Assembly& as, const std::string& name, StreamMode mode) {
-    std::unique_ptr<OutputStream> file = as.platform.create_output(name, mode);
+std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
+    const std::string& name = writer.object.name;
+    std::unique_ptr<OutputStream> file = writer.platform.create_output(name, mode);
     if (!file) {
-        print(as, "Can't create output file " + name + ".\n");
+        writer.print("Can't create output file " + name + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
     return file;
@@ -40,62 +52,67 @@ std::unique_ptr<OutputStream> create(Assembly& as, const std::string& name, Stre
 
 /// Closes the file; a write or close that failed removes what was written
 /// (unless it is a device) and ends the run.
-void finish(Assembly& as, OutputStream& file, const std::string& name) {
+void finish(Writer& writer, OutputStream& file) {
     if (file.close()) return;
-    print(as, "Error writing output file " + name + ".\n");
-    if (as.platform.is_regular_file(name)) as.platform.remove_file(name);
+    const std::string& name = writer.object.name;
+    writer.print("Error writing output file " + name + ".\n");
+    if (writer.platform.is_regular_file(name)) writer.platform.remove_file(name);
     throw ExitRequest{exit_status::fileError};
 }
 
-void write_records(Assembly& as, const std::string& name, ObjectFormat format, uint32_t limit) {
-    std::unique_ptr<OutputStream> file = create(as, name, StreamMode::text);
-    bool srecords = format == ObjectFormat::srecords;
-    if (as.options.verbose) {
-        print(as, std::string("Writing ") + (srecords ? "s-records" : "intel-hex") + " file \"" + name + "\".\n");
+void write_records(Writer& writer) {
+    const ObjectFile& object = writer.object;
+    std::unique_ptr<OutputStream> file = create(writer, StreamMode::text);
+    bool srecords = object.format == ObjectFormat::srecords;
+    if (writer.options.verbose) {
+        writer.print(std::string("Writing ") + (srecords ? "s-records" : "intel-hex") + " file \"" + object.name +
+                     "\".\n");
     }
-    as.location.startAddress = effective_start_address(as.location.startAddress, as.image.fill_byte());
-    file->write(srecords ? format_srecords(as.image, limit, as.location.startAddress)
-                         : format_intel_hex(as.image, limit, as.location.startAddress));
-    if (as.options.verbose && as.location.startAddress != noStartAddress) {
-        print(as, start_address_line(as.location.startAddress));
-    }
-    finish(as, *file, name);
+    const uint16_t start = effective_start_address(object.startAddress, writer.image.fill_byte());
+    file->write(srecords ? format_srecords(writer.image, object.limit, start)
+                         : format_intel_hex(writer.image, object.limit, start));
+    if (writer.options.verbose && start != noStartAddress) writer.print(start_address_line(start));
+    finish(writer, *file);
 }
 
-void write_binary(Assembly& as, const std::string& name, uint32_t limit) {
-    const bool verbose = as.options.verbose;
-    const bool hasStart = as.location.startAddress != noStartAddress;
+void write_binary(Writer& writer) {
+    const ObjectFile& object = writer.object;
+    const bool verbose = writer.options.verbose;
+    const bool hasStart = object.startAddress != noStartAddress;
     if (verbose) {
-        print(as, "Checking binary file boundaries.\n");
-        as.platform.standard_output().flush();
+        writer.print("Checking binary file boundaries.\n");
+        writer.platform.standard_output().flush();
     }
-    BinaryRange range = find_binary_range(as.image, limit);
-    if (as.listing.is_file()) {
-        write_listing(as, binary_summary(range));
+    BinaryRange range = find_binary_range(writer.image, object.limit);
+    ListingState& listing = writer.listing;
+    if (listing.is_file()) {
+        write_listing(listing, binary_summary(range));
         if (hasStart) {
-            write_listing(as, start_address_line(as.location.startAddress));
-            listing_line_done(as);
+            write_listing(listing, start_address_line(object.startAddress));
+            listing_line_done(listing, writer.options);
         }
-        write_listing(as, "\f");
+        write_listing(listing, "\f");
     }
     std::unique_ptr<OutputStream> file;
     if (range.hasCode) {
-        file = create(as, name, StreamMode::binary);
-        if (verbose) print(as, "Writing binary file \"" + name + "\".\n");
-        file->write(binary_image(as.image, range));
+        file = create(writer, StreamMode::binary);
+        if (verbose) writer.print("Writing binary file \"" + object.name + "\".\n");
+        file->write(binary_image(writer.image, range));
     }
     if (verbose) {
-        print(as, binary_summary(range));
-        if (hasStart) print(as, start_address_line(as.location.startAddress));
+        writer.print(binary_summary(range));
+        if (hasStart) writer.print(start_address_line(object.startAddress));
     }
-    if (file) finish(as, *file, name);
+    if (file) finish(writer, *file);
 }
 
 }  // namespace
 
-void write_object_file(Assembly& as, const std::string& name, ObjectFormat format, uint32_t limit) {
-    if (format == ObjectFormat::binary) write_binary(as, name, limit);
-    else write_records(as, name, format, limit);
+void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
+                       ListingState& listing, const AssemblerOptions& options) {
+    Writer writer{object, image, platform, listing, options};
+    if (object.format == ObjectFormat::binary) write_binary(writer);
+    else write_records(writer);
 }
 
 }  // namespace tolva

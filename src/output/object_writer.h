@@ -6,14 +6,28 @@
 
 namespace tolva {
 
-struct Assembly;
+struct AssemblerOptions;
+struct ListingState;
+class MemoryImage;
+class Platform;
 
 /// The object formats: 0 binary, 1 S-records, 2 Intel hex.
 enum class ObjectFormat : uint16_t { binary = 0, srecords = 1, intelHex = 2 };
 
-/// Writes the used addresses below `limit` in the format, with the verbose
-/// messages and (for binary files) the listing summary. Ends the run with
-/// status 2 when the file cannot be created or written.
-void write_object_file(Assembly& as, const std::string& name, ObjectFormat format, uint32_t limit);
+/// What goes into the object file and where.
+struct ObjectFile {
+    std::string name;
+    ObjectFormat format;
+    /// The used addresses below it are written.
+    uint32_t limit;
+    /// The start address of the program, or `noStartAddress`.
+    uint16_t startAddress;
+};
+
+/// Writes the used addresses of the image in the format, with the verbose
+/// messages ("-v" of `options`) and (for binary files) the summary in the
+/// listing. Ends the run with status 2 when the file cannot be created or written.
+void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
+                       ListingState& listing, const AssemblerOptions& options);
 
 }  // namespace tolva

@@ -6,6 +6,8 @@
 
 namespace tolva {
 
+static_assert(StatementState::keptBytes >= listedStatementBytes, "the listing shows bytes the record carries");
+
 StatementRecord record_statement(Assembly& as) {
     const StatementState& statement = as.statement;
     StatementRecord record;
@@ -28,7 +30,7 @@ StatementRecord record_statement(Assembly& as) {
 }
 
 void list_current_statement(Assembly& as) {
-    if (as.listing.listThisLine) list_statement(as, record_statement(as));
+    if (as.listing.listThisLine) list_statement(as.listing, as.options, record_statement(as));
 }
 
 void deliver_statement(Assembly& as) {
@@ -39,7 +41,7 @@ void deliver_statement(Assembly& as) {
         const ErrorCode kept = as.debug.statement_assembled(record);
         if (kept != ErrorCode::ok) report_error(as, kept);
     }
-    if (as.listing.listThisLine) list_statement(as, record);
+    if (as.listing.listThisLine) list_statement(as.listing, as.options, record);
 }
 
 }  // namespace tolva

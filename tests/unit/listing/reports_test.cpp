@@ -32,6 +32,9 @@ struct ReportFixture : ::testing::Test {
         ASSERT_EQ(as.symbols.define_symbol(name, value, type, 0x50, 0), ErrorCode::ok);
     }
     void use_undefined(const char* name, uint16_t line) { as.symbols.lookup_symbol_value(name, false, line, 0); }
+    uint32_t report_undefined() {
+        return report_undefined_names(as.symbols, run.platform.standard_output(), as.listing, as.options);
+    }
 };
 
 // "Symbol Table" centred in 79 columns: (79 - 12 - 3) / 2 = 32 dashes on each side.
@@ -50,7 +53,7 @@ TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
     define("var", 5, SymbolType::variable);
     define("a_very_long_symbol_name", 0x1234);
     ASSERT_EQ(as.symbols.define_symbol("mac", 0, SymbolType::macro, 0, 0), ErrorCode::ok);
-    list_symbol_table(as);
+    list_symbol_table(as.symbols, as.listing, as.options);
     EXPECT_EQ(listing(), symbolTableHead +
                              "a_very_long_symbol_name : $1234           4660\n"
                              "               below : $ffff7fff     -32769\n"
@@ -61,35 +64,32 @@ TEST_F(ReportFixture, SymbolTableShowsEveryValueForm) {
                              "                 neg : $ffff             -1\n"
                              "                 var : $0005              5   *\n"
                              "\n7 labels used\n\n");
-    EXPECT_EQ(as.pass.errorCount, 0);
     EXPECT_EQ(as.listing.lineOnPage, 4 + 8 + 1) << "every written line is counted once";
 }
 
 TEST_F(ReportFixture, EmptySymbolTableStillHasItsHeadingAndCount) {
     as.symbols = SymbolTable();
-    list_symbol_table(as);
+    list_symbol_table(as.symbols, as.listing, as.options);
     EXPECT_EQ(listing(), symbolTableHead + "\n0 labels used\n\n");
 }
 
 TEST_F(ReportFixture, WithoutUndefinedNamesNothingIsReported) {
     define("value", 3);
-    report_undefined_names(as);
+    EXPECT_EQ(report_undefined(), 0u);
     EXPECT_EQ(listing(), "");
     EXPECT_FALSE(as.listing.listingStarted);
-    EXPECT_EQ(as.pass.errorCount, 0);
 }
 
 TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
     use_undefined("zeta", 12);
     use_undefined("alpha", 7);
     define("known", 1);
-    report_undefined_names(as);
+    EXPECT_EQ(report_undefined(), 2u);
     const std::string expected =
         "File main.a48, Line 7 : Undefined label alpha\n"
         "File main.a48, Line 12 : Undefined label zeta\n";
     EXPECT_EQ(run.platform.standard_output_text(), expected);
     EXPECT_EQ(listing(), expected);
-    EXPECT_EQ(as.pass.errorCount, 2);
     EXPECT_EQ(as.listing.lineOnPage, 2);
 }
 
@@ -97,10 +97,9 @@ TEST_F(ReportFixture, UndefinedNameGoesOnceToAListingOnStandardOutput) {
     as.listing.listingStream = &run.platform.standard_output();
     as.listing.toStandardOutput = true;
     use_undefined("later", 3);
-    report_undefined_names(as);
+    EXPECT_EQ(report_undefined(), 1u);
     EXPECT_EQ(run.platform.standard_output_text(), "File main.a48, Line 3 : Undefined label later\n");
     EXPECT_EQ(listing(), "");
-    EXPECT_EQ(as.pass.errorCount, 1);
 }
 
 // "Memory Usage Map ('x'=used, '-'=unused)" has 39 characters: 37 / 2 = 18
@@ -111,7 +110,7 @@ const std::string unusedGroup = "---------------- ";
 
 TEST_F(ReportFixture, MemoryMapShowsOnlyUsedBlocks) {
     as.image.store_byte(0x7FC5, 0);
-    list_memory_map(as, 65536);
+    list_memory_map(as.image, as.listing, as.options, 65536);
     EXPECT_EQ(listing(), mapHead + "7fc0 : -----x---------- " + unusedGroup + unusedGroup + unusedGroup + "\n\n");
 }
 
@@ -119,7 +118,7 @@ TEST_F(ReportFixture, MemoryMapMarksEveryAddressOfABlock) {
     for (uint16_t address = 0x40; address < 0x80; ++address) as.image.store_byte(address, 0);
     as.image.store_byte(0x8F, 0);
     as.image.store_byte(0xBF, 0);
-    list_memory_map(as, 4096);
+    list_memory_map(as.image, as.listing, as.options, 4096);
     const std::string full = "xxxxxxxxxxxxxxxx ";
     const std::string lastUsed = "---------------x ";
     EXPECT_EQ(listing(), mapHead + "0040 : " + full + full + full + full + "\n" + "0080 : " + lastUsed +
@@ -148,7 +147,7 @@ TEST_F(ReportFixture, MemoryMapStopsAtTheLimit) {
         a.listing.listingStream = a.listing.file.get();
         a.listing.lineOnPage = 0;
         for (uint16_t address : c.used) a.image.store_byte(address, 0);
-        list_memory_map(a, c.limit);
+        list_memory_map(a.image, a.listing, a.options, c.limit);
         EXPECT_EQ(*fresh.platform.file("t.lst"), mapHead + c.lines + "\n") << "limit " << c.limit;
     }
 }
