@@ -3,7 +3,7 @@
 #include <new>
 
 #include "codegen/segments.h"
-#include "driver/options.h"
+#include "product.h"
 #include "statement/statement_record.h"
 #include "statement/symbol_table.h"
 
