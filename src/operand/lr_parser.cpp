@@ -54,4 +54,5 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
         }
     }
 }
+
 }  // namespace tolva
