@@ -14,6 +14,7 @@
 #include "driver/pass_state.h"
 #include "error_code.h"
 #include "input/input_stack.h"
+#include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
@@ -27,15 +28,10 @@
 
 namespace tolva {
 
-/// One reported diagnostic, kept so that tests can assert on codes.
-struct ReportedError {
-    ErrorCode code;
-    int16_t passIndex;
-    uint16_t line;   // line number of the top input level
-};
-
 struct Assembly {
-    explicit Assembly(Platform& platform) : platform(platform) {}
+    explicit Assembly(Platform& platform)
+        : platform(platform),
+          diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors) {}
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
@@ -64,6 +60,8 @@ struct Assembly {
     DebugFile debug;
 
     std::vector<ReportedError> reportedErrors;
+    /// Reports into the members above, so it is constructed after them.
+    Diagnostics diagnostics;
 };
 
 }  // namespace tolva

@@ -84,7 +84,7 @@ ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& nam
         budget -= count;
         if (count < wanted) break;
     }
-    if (file.failed()) report_read_error(as, name);
+    if (file.failed()) as.diagnostics.report_read_error(name);
     return as.statement.deferredError;
 }
 

@@ -62,7 +62,7 @@ bool end_file_level(Assembly& as, LineBuilder line) {
         // Reported where the data ends, so that the pass fails instead of
         // taking a damaged file for a complete one.
         input.readFailed = false;
-        report_read_error(as, level.name);
+        as.diagnostics.report_read_error(level.name);
     }
     if (line.size() > 0) {
         // The last line has no line end: deliver it as a line of this file,
@@ -132,7 +132,7 @@ namespace {
 
 bool nesting_limit_reached(Assembly& as) {
     if (!as.input.full()) return false;
-    report_error(as, ErrorCode::nestingLimit);
+    as.diagnostics.report(ErrorCode::nestingLimit);
     return true;
 }
 
@@ -161,7 +161,7 @@ bool open_source_file(Assembly& as, const std::string& fileName, std::string_vie
     if (nesting_limit_reached(as)) return false;
     std::unique_ptr<InputFile> file = as.platform.open_input(fileName);
     if (!file) {
-        report_error(as, ErrorCode::fileNotFound);
+        as.diagnostics.report(ErrorCode::fileNotFound);
         return false;
     }
     push_file_level(as, std::move(file), levelName);

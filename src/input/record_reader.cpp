@@ -155,7 +155,7 @@ ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& nam
         budget -= placed;
         if (!record.valid) return ErrorCode::invalidRecordLine;
     }
-    if (reader.read_failed()) report_read_error(as, name);
+    if (reader.read_failed()) as.diagnostics.report_read_error(name);
     return statement.deferredError;
 }
 

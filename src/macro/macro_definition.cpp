@@ -204,7 +204,7 @@ ErrorCode store_body(Assembly& as, const std::string& name, const std::string& b
 /// Reports "Error in macro definition" on the current line, once per
 /// definition; the definition goes on to its `endm`.
 void fail_definition(Assembly& as, Definition& definition) {
-    if (!definition.failed) report_error(as, ErrorCode::macroDefinitionError);
+    if (!definition.failed) as.diagnostics.report(ErrorCode::macroDefinitionError);
     definition.failed = true;
 }
 

@@ -133,7 +133,7 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
                       std::string arguments) {
     InputStack& in = as.input;
     if (in.full()) {
-        report_error(as, ErrorCode::nestingLimit);
+        as.diagnostics.report(ErrorCode::nestingLimit);
         return;
     }
     InputLevel level;

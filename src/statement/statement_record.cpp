@@ -39,7 +39,7 @@ void deliver_statement(Assembly& as) {
     const StatementRecord record = record_statement(as);
     if (toDebug) {
         const ErrorCode kept = as.debug.statement_assembled(record);
-        if (kept != ErrorCode::ok) report_error(as, kept);
+        if (kept != ErrorCode::ok) as.diagnostics.report(kept);
     }
     if (as.listing.listThisLine) list_statement(as.listing, as.options, record);
 }

@@ -24,7 +24,7 @@ void open_listing_file(MemoryRun& run) {
 TEST(Diagnostics, WithoutAnOpenLevelOneLine) {
     MemoryRun run;
     open_listing_file(run);
-    report_error(run.assembly(), ErrorCode::fileNotFound);
+    run.assembly().diagnostics.report(ErrorCode::fileNotFound);
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
     EXPECT_EQ(*run.platform.file("main.lst"), "Tolva : File not found.\n");
     EXPECT_EQ(run.assembly().pass.errorCount, 1);
@@ -39,8 +39,8 @@ TEST(Diagnostics, FileLevelEchoAndPosition) {
     ASSERT_TRUE(read_line(as));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 6;
     as.lexer.lineState = 1;
-    report_error(as, ErrorCode::syntaxError);
-    report_error(as, ErrorCode::valueOutOfRange);
+    as.diagnostics.report(ErrorCode::syntaxError);
+    as.diagnostics.report(ErrorCode::valueOutOfRange);
     EXPECT_EQ(run.platform.standard_output_text(),
               "2:  nop x ; c\n\"prog.a48\",2 : Syntax error.\n"
               "2:  nop x ; c\n\"prog.a48\",2 : Value not within allowed range.\n");
@@ -60,7 +60,7 @@ TEST(Diagnostics, NestedMacroNamesTheInnerMacroAndTheFileLine) {
     ASSERT_TRUE(read_line(as));
     push_macro(as, "inner", "bad one\n");
     ASSERT_TRUE(read_line(as));
-    report_error(as, ErrorCode::invalidMnemonic);
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
     EXPECT_EQ(run.platform.standard_output_text(), "1:bad one\n\"prog.a48\",3 (inner) : Invalid mnemonic.\n");
 }
 
@@ -71,7 +71,7 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     ASSERT_TRUE(open_source_file(as, "prog.a48"));
     ASSERT_TRUE(read_line(as));
     open_listing_file(run);
-    report_error(as, ErrorCode::syntaxError);
+    as.diagnostics.report(ErrorCode::syntaxError);
     const std::string expected = "1:x\n\"prog.a48\",1 : Syntax error.\n";
     EXPECT_EQ(*run.platform.file("main.lst"), expected);
     EXPECT_EQ(as.listing.lineOnPage, 2) << "each listing line is counted on the page";
@@ -83,14 +83,14 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     ASSERT_TRUE(read_line(console));
     console.listing.listingStream = &toConsole.platform.standard_output();
     console.listing.toStandardOutput = true;
-    report_error(console, ErrorCode::syntaxError);
+    console.diagnostics.report(ErrorCode::syntaxError);
     EXPECT_EQ(toConsole.platform.standard_output_text(), expected);
 }
 
 TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
     MemoryRun run;
     try {
-        report_error(run.assembly(), ErrorCode::noMemory);
+        run.assembly().diagnostics.report(ErrorCode::noMemory);
         FAIL() << "ErrorCode::noMemory must end the run";
     } catch (const ExitRequest& request) {
         EXPECT_EQ(request.status, exit_status::outOfMemory);
