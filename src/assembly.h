@@ -8,6 +8,7 @@
 
 #include "assembler_options.h"
 #include "codegen/data_directives.h"
+#include "codegen/emitter.h"
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
@@ -31,6 +32,7 @@ namespace tolva {
 struct Assembly {
     explicit Assembly(Platform& platform)
         : platform(platform),
+          emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors) {}
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
@@ -60,7 +62,8 @@ struct Assembly {
     DebugFile debug;
 
     std::vector<ReportedError> reportedErrors;
-    /// Reports into the members above, so it is constructed after them.
+    /// The views below work on the members above, so they are constructed after them.
+    Emitter emitter;
     Diagnostics diagnostics;
 };
 

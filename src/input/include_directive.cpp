@@ -80,7 +80,7 @@ ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& nam
     while (budget > 0) {
         const size_t wanted = std::min(block.size(), budget);
         const size_t count = file.read(block.data(), wanted);
-        for (size_t i = 0; i < count; ++i) emit_byte(as, block[i]);
+        for (size_t i = 0; i < count; ++i) as.emitter.emit_byte(block[i]);
         budget -= count;
         if (count < wanted) break;
     }

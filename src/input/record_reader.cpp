@@ -146,11 +146,11 @@ ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& nam
         if (record.kind == RecordKind::invalid) return ErrorCode::invalidRecordLine;
         if (record.kind == RecordKind::skipped) continue;
         if (placing) {
-            skip_bytes(as, static_cast<uint16_t>(record.address - expectedAddress));
+            as.emitter.skip_bytes(static_cast<uint16_t>(record.address - expectedAddress));
         }
         placing = true;
         const size_t placed = std::min(record.decoded, budget);
-        for (size_t i = 0; i < placed; ++i) emit_byte(as, record.bytes[i]);
+        for (size_t i = 0; i < placed; ++i) as.emitter.emit_byte(record.bytes[i]);
         expectedAddress = static_cast<uint16_t>(record.address + placed);
         budget -= placed;
         if (!record.valid) return ErrorCode::invalidRecordLine;
