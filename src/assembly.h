@@ -14,6 +14,7 @@
 #include "codegen/structs.h"
 #include "driver/pass_state.h"
 #include "error_code.h"
+#include "input/input_context.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
@@ -33,7 +34,8 @@ struct Assembly {
     explicit Assembly(Platform& platform)
         : platform(platform),
           emitter(image, location, statement, pass),
-          diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors) {}
+          diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors),
+          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {}
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
@@ -65,6 +67,7 @@ struct Assembly {
     /// The views below work on the members above, so they are constructed after them.
     Emitter emitter;
     Diagnostics diagnostics;
+    InputContext inputContext;
 };
 
 }  // namespace tolva

@@ -42,4 +42,6 @@ ErrorCode Emitter::emit_long(uint32_t value) {
     return emit_word(value);
 }
 
+ErrorCode Emitter::deferred_error() const { return statement.deferredError; }
+
 }  // namespace tolva

@@ -34,6 +34,9 @@ class Emitter {
     /// Emits all 32 bits as two words, the high word first.
     ErrorCode emit_long(uint32_t value);
 
+    /// The statement's deferred error so far.
+    ErrorCode deferred_error() const;
+
   private:
     MemoryImage& image;
     const Location& location;

@@ -99,7 +99,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
     const IncludeKind kind = kind_of(candidate);
     if (kind == IncludeKind::source) {
         // A failure has been reported by the input stack already.
-        open_source_file(as, std::move(file), candidate);
+        open_source_file(as.inputContext, std::move(file), candidate);
         return ErrorCode::ok;
     }
     if (as.options.verbose && !as.options.quiet) {
@@ -108,7 +108,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         as.platform.standard_error().write(message);
     }
     return kind == IncludeKind::binary ? read_binary_file(as, *file, candidate)
-                                       : read_record_file(as, *file, candidate);
+                                       : read_record_file(as.inputContext, as.emitter, *file, candidate);
 }
 
 }  // namespace tolva

@@ -287,7 +287,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
 /// then the end of input.
 bool start_next_line(Assembly& as) {
     LexerState& lexer = as.lexer;
-    if (!read_line(as)) {
+    if (!read_line(as.inputContext)) {
         lexer.scanPosition = LexerState::emptyText;
         if (lexer.lineState == -1) {
             finish(lexer, token::endOfInput);

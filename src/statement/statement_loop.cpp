@@ -87,7 +87,7 @@ bool call_macro(Assembly& as) {
     if (macro == nullptr || macro->type != SymbolType::macro) return false;
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as, macro->name, macro->macroBody, std::move(arguments));
+    push_macro_level(as.inputContext, macro->name, macro->macroBody, std::move(arguments));
     return true;
 }
 

@@ -23,8 +23,8 @@ StatementRecord record_statement(Assembly& as) {
     record.text = as.input.lineBuffer.data();
     record.fromSource = !as.input.empty();
     if (record.fromSource) {
-        record.fileNumber = current_file_number(as);
-        record.line = current_file_line(as);
+        record.fileNumber = current_file_number(as.input);
+        record.line = current_file_line(as.input);
     }
     return record;
 }

@@ -11,7 +11,7 @@ namespace {
 using testing::MemoryRun;
 
 void push_macro(Assembly& as, const std::string& name, std::string body) {
-    push_macro_level(as, name, std::make_shared<const std::string>(std::move(body)), "");
+    push_macro_level(as.inputContext, name, std::make_shared<const std::string>(std::move(body)), "");
 }
 
 void open_listing_file(MemoryRun& run) {
@@ -34,9 +34,9 @@ TEST(Diagnostics, FileLevelEchoAndPosition) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "one\n  nop x ; c\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    ASSERT_TRUE(read_line(as));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 6;
     as.lexer.lineState = 1;
     as.diagnostics.report(ErrorCode::syntaxError);
@@ -53,13 +53,13 @@ TEST(Diagnostics, NestedMacroNamesTheInnerMacroAndTheFileLine) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "a\nb\nouter\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, "outer", "x\ninner\n");
-    ASSERT_TRUE(read_line(as));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, "inner", "bad one\n");
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     as.diagnostics.report(ErrorCode::invalidMnemonic);
     EXPECT_EQ(run.platform.standard_output_text(), "1:bad one\n\"prog.a48\",3 (inner) : Invalid mnemonic.\n");
 }
@@ -68,8 +68,8 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "x\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     open_listing_file(run);
     as.diagnostics.report(ErrorCode::syntaxError);
     const std::string expected = "1:x\n\"prog.a48\",1 : Syntax error.\n";
@@ -79,8 +79,8 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     MemoryRun toConsole;
     Assembly& console = toConsole.assembly();
     toConsole.platform.add_file("prog.a48", "x\n");
-    ASSERT_TRUE(open_source_file(console, "prog.a48"));
-    ASSERT_TRUE(read_line(console));
+    ASSERT_TRUE(open_source_file(console.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(console.inputContext));
     console.listing.listingStream = &toConsole.platform.standard_output();
     console.listing.toStandardOutput = true;
     console.diagnostics.report(ErrorCode::syntaxError);
