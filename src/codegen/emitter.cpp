@@ -9,20 +9,22 @@
 namespace tolva {
 
 ErrorCode Emitter::emit_byte(uint32_t value) {
-    auto address = static_cast<uint16_t>(location.locationCounter + statement.bytesEmitted);
-    if (location.currentSegment != segment::bss) {
-        if (pass.passIndex == 0 && image.used(address)) statement.deferredError = ErrorCode::overwriting;
-        image.store_byte(address, value);
+    // Taken into locals: a store into the image could alias the members, which would then be loaded again.
+    StatementState& current = statement;
+    const Location& at = location;
+    auto address = static_cast<uint16_t>(at.locationCounter + current.bytesEmitted);
+    if (at.currentSegment != segment::bss) {
+        MemoryImage& memory = image;
+        if (pass.passIndex == 0 && memory.used(address)) current.deferredError = ErrorCode::overwriting;
+        memory.store_byte(address, value);
         // A count that wrapped comes back to the first addresses: the later byte is the one memory holds.
-        if (statement.bytesEmitted < StatementState::keptBytes) {
-            statement.firstBytes[statement.bytesEmitted] = static_cast<uint8_t>(value);
+        if (current.bytesEmitted < StatementState::keptBytes) {
+            current.firstBytes[current.bytesEmitted] = static_cast<uint8_t>(value);
         }
     }
-    ++statement.bytesEmitted;
-    if (location.memoryLimit != 0 && location.locationCounter >= location.memoryLimit) {
-        statement.deferredError = ErrorCode::outsideMemory;
-    }
-    return statement.deferredError;
+    ++current.bytesEmitted;
+    if (at.memoryLimit != 0 && at.locationCounter >= at.memoryLimit) current.deferredError = ErrorCode::outsideMemory;
+    return current.deferredError;
 }
 
 void Emitter::skip_bytes(uint16_t count) {
