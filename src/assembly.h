@@ -8,12 +8,15 @@
 
 #include "assembler_options.h"
 #include "codegen/data_directives.h"
+#include "codegen/emitter.h"
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
 #include "driver/pass_state.h"
 #include "error_code.h"
+#include "input/input_context.h"
 #include "input/input_stack.h"
+#include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
@@ -27,15 +30,12 @@
 
 namespace tolva {
 
-/// One reported diagnostic, kept so that tests can assert on codes.
-struct ReportedError {
-    ErrorCode code;
-    int16_t passIndex;
-    uint16_t line;   // line number of the top input level
-};
-
 struct Assembly {
-    explicit Assembly(Platform& platform) : platform(platform) {}
+    explicit Assembly(Platform& platform)
+        : platform(platform),
+          emitter(image, location, statement, pass),
+          diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors),
+          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {}
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
@@ -64,6 +64,10 @@ struct Assembly {
     DebugFile debug;
 
     std::vector<ReportedError> reportedErrors;
+    /// The views below work on the members above, so they are constructed after them.
+    Emitter emitter;
+    Diagnostics diagnostics;
+    InputContext inputContext;
 };
 
 }  // namespace tolva

@@ -36,7 +36,7 @@ void add_kind(Assembly& as, uint16_t kind) {
 /// statement's deferred error set; returns that error.
 ErrorCode emit_zeros(Assembly& as, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
-        if (emit_byte(as, 0) != ErrorCode::ok) break;
+        if (as.emitter.emit_byte(0) != ErrorCode::ok) break;
     }
     return as.statement.deferredError;
 }
@@ -92,12 +92,12 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
         ValueEntry& item = as.values.at(i);
         if (item.type == ValueType::string) {
             unescape(item.text);
-            for (char c : item.text) emit_byte(as, as.dataDirectives.charMap[static_cast<uint8_t>(c)]);
+            for (char c : item.text) as.emitter.emit_byte(as.dataDirectives.charMap[static_cast<uint8_t>(c)]);
         } else if (item.type == ValueType::undefined) {
-            emit_byte(as, 0);
+            as.emitter.emit_byte(0);
         } else {
             if (!in_byte_range(item.value)) return ErrorCode::valueOutOfRange;
-            emit_byte(as, low8(item.value));
+            as.emitter.emit_byte(low8(item.value));
         }
     }
     return as.statement.deferredError;
@@ -112,10 +112,10 @@ ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
         const bool known = entry.type != ValueType::undefined;
         const auto bits = known ? static_cast<uint32_t>(entry.value) : 0u;
         if (longs) {
-            emit_long(as, bits);
+            as.emitter.emit_long(bits);
         } else {
             if (known && !in_word_range(entry.value)) return ErrorCode::valueOutOfRange;
-            emit_word(as, bits & 0xFFFFu);
+            as.emitter.emit_word(bits & 0xFFFFu);
         }
     }
     as.values.clear();

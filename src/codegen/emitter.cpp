@@ -1,43 +1,49 @@
 #include "codegen/emitter.h"
 
-#include "assembly.h"
+#include "codegen/location.h"
+#include "codegen/memory_image.h"
+#include "codegen/segments.h"
+#include "driver/pass_state.h"
+#include "statement/statement_state.h"
 
 namespace tolva {
 
-ErrorCode emit_byte(Assembly& as, uint32_t value) {
-    StatementState& statement = as.statement;
-    auto address = static_cast<uint16_t>(as.location.locationCounter + statement.bytesEmitted);
-    if (as.location.currentSegment != segment::bss) {
-        if (as.pass.passIndex == 0 && as.image.used(address)) statement.deferredError = ErrorCode::overwriting;
-        as.image.store_byte(address, value);
+ErrorCode Emitter::emit_byte(uint32_t value) {
+    // Taken into locals: a store into the image could alias the members, which would then be loaded again.
+    StatementState& current = statement;
+    const Location& at = location;
+    auto address = static_cast<uint16_t>(at.locationCounter + current.bytesEmitted);
+    if (at.currentSegment != segment::bss) {
+        MemoryImage& memory = image;
+        if (pass.passIndex == 0 && memory.used(address)) current.deferredError = ErrorCode::overwriting;
+        memory.store_byte(address, value);
         // A count that wrapped comes back to the first addresses: the later byte is the one memory holds.
-        if (statement.bytesEmitted < StatementState::keptBytes) {
-            statement.firstBytes[statement.bytesEmitted] = static_cast<uint8_t>(value);
+        if (current.bytesEmitted < StatementState::keptBytes) {
+            current.firstBytes[current.bytesEmitted] = static_cast<uint8_t>(value);
         }
     }
-    ++statement.bytesEmitted;
-    if (as.location.memoryLimit != 0 && as.location.locationCounter >= as.location.memoryLimit) {
-        statement.deferredError = ErrorCode::outsideMemory;
-    }
-    return statement.deferredError;
+    ++current.bytesEmitted;
+    if (at.memoryLimit != 0 && at.locationCounter >= at.memoryLimit) current.deferredError = ErrorCode::outsideMemory;
+    return current.deferredError;
 }
 
-void skip_bytes(Assembly& as, uint16_t count) {
-    StatementState& statement = as.statement;
+void Emitter::skip_bytes(uint16_t count) {
     for (uint16_t i = statement.bytesEmitted; i < StatementState::keptBytes && i - statement.bytesEmitted < count; ++i) {
-        statement.firstBytes[i] = as.image.byte_at(static_cast<uint16_t>(as.location.locationCounter + i));
+        statement.firstBytes[i] = image.byte_at(static_cast<uint16_t>(location.locationCounter + i));
     }
     statement.bytesEmitted = static_cast<uint16_t>(statement.bytesEmitted + count);
 }
 
-ErrorCode emit_word(Assembly& as, uint32_t value) {
-    emit_byte(as, value >> 8);
-    return emit_byte(as, value);
+ErrorCode Emitter::emit_word(uint32_t value) {
+    emit_byte(value >> 8);
+    return emit_byte(value);
 }
 
-ErrorCode emit_long(Assembly& as, uint32_t value) {
-    emit_word(as, value >> 16);
-    return emit_word(as, value);
+ErrorCode Emitter::emit_long(uint32_t value) {
+    emit_word(value >> 16);
+    return emit_word(value);
 }
+
+ErrorCode Emitter::deferred_error() const { return statement.deferredError; }
 
 }  // namespace tolva

@@ -68,8 +68,8 @@ uint8_t page_opcode(uint16_t target, uint8_t base) {
 
 /// Emits two bytes; returns what the second emission returned.
 ErrorCode emit_two(Assembly& as, uint8_t first, uint8_t second) {
-    emit_byte(as, first);
-    return emit_byte(as, second);
+    as.emitter.emit_byte(first);
+    return as.emitter.emit_byte(second);
 }
 
 /// The entry just below the top: the first of two operands.
@@ -132,13 +132,13 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
 ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, RegisterCode port, uint16_t portClocks) {
     if (!opcode) return ErrorCode::syntaxError;
     as.statement.cycles = port == RegisterCode::timer ? oneCycle : portClocks;
-    return emit_byte(as, *opcode);
+    return as.emitter.emit_byte(*opcode);
 }
 
 }  // namespace
 
 ErrorCode encode_implied(Assembly& as, uint16_t argument) {
-    return emit_byte(as, argument);
+    return as.emitter.emit_byte(argument);
 }
 
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
@@ -155,16 +155,16 @@ ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     const uint32_t clocks = count * as.statement.cycles;
     as.statement.cycles = (count >= 100 || clocks > clockCap) ? clockCap : static_cast<uint16_t>(clocks);
     ErrorCode result = ErrorCode::ok;
-    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = emit_byte(as, argument);
+    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = as.emitter.emit_byte(argument);
     return result;
 }
 
 ErrorCode encode_alu(Assembly& as, uint16_t argument) {
     switch (static_cast<AluForm>(as.operands.operandForm)) {
     case AluForm::aWithRegister:
-        return emit_byte(as, argument + 8u + offset_from(top_code(as), RegisterCode::r0));
+        return as.emitter.emit_byte(argument + 8u + offset_from(top_code(as), RegisterCode::r0));
     case AluForm::aWithIndirect:
-        return emit_byte(as, argument + offset_from(top_code(as), RegisterCode::atR0));
+        return as.emitter.emit_byte(argument + offset_from(top_code(as), RegisterCode::atR0));
     case AluForm::aWithImmediate: {  // xch has no immediate form
         const ValueEntry& data = as.values.top();
         const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
@@ -190,7 +190,7 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
         if (!is_expander_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
         const uint8_t base = argument == aluAnl ? 0x9C : 0x8C;
         as.statement.cycles = twoCycles;
-        return emit_byte(as, base + offset_from(port, RegisterCode::p4));
+        return as.emitter.emit_byte(base + offset_from(port, RegisterCode::p4));
     }
     default:
         return ErrorCode::syntaxError;
@@ -240,7 +240,7 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
     // jmpp @a, also written jmp @a.
     if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
-        return emit_byte(as, 0xB3);
+        return as.emitter.emit_byte(0xB3);
     }
     const ValueEntry& target = as.values.top();
     uint16_t t = 0;
@@ -254,10 +254,10 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
 ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
     // cpl's argument adds 0x10 to each clr opcode.
     switch (static_cast<BitForm>(as.operands.operandForm)) {
-    case BitForm::accumulator: return emit_byte(as, argument + 0x27u);
-    case BitForm::carry: return emit_byte(as, argument + 0x97u);
-    case BitForm::flag0: return emit_byte(as, argument + 0x85u);
-    case BitForm::flag1: return emit_byte(as, argument + 0xA5u);
+    case BitForm::accumulator: return as.emitter.emit_byte(argument + 0x27u);
+    case BitForm::carry: return as.emitter.emit_byte(argument + 0x97u);
+    case BitForm::flag0: return as.emitter.emit_byte(argument + 0x85u);
+    case BitForm::flag1: return as.emitter.emit_byte(argument + 0xA5u);
     default: return ErrorCode::syntaxError;
     }
 }
@@ -265,12 +265,12 @@ ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
 ErrorCode encode_en_dis(Assembly& as, uint16_t argument) {
     // One byte per listed source, in the order written; the code of each
     // source (externalInterrupt, timerInterrupt) is its opcode's offset.
-    for (size_t i = 0; i < as.values.size(); ++i) emit_byte(as, argument + low8(as.values.at(i).value));
+    for (size_t i = 0; i < as.values.size(); ++i) as.emitter.emit_byte(argument + low8(as.values.at(i).value));
     return ErrorCode::ok;
 }
 
 ErrorCode encode_xchd(Assembly& as, uint16_t) {
-    return emit_byte(as, 0x30u + offset_from(top_code(as), RegisterCode::atR0));
+    return as.emitter.emit_byte(0x30u + offset_from(top_code(as), RegisterCode::atR0));
 }
 
 ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
@@ -293,9 +293,9 @@ ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
 ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
     const RegisterCode code = top_code(as);
     const bool inc = argument == inc_dec::inc;
-    if (code == RegisterCode::accumulator) return emit_byte(as, inc ? 0x17 : 0x07);
-    if (is_register(code)) return emit_byte(as, (inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
-    if (is_indirect(code) && inc) return emit_byte(as, 0x10u + offset_from(code, RegisterCode::atR0));
+    if (code == RegisterCode::accumulator) return as.emitter.emit_byte(inc ? 0x17 : 0x07);
+    if (is_register(code)) return as.emitter.emit_byte((inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
+    if (is_indirect(code) && inc) return as.emitter.emit_byte(0x10u + offset_from(code, RegisterCode::atR0));
     return ErrorCode::syntaxError;  // there is no dec @Ri
 }
 
@@ -307,13 +307,13 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
         const uint8_t base = form == MoveForm::aFromIndirect ? 0x80 : 0x90;
-        return emit_byte(as, base + offset_from(top_code(as), RegisterCode::atR0));
+        return as.emitter.emit_byte(base + offset_from(top_code(as), RegisterCode::atR0));
     }
     if (argument == move_variant::movd) {  // the expander ports p4 to p7
         if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
         const RegisterCode port = top_code(as);
         if (!is_expander_port(port)) return ErrorCode::syntaxError;
-        return emit_byte(as, form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
+        return as.emitter.emit_byte(form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
     }
     if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
@@ -322,12 +322,12 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
         if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
         as.statement.cycles = twoCycles;
         return emit_two(as, 0x23, low8(operand->value));
-    case MoveForm::aFromPsw: return emit_byte(as, 0xC7);
-    case MoveForm::aFromRegister: return emit_byte(as, 0xF8u + offset_from(top_code(as), RegisterCode::r0));
-    case MoveForm::aFromIndirect: return emit_byte(as, 0xF0u + offset_from(top_code(as), RegisterCode::atR0));
-    case MoveForm::pswFromA: return emit_byte(as, 0xD7);
-    case MoveForm::registerFromA: return emit_byte(as, 0xA8u + offset_from(top_code(as), RegisterCode::r0));
-    case MoveForm::indirectFromA: return emit_byte(as, 0xA0u + offset_from(top_code(as), RegisterCode::atR0));
+    case MoveForm::aFromPsw: return as.emitter.emit_byte(0xC7);
+    case MoveForm::aFromRegister: return as.emitter.emit_byte(0xF8u + offset_from(top_code(as), RegisterCode::r0));
+    case MoveForm::aFromIndirect: return as.emitter.emit_byte(0xF0u + offset_from(top_code(as), RegisterCode::atR0));
+    case MoveForm::pswFromA: return as.emitter.emit_byte(0xD7);
+    case MoveForm::registerFromA: return as.emitter.emit_byte(0xA8u + offset_from(top_code(as), RegisterCode::r0));
+    case MoveForm::indirectFromA: return as.emitter.emit_byte(0xA0u + offset_from(top_code(as), RegisterCode::atR0));
     case MoveForm::indirectFromImmediate:
     case MoveForm::registerFromImmediate: {
         if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
@@ -342,7 +342,7 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     case MoveForm::portFromA: return emit_port_transfer(as, a_to_port_opcode(top_code(as)), top_code(as), twoCycles);
     case MoveForm::aFromIndirectA:  // move from the current program memory page
         as.statement.cycles = twoCycles;
-        return emit_byte(as, 0xA3);
+        return as.emitter.emit_byte(0xA3);
     default: return ErrorCode::syntaxError;
     }
 }
@@ -353,15 +353,15 @@ ErrorCode encode_sel(Assembly& as, uint16_t) {
     case BankForm::registerBank0:
     case BankForm::registerBank1:
     case BankForm::memoryBank0:
-    case BankForm::memoryBank1: return emit_byte(as, 0xC5u | static_cast<uint32_t>(as.operands.operandForm));
+    case BankForm::memoryBank1: return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
     default: return ErrorCode::syntaxError;
     }
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {
     switch (static_cast<TimerForm>(as.operands.operandForm)) {
-    case TimerForm::timer: return emit_byte(as, 0x55);
-    case TimerForm::counter: return emit_byte(as, 0x45);
+    case TimerForm::timer: return as.emitter.emit_byte(0x55);
+    case TimerForm::counter: return as.emitter.emit_byte(0x45);
     default: return ErrorCode::syntaxError;  // there is no start for tcnti
     }
 }

@@ -96,7 +96,7 @@ void define_predefined_symbols(Assembly& as) {
 }
 
 void open_main_source(Assembly& as) {
-    if (!open_source_file(as, as.options.sourceName)) {
+    if (!open_source_file(as.inputContext, as.options.sourceName)) {
         throw ExitRequest{exit_status::fileError};
     }
 }
@@ -130,7 +130,7 @@ bool finish_pass_1(Assembly& as) {
 void run_pass_2(Assembly& as, bool listedInPass1) {
     as.pass.passIndex = 1;
     if (as.options.verbose) print(as, "Pass 2.\n");
-    if (!open_source_file(as, as.options.sourceName)) {
+    if (!open_source_file(as.inputContext, as.options.sourceName)) {
         if (as.listing.is_file()) write_listing(as.listing, "Error starting pass 2.\n\f");
         throw ExitRequest{exit_status::fileError};
     }

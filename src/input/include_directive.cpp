@@ -80,11 +80,11 @@ ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& nam
     while (budget > 0) {
         const size_t wanted = std::min(block.size(), budget);
         const size_t count = file.read(block.data(), wanted);
-        for (size_t i = 0; i < count; ++i) emit_byte(as, block[i]);
+        for (size_t i = 0; i < count; ++i) as.emitter.emit_byte(block[i]);
         budget -= count;
         if (count < wanted) break;
     }
-    if (file.failed()) report_read_error(as, name);
+    if (file.failed()) as.diagnostics.report_read_error(name);
     return as.statement.deferredError;
 }
 
@@ -99,7 +99,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
     const IncludeKind kind = kind_of(candidate);
     if (kind == IncludeKind::source) {
         // A failure has been reported by the input stack already.
-        open_source_file(as, std::move(file), candidate);
+        open_source_file(as.inputContext, std::move(file), candidate);
         return ErrorCode::ok;
     }
     if (as.options.verbose && !as.options.quiet) {
@@ -108,7 +108,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         as.platform.standard_error().write(message);
     }
     return kind == IncludeKind::binary ? read_binary_file(as, *file, candidate)
-                                       : read_record_file(as, *file, candidate);
+                                       : read_record_file(as.inputContext, as.emitter, *file, candidate);
 }
 
 }  // namespace tolva

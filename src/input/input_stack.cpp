@@ -2,9 +2,14 @@
 
 #include <cstdio>
 
-#include "assembly.h"
+#include "assembler_options.h"
+#include "driver/pass_state.h"
+#include "input/input_context.h"
 #include "input/line_builder.h"
 #include "listing/diagnostics.h"
+#include "listing/listing_state.h"
+#include "macro/conditional_state.h"
+#include "output/debug_file.h"
 
 namespace tolva {
 
@@ -27,8 +32,8 @@ size_t fill_block(FileInput& input) {
 }
 
 /// Reads the first block of the file level on top into its buffer.
-void load_first_block(Assembly& as) {
-    InputStack& in = as.input;
+void load_first_block(InputContext& context) {
+    InputStack& in = context.input;
     FileInput& input = in.top().file();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
     block.assign(InputStack::blockSize + InputStack::lineRoom, InputStack::endOfText);
@@ -38,41 +43,41 @@ void load_first_block(Assembly& as) {
 
 constexpr RunEnds fileRunEnds = run_ends();
 
-void show_progress(Assembly& as) {
-    uint16_t number = as.input.top().lineNumber;
-    if (number % 100 == 0 || (as.options.verbose && number % 25 == 0)) {
+void show_progress(InputContext& context) {
+    uint16_t number = context.input.top().lineNumber;
+    if (number % 100 == 0 || (context.options.verbose && number % 25 == 0)) {
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", number);
-        as.platform.standard_error().write(text);
+        context.platform.standard_error().write(text);
     }
 }
 
 /// Marks the line for the listing and, for a line of a file, shows the progress.
-void deliver(Assembly& as, bool withProgress) {
-    if (as.listing.listingLevel > 0) as.listing.listThisLine = true;
-    if (withProgress && !as.options.quiet && !as.input.empty()) show_progress(as);
+void deliver(InputContext& context, bool withProgress) {
+    if (context.listing.listingLevel > 0) context.listing.listThisLine = true;
+    if (withProgress && !context.options.quiet && !context.input.empty()) show_progress(context);
 }
 
 /// The file on top has ended; `line` holds what was collected since the last line end.
-bool end_file_level(Assembly& as, LineBuilder line) {
-    InputStack& in = as.input;
+bool end_file_level(InputContext& context, LineBuilder line) {
+    InputStack& in = context.input;
     InputLevel& level = in.top();
     FileInput& input = level.file();
     if (input.readFailed) {
         // Reported where the data ends, so that the pass fails instead of
         // taking a damaged file for a complete one.
         input.readFailed = false;
-        report_read_error(as, level.name);
+        context.diagnostics.report_read_error(level.name);
     }
     if (line.size() > 0) {
         // The last line has no line end: deliver it as a line of this file,
         // which ends with the next call. (Delivered after the pop, a last
         // line that includes its own file would include it again forever.)
         ++level.lineNumber;
-        ++as.pass.linesRead;
+        ++context.pass.linesRead;
         input.endPending = true;
         line.finish();
-        deliver(as, true);
+        deliver(context, true);
         return true;
     }
     line.finish();
@@ -81,18 +86,18 @@ bool end_file_level(Assembly& as, LineBuilder line) {
         in.nextFileNumber = 0;
         return false;
     }
-    deliver(as, true);
+    deliver(context, true);
     return true;
 }
 
 /// Reads the next line of the file on top. A line ends at its line end, when
 /// it is full (the rest of a longer line is the next line) and at the end of
 /// the file, which the 0x1A after the data in the block marks.
-bool read_file_line(Assembly& as) {
-    LineBuilder line(as.input.lineBuffer.data());
-    InputLevel& level = as.input.top();
+bool read_file_line(InputContext& context) {
+    LineBuilder line(context.input.lineBuffer.data());
+    InputLevel& level = context.input.top();
     FileInput& input = level.file();
-    if (input.endPending) return end_file_level(as, line);
+    if (input.endPending) return end_file_level(context, line);
     const uint8_t* next = input.block + input.readPosition;
     for (;;) {
         next += line.append_run(next, line.room(), fileRunEnds);
@@ -100,7 +105,7 @@ bool read_file_line(Assembly& as) {
         if (*next == '\n') {
             ++next;
             ++level.lineNumber;
-            ++as.pass.linesRead;
+            ++context.pass.linesRead;
             break;
         }
         if (*next != InputStack::endOfText) {
@@ -114,34 +119,34 @@ bool read_file_line(Assembly& as) {
             next = input.block;
             continue;
         }
-        return end_file_level(as, line);
+        return end_file_level(context, line);
     }
     input.readPosition = static_cast<size_t>(next - input.block);
     line.finish();
-    deliver(as, true);
+    deliver(context, true);
     return true;
 }
 
 }  // namespace
 
-bool open_source_file(Assembly& as, const std::string& fileName) {
-    return open_source_file(as, fileName, fileName);
+bool open_source_file(InputContext& context, const std::string& fileName) {
+    return open_source_file(context, fileName, fileName);
 }
 
 namespace {
 
-bool nesting_limit_reached(Assembly& as) {
-    if (!as.input.full()) return false;
-    report_error(as, ErrorCode::nestingLimit);
+bool nesting_limit_reached(InputContext& context) {
+    if (!context.input.full()) return false;
+    context.diagnostics.report(ErrorCode::nestingLimit);
     return true;
 }
 
-void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName) {
-    InputStack& in = as.input;
-    if (as.options.verbose && !as.options.quiet) {
+void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName) {
+    InputStack& in = context.input;
+    if (context.options.verbose && !context.options.quiet) {
         std::string message = "\rReading from file \"";
         message.append(levelName).append("\"\n");
-        as.platform.standard_error().write(message);
+        context.platform.standard_error().write(message);
     }
     InputLevel level;
     level.name = std::string(levelName);
@@ -149,28 +154,28 @@ void push_file_level(Assembly& as, std::unique_ptr<InputFile> file, std::string_
     input.file = std::move(file);
     input.number = static_cast<int16_t>(in.nextFileNumber++);
     level.source = std::move(input);
-    level.conditionalDepth = as.conditionals.condDepth;
+    level.conditionalDepth = context.conditionals.condDepth;
     in.levels.push_back(std::move(level));
-    as.debug.source_file_opened(levelName);
-    load_first_block(as);
+    context.debug.source_file_opened(levelName);
+    load_first_block(context);
 }
 
 }  // namespace
 
-bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName) {
-    if (nesting_limit_reached(as)) return false;
-    std::unique_ptr<InputFile> file = as.platform.open_input(fileName);
+bool open_source_file(InputContext& context, const std::string& fileName, std::string_view levelName) {
+    if (nesting_limit_reached(context)) return false;
+    std::unique_ptr<InputFile> file = context.platform.open_input(fileName);
     if (!file) {
-        report_error(as, ErrorCode::fileNotFound);
+        context.diagnostics.report(ErrorCode::fileNotFound);
         return false;
     }
-    push_file_level(as, std::move(file), levelName);
+    push_file_level(context, std::move(file), levelName);
     return true;
 }
 
-bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName) {
-    if (nesting_limit_reached(as)) return false;
-    push_file_level(as, std::move(file), levelName);
+bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName) {
+    if (nesting_limit_reached(context)) return false;
+    push_file_level(context, std::move(file), levelName);
     return true;
 }
 
@@ -178,10 +183,10 @@ namespace {
 
 /// The macro code reads the line. One that ends the expansion shows the
 /// progress of the level below, like a line of a file.
-bool read_macro_level_line(Assembly& as) {
-    LineBuilder line(as.input.lineBuffer.data());
-    const bool expansionEnded = as.input.readMacroLine(as, line);
-    deliver(as, expansionEnded);
+bool read_macro_level_line(InputContext& context) {
+    LineBuilder line(context.input.lineBuffer.data());
+    const bool expansionEnded = context.input.readMacroLine(context, line);
+    deliver(context, expansionEnded);
     return true;
 }
 
@@ -195,16 +200,16 @@ bool close_abandoned_input(InputStack& in) {
 
 }  // namespace
 
-bool read_line(Assembly& as) {
-    InputStack& in = as.input;
+bool read_line(InputContext& context) {
+    InputStack& in = context.input;
     if (in.abandoned) return close_abandoned_input(in);
     if (in.empty()) return false;
-    if (in.top().is_macro()) return read_macro_level_line(as);
-    return read_file_line(as);
+    if (in.top().is_macro()) return read_macro_level_line(context);
+    return read_file_line(context);
 }
 
-uint16_t current_file_line(const Assembly& as) { return as.input.innermost_file_level().lineNumber; }
+uint16_t current_file_line(const InputStack& in) { return in.innermost_file_level().lineNumber; }
 
-int16_t current_file_number(const Assembly& as) { return as.input.innermost_file_level().file().number; }
+int16_t current_file_number(const InputStack& in) { return in.innermost_file_level().file().number; }
 
 }  // namespace tolva

@@ -16,12 +16,12 @@
 
 namespace tolva {
 
-struct Assembly;
+struct InputContext;
 class LineBuilder;
 
 /// Reads the next line of the macro level on top into `line` and finishes it;
 /// returns whether the line ended the expansion, whose level is popped then.
-using MacroLineReader = bool (*)(Assembly& as, LineBuilder& line);
+using MacroLineReader = bool (*)(InputContext& context, LineBuilder& line);
 
 /// What only a file level has: the file and its buffered block.
 struct FileInput {
@@ -99,17 +99,17 @@ struct InputStack {
 /// Pushes a file level for the named file and reads its first block. `levelName`
 /// is the name that messages and the debug file show. Returns false after
 /// reporting ErrorCode::nestingLimit or ErrorCode::fileNotFound.
-bool open_source_file(Assembly& as, const std::string& fileName, std::string_view levelName);
-bool open_source_file(Assembly& as, const std::string& fileName);
+bool open_source_file(InputContext& context, const std::string& fileName, std::string_view levelName);
+bool open_source_file(InputContext& context, const std::string& fileName);
 /// The same for a file that is already open (the include search opened it).
-bool open_source_file(Assembly& as, std::unique_ptr<InputFile> file, std::string_view levelName);
+bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName);
 
 /// Delivers the next line of the top input into the line buffer; false when the
 /// input of the pass is exhausted (the stack is empty).
-bool read_line(Assembly& as);
+bool read_line(InputContext& context);
 
 /// The line number and file number of the innermost file level.
-uint16_t current_file_line(const Assembly& as);
-int16_t current_file_number(const Assembly& as);
+uint16_t current_file_line(const InputStack& in);
+int16_t current_file_number(const InputStack& in);
 
 }  // namespace tolva

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "ascii.h"
-#include "assembly.h"
+#include "assembler_options.h"
 #include "codegen/emitter.h"
+#include "input/input_context.h"
 #include "listing/diagnostics.h"
 
 namespace tolva {
@@ -68,12 +69,12 @@ constexpr RecordLayout sRecordLayout{4, 8, true};
 constexpr RecordLayout intelLayout{3, 9, false};
 
 /// Writes the line count to standard error at every 100th line, or every 25th in verbose mode.
-void show_progress(Assembly& as, uint32_t count) {
-    if (as.options.quiet) return;
-    if (count % 100 != 0 && !(as.options.verbose && count % 25 == 0)) return;
+void show_progress(InputContext& context, uint32_t count) {
+    if (context.options.quiet) return;
+    if (count % 100 != 0 && !(context.options.verbose && count % 25 == 0)) return;
     char text[32];
     std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(count));
-    as.platform.standard_error().write(text);
+    context.platform.standard_error().write(text);
 }
 
 }  // namespace
@@ -132,31 +133,30 @@ RecordLine decode_record_line(std::string_view line) {
     return record;
 }
 
-ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& name) {
+ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& file, const std::string& name) {
     TextLineReader reader(file);
-    StatementState& statement = as.statement;
     size_t budget = includeByteBudget;
     bool placing = false;        // a data record has been placed: later ones keep their distance to it
     uint16_t expectedAddress = 0;
     uint32_t lineCount = 0;
     std::string_view line;
     while (budget > 0 && reader.next_line(line)) {
-        show_progress(as, ++lineCount);
+        show_progress(context, ++lineCount);
         const RecordLine record = decode_record_line(line);
         if (record.kind == RecordKind::invalid) return ErrorCode::invalidRecordLine;
         if (record.kind == RecordKind::skipped) continue;
         if (placing) {
-            skip_bytes(as, static_cast<uint16_t>(record.address - expectedAddress));
+            emitter.skip_bytes(static_cast<uint16_t>(record.address - expectedAddress));
         }
         placing = true;
         const size_t placed = std::min(record.decoded, budget);
-        for (size_t i = 0; i < placed; ++i) emit_byte(as, record.bytes[i]);
+        for (size_t i = 0; i < placed; ++i) emitter.emit_byte(record.bytes[i]);
         expectedAddress = static_cast<uint16_t>(record.address + placed);
         budget -= placed;
         if (!record.valid) return ErrorCode::invalidRecordLine;
     }
-    if (reader.read_failed()) report_read_error(as, name);
-    return statement.deferredError;
+    if (reader.read_failed()) context.diagnostics.report_read_error(name);
+    return emitter.deferred_error();
 }
 
 }  // namespace tolva

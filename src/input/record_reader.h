@@ -14,7 +14,8 @@
 
 namespace tolva {
 
-struct Assembly;
+class Emitter;
+struct InputContext;
 
 /// The data bytes one binary, S-record or Intel-hex include may place.
 inline constexpr size_t includeByteBudget = 16384;
@@ -99,6 +100,6 @@ RecordLine decode_record_line(std::string_view line);
 /// the budget runs out. Writes the line-count progress message. Returns
 /// ErrorCode::invalidRecordLine at the first invalid line (the bytes placed before it stay),
 /// otherwise the statement's deferred error. `name` is the file's name in messages.
-ErrorCode read_record_file(Assembly& as, InputFile& file, const std::string& name);
+ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& file, const std::string& name);
 
 }  // namespace tolva

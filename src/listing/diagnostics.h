@@ -2,27 +2,62 @@
 // Reporting problems in the source: numbered diagnostics with their position,
 // and the few messages about files that have no number.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "error_code.h"
 
 namespace tolva {
 
-struct Assembly;
+struct AssemblerOptions;
+struct InputStack;
+struct LexerState;
+struct ListingState;
+class OutputStream;
+struct PassState;
 
-/// Counts the error, gives up the rest of the current line and prints the
-/// diagnostic. ErrorCode::noMemory then ends the run with status 4.
-void report_error(Assembly& as, ErrorCode code);
+/// One reported diagnostic, kept so that tests can assert on codes.
+struct ReportedError {
+    ErrorCode code;
+    int16_t passIndex;
+    uint16_t line;   // line number of the top input level
+};
 
-/// Prints one diagnostic for the message in the form that fits the input stack,
-/// on standard output and, when the listing is a file, into the listing.
-void print_diagnostic(Assembly& as, std::string_view message);
+/// Prints diagnostics on the console and into the listing, and counts them in the pass.
+class Diagnostics {
+  public:
+    Diagnostics(OutputStream& console, ListingState& listing, const AssemblerOptions& options, InputStack& input,
+                LexerState& lexer, PassState& pass, std::vector<ReportedError>& reportedErrors)
+        : console(console), listing(listing), options(options), input(input), lexer(lexer), pass(pass),
+          reportedErrors(reportedErrors) {}
 
-/// Writes a line on standard output and, when the listing is a file, into the
-/// listing, where it is counted on the page.
-void print_console_and_listing(Assembly& as, std::string_view line);
+    /// Counts the error, gives up the rest of the current line and prints the
+    /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
+    void report(ErrorCode code);
 
-/// A source file could not be read to its end: counted as an error of the pass.
-void report_read_error(Assembly& as, std::string_view fileName);
+    /// A source file could not be read to its end: counted as an error of the pass.
+    void report_read_error(std::string_view fileName);
+
+    /// Prints one diagnostic for the message in the form that fits the input stack,
+    /// on standard output and, when the listing is a file, into the listing.
+    void print_diagnostic(std::string_view message);
+
+    /// Writes a line on standard output and, when the listing is a file, into the
+    /// listing, where it is counted on the page.
+    void print_console_and_listing(std::string_view line);
+
+  private:
+    void write_to_listing(std::string_view line);
+    void check_error_limit();
+
+    OutputStream& console;
+    ListingState& listing;
+    const AssemblerOptions& options;
+    InputStack& input;
+    LexerState& lexer;
+    PassState& pass;
+    std::vector<ReportedError>& reportedErrors;
+};
 
 }  // namespace tolva

@@ -16,6 +16,7 @@
 #include "listing/diagnostics.h"
 #include "operand/lexer.h"
 #include "macro/macro_directives.h"
+#include "macro/macro_expansion.h"
 #include "statement/name_compare.h"
 #include "statement/statement_record.h"
 
@@ -204,7 +205,7 @@ ErrorCode store_body(Assembly& as, const std::string& name, const std::string& b
 /// Reports "Error in macro definition" on the current line, once per
 /// definition; the definition goes on to its `endm`.
 void fail_definition(Assembly& as, Definition& definition) {
-    if (!definition.failed) report_error(as, ErrorCode::macroDefinitionError);
+    if (!definition.failed) as.diagnostics.report(ErrorCode::macroDefinitionError);
     definition.failed = true;
 }
 
@@ -233,7 +234,7 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
     }
     const int definitionLevel = as.input.top_index();
 
-    if (read_line(as)) {
+    if (read_line(as.inputContext)) {
         for (;;) {
             note_line_source(as);
             if (definition.body.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
@@ -244,7 +245,7 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
             else if (scanned != ErrorCode::ok) return scanned;
             if (result == LineResult::endFound) break;
             list_current_statement(as);
-            if (as.input.top_index() != definitionLevel || !read_line(as)) break;
+            if (as.input.top_index() != definitionLevel || !read_line(as.inputContext)) break;
         }
     }
 
@@ -266,5 +267,7 @@ namespace tolva {
 /// (inside one, `dir_macro` reads them): the argument is the error to report,
 /// "Endm, exitm or local used outside macro".
 ErrorCode dir_outside_macro(Assembly&, uint16_t argument) { return static_cast<ErrorCode>(argument); }
+
+ErrorCode dir_exitm(Assembly& as, uint16_t) { return pop_macro_level(as.inputContext); }
 
 }  // namespace tolva

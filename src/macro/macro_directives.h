@@ -1,8 +1,7 @@
 #pragma once
 // The directives of macros and conditional assembly: `if`, `else` and
 // `endif` (processed even while lines are skipped), `macro`, and `endm` and
-// `local` outside a definition (`exitm` is `pop_macro_level`,
-// macro/macro_expansion.h).
+// `local` outside a definition, and `exitm`.
 
 #include <cstdint>
 
@@ -19,6 +18,8 @@ ErrorCode dir_endif(Assembly& as, uint16_t argument);
 ErrorCode dir_macro(Assembly& as, uint16_t argument);
 /// Returns its argument as the error: see `error_argument`.
 ErrorCode dir_outside_macro(Assembly& as, uint16_t argument);
+/// Ends the macro expansion on top; ErrorCode::outsideMacro outside one.
+ErrorCode dir_exitm(Assembly& as, uint16_t argument);
 
 /// An error code as a handler argument.
 constexpr uint16_t error_argument(ErrorCode code) { return static_cast<uint16_t>(code); }

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdio>
 
-#include "assembly.h"
+#include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/line_builder.h"
 #include "listing/diagnostics.h"
+#include "macro/conditional_state.h"
+#include "macro/macro_state.h"
 
 namespace tolva {
 
@@ -71,8 +73,8 @@ Substitution substitute(const MacroInput& expansion, size_t& position, LineBuild
 
 /// Reads the next line of the macro expansion on top. The end of the body is
 /// one more line, which ends the expansion.
-bool read_macro_line(Assembly& as, LineBuilder& line) {
-    InputLevel& top = as.input.top();
+bool read_macro_line(InputContext& context, LineBuilder& line) {
+    InputLevel& top = context.input.top();
     MacroInput& expansion = top.macro();
     const std::string& body = *expansion.body;
     const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
@@ -82,7 +84,7 @@ bool read_macro_line(Assembly& as, LineBuilder& line) {
         if (line.full()) break;
         if (expansion.readPosition == body.size()) {
             line.finish();
-            pop_macro_level(as);
+            pop_macro_level(context);
             return true;
         }
         const uint8_t byte = text[expansion.readPosition++];
@@ -129,11 +131,11 @@ std::string collect_arguments(const char* rest) {
     return std::string(arguments.data(), length);
 }
 
-void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const std::string> body,
+void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const std::string> body,
                       std::string arguments) {
-    InputStack& in = as.input;
+    InputStack& in = context.input;
     if (in.full()) {
-        report_error(as, ErrorCode::nestingLimit);
+        context.diagnostics.report(ErrorCode::nestingLimit);
         return;
     }
     InputLevel level;
@@ -143,20 +145,20 @@ void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const
     // is defined again while this expansion is being read.
     expansion.body = body ? std::move(body) : std::make_shared<const std::string>();
     expansion.arguments = std::move(arguments);
-    expansion.expansionNumber = as.macros.expansionCounter++;
+    expansion.expansionNumber = context.macros.expansionCounter++;
     level.source = std::move(expansion);
-    level.conditionalDepth = as.conditionals.condDepth;
+    level.conditionalDepth = context.conditionals.condDepth;
     in.push_macro(std::move(level), read_macro_line);
 }
 
-ErrorCode pop_macro_level(Assembly& as, uint16_t) {
-    InputStack& in = as.input;
+ErrorCode pop_macro_level(InputContext& context) {
+    InputStack& in = context.input;
     if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
     int16_t depth = in.top().conditionalDepth;
-    if (as.conditionals.condDepth > depth) as.conditionals.condDepth = depth;
+    if (context.conditionals.condDepth > depth) context.conditionals.condDepth = depth;
     // A macro is only called where statements are assembled, so every `if`
     // still counted in a skipped block was opened inside this expansion.
-    as.conditionals.condSkipNesting = 0;
+    context.conditionals.condSkipNesting = 0;
     in.pop();
     return ErrorCode::ok;
 }

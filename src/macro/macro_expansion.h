@@ -11,7 +11,7 @@
 
 namespace tolva {
 
-struct Assembly;
+struct InputContext;
 
 /// Separates the arguments of an expansion.
 constexpr char argumentSeparator = '\x1F';
@@ -25,11 +25,11 @@ std::string collect_arguments(const char* rest);
 /// Pushes an expansion of the macro with its argument text (arguments
 /// separated by 0x1F); reports ErrorCode::nestingLimit and pushes nothing when the input
 /// stack is full.
-void push_macro_level(Assembly& as, std::string_view name, std::shared_ptr<const std::string> body,
+void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const std::string> body,
                       std::string arguments);
 
 /// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
-/// level is not a macro level. Also the handler of `exitm`.
-ErrorCode pop_macro_level(Assembly& as, uint16_t argument = 0);
+/// level is not a macro level.
+ErrorCode pop_macro_level(InputContext& context);
 
 }  // namespace tolva

@@ -76,7 +76,7 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
 Token finish_number(Assembly& as, const char* p, uint32_t value) {
     as.lexer.scanPosition = p;  // before the push: a stack overflow gives the line up
     if (!as.values.push_scalar(ValueType::number, static_cast<int32_t>(value))) {
-        report_error(as, ErrorCode::stackOverflow);
+        as.diagnostics.report(ErrorCode::stackOverflow);
     }
     return finish(as.lexer, token::number);
 }
@@ -247,7 +247,7 @@ Token push_struct_body_name(Assembly& as) {
 
 /// A keyword other than the struct words inside a struct body ends the body with an error.
 Token refuse_struct_body_keyword(Assembly& as) {
-    report_error(as, ErrorCode::invalidMnemonic);
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
     as.lexer.leave_struct_body();
     return finish(as.lexer, token::newline);
 }
@@ -287,7 +287,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
 /// then the end of input.
 bool start_next_line(Assembly& as) {
     LexerState& lexer = as.lexer;
-    if (!read_line(as)) {
+    if (!read_line(as.inputContext)) {
         lexer.scanPosition = LexerState::emptyText;
         if (lexer.lineState == -1) {
             finish(lexer, token::endOfInput);

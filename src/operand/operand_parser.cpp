@@ -18,7 +18,7 @@ public:
     ErrorCode run_action(RuleAction action, int8_t argument) override {
         return run_rule_action(as, action, argument);
     }
-    void report(ErrorCode code) override { report_error(as, code); }
+    void report(ErrorCode code) override { as.diagnostics.report(code); }
 
 private:
     Assembly& as;

@@ -8,11 +8,11 @@
 namespace tolva {
 
 void push_text(Assembly& as, std::string_view text) {
-    if (!as.values.push_string(std::string(text))) report_error(as, ErrorCode::stackOverflow);
+    if (!as.values.push_string(std::string(text))) as.diagnostics.report(ErrorCode::stackOverflow);
 }
 
 void push_scalar(Assembly& as, ValueType type, int32_t value) {
-    if (!as.values.push_scalar(type, value)) report_error(as, ErrorCode::stackOverflow);
+    if (!as.values.push_scalar(type, value)) as.diagnostics.report(ErrorCode::stackOverflow);
 }
 
 ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {

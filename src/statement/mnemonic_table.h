@@ -15,7 +15,6 @@
 #include "input/include_directive.h"
 #include "listing/listing_directives.h"
 #include "macro/macro_directives.h"
-#include "macro/macro_expansion.h"
 #include "operand/tokens.h"
 
 namespace tolva {
@@ -77,7 +76,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"equ",     token::expression,  LabelRule::required,  0, 0,  dir_equ,           named_value::constant},
     {"ex",      token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0020},
     {"exd",     token::xchd,        LabelRule::optional,  0, 15, encode_xchd,       0x0000},
-    {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  pop_macro_level,   0x0000},
+    {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  dir_exitm,         0x0000},
     {"if",      token::expression,  LabelRule::forbidden, 1, 0,  dir_if,            0x0000},
     {"in",      token::input,       LabelRule::optional,  0, 30, encode_in_out,     port_transfer::in},
     {"inc",     token::incdec,      LabelRule::optional,  0, 15, encode_inc_dec,    inc_dec::inc},

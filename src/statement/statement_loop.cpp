@@ -37,7 +37,7 @@ void define_label(Assembly& as) {
     statement.labelValue = as.location.locationCounter;
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
-    if (result != ErrorCode::ok) report_error(as, result);
+    if (result != ErrorCode::ok) as.diagnostics.report(result);
 }
 
 void run_handler(Assembly& as, const MnemonicEntry& row) {
@@ -51,9 +51,9 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     ErrorCode result = row.handler(as, row.argument);
     if (result != ErrorCode::ok) {
         if (statement.bytesEmitted == 0) statement.cycles = 0;
-        if (result != statement.deferredError) report_error(as, result);
+        if (result != statement.deferredError) as.diagnostics.report(result);
     }
-    if (statement.deferredError != ErrorCode::ok) report_error(as, statement.deferredError);
+    if (statement.deferredError != ErrorCode::ok) as.diagnostics.report(statement.deferredError);
 }
 
 /// The mnemonic table row of the name just read, or null.
@@ -68,16 +68,16 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     if (token == token::colon) token = next_token(as, true);
     if (is_end_of_line(token)) return nullptr;
     if (token < 0) {
-        report_error(as, ErrorCode::invalidFormat);
+        as.diagnostics.report(ErrorCode::invalidFormat);
         return nullptr;
     }
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
         const MnemonicEntry* row = mnemonic_of_token(as);
-        if (row == nullptr) report_error(as, ErrorCode::invalidMnemonic);
+        if (row == nullptr) as.diagnostics.report(ErrorCode::invalidMnemonic);
         return row;
     }
-    report_error(as, ErrorCode::invalidMnemonic);
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
     return nullptr;
 }
 
@@ -87,7 +87,7 @@ bool call_macro(Assembly& as) {
     if (macro == nullptr || macro->type != SymbolType::macro) return false;
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as, macro->name, macro->macroBody, std::move(arguments));
+    push_macro_level(as.inputContext, macro->name, macro->macroBody, std::move(arguments));
     return true;
 }
 
@@ -96,11 +96,11 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
     bool hasLabel = !statement.labelName.empty();
     if (row.labelRule == LabelRule::forbidden && hasLabel) {
-        report_error(as, ErrorCode::noLabelAllowed);
+        as.diagnostics.report(ErrorCode::noLabelAllowed);
         return;
     }
     if (row.labelRule == LabelRule::required && !hasLabel) {
-        report_error(as, ErrorCode::labelMustBePresent);
+        as.diagnostics.report(ErrorCode::labelMustBePresent);
         return;
     }
     if (row.operandClass == token::structClass) as.lexer.enter_struct_body();
@@ -108,7 +108,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     if (row.clocks != 0) {
         statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
         if (as.location.currentSegment == segment::bss) {
-            report_error(as, ErrorCode::onlyDataInBss);
+            as.diagnostics.report(ErrorCode::onlyDataInBss);
             define_label(as);
             return;
         }
@@ -128,7 +128,7 @@ void assemble_statement(Assembly& as, Token first) {
     // A conditional directive in the first column is refused in skipped
     // blocks too: taken as a label it would leave the block open.
     if (inColumnOne && row != nullptr && (active || row->conditional != 0)) {
-        report_error(as, ErrorCode::opcodeAsLabel);
+        as.diagnostics.report(ErrorCode::opcodeAsLabel);
         return;
     }
     if (!active && (row == nullptr || row->conditional == 0)) {
@@ -136,7 +136,7 @@ void assemble_statement(Assembly& as, Token first) {
         return;
     }
     if (!isName) {
-        report_error(as, ErrorCode::expectingLabelOrOpcode);
+        as.diagnostics.report(ErrorCode::expectingLabelOrOpcode);
         return;
     }
     if (inColumnOne) {
@@ -149,7 +149,7 @@ void assemble_statement(Assembly& as, Token first) {
     } else if (call_macro(as)) {
         return;
     } else if (row == nullptr) {
-        report_error(as, ErrorCode::invalidMnemonic);
+        as.diagnostics.report(ErrorCode::invalidMnemonic);
         return;
     }
     assemble_row(as, *row);
@@ -173,7 +173,7 @@ void run_statement_loop(Assembly& as) {
         assemble_statement(as, token);
         finish_statement(as);
     }
-    if (as.conditionals.condDepth != 0) report_error(as, ErrorCode::ifWithoutEndif);
+    if (as.conditionals.condDepth != 0) as.diagnostics.report(ErrorCode::ifWithoutEndif);
 }
 
 }  // namespace tolva

@@ -23,8 +23,8 @@ StatementRecord record_statement(Assembly& as) {
     record.text = as.input.lineBuffer.data();
     record.fromSource = !as.input.empty();
     if (record.fromSource) {
-        record.fileNumber = current_file_number(as);
-        record.line = current_file_line(as);
+        record.fileNumber = current_file_number(as.input);
+        record.line = current_file_line(as.input);
     }
     return record;
 }
@@ -39,7 +39,7 @@ void deliver_statement(Assembly& as) {
     const StatementRecord record = record_statement(as);
     if (toDebug) {
         const ErrorCode kept = as.debug.statement_assembled(record);
-        if (kept != ErrorCode::ok) report_error(as, kept);
+        if (kept != ErrorCode::ok) as.diagnostics.report(kept);
     }
     if (as.listing.listThisLine) list_statement(as.listing, as.options, record);
 }

@@ -15,9 +15,9 @@ using testing::MemoryRun;
 
 /// Reads every line of the named main file: the lines as delivered.
 std::vector<std::string> read_all(MemoryRun& run, const std::string& name) {
-    EXPECT_TRUE(open_source_file(run.assembly(), name));
+    EXPECT_TRUE(open_source_file(run.assembly().inputContext, name));
     std::vector<std::string> lines;
-    while (read_line(run.assembly())) lines.push_back(run.line());
+    while (read_line(run.assembly().inputContext)) lines.push_back(run.line());
     return lines;
 }
 
@@ -50,16 +50,16 @@ TEST(LineReader, LongLineIsCutAt251Characters) {
     MemoryRun run;
     run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
     Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), std::string(251, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 0);
     EXPECT_EQ(as.pass.linesRead, 0);
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), std::string(49, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 1);
     EXPECT_EQ(as.pass.linesRead, 1);
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(as.input.top().lineNumber, 2);
 }
 
@@ -67,13 +67,13 @@ TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
     MemoryRun run;
     run.platform.add_file("main.a48", "a\nb");
     Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "b\n");
     EXPECT_EQ(as.input.top().lineNumber, 2);
     EXPECT_EQ(as.pass.linesRead, 2);
-    EXPECT_FALSE(read_line(as));
+    EXPECT_FALSE(read_line(as.inputContext));
     EXPECT_TRUE(as.input.empty());
 }
 
@@ -115,22 +115,22 @@ TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
         for (int i = 0; i < 1000; ++i) main += "filler line " + std::to_string(i) + "\n";
         run.platform.add_file("main.a48", main);
         run.platform.add_file("inc.a48", withLineEnd ? "inner\n" : "inner");
-        ASSERT_TRUE(open_source_file(as, "main.a48"));
-        for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as));
+        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+        for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), "filler line 598\n");
-        ASSERT_TRUE(open_source_file(as, "inc.a48"));
+        ASSERT_TRUE(open_source_file(as.inputContext, "inc.a48"));
         EXPECT_EQ(as.input.top().file().number, 1);
-        ASSERT_TRUE(read_line(as));
+        ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), "inner\n");
         EXPECT_EQ(as.input.levels.size(), 2u) << "an unterminated last line still belongs to its file";
-        ASSERT_TRUE(read_line(as));
+        ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), "\n") << "the extra empty line";
         EXPECT_EQ(as.input.levels.size(), 1u) << "the nested level is gone";
-        EXPECT_EQ(current_file_line(as), 600);
-        ASSERT_TRUE(read_line(as));
+        EXPECT_EQ(current_file_line(as.input), 600);
+        ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), "filler line 599\n");
         int remaining = 0;
-        while (read_line(as)) ++remaining;
+        while (read_line(as.inputContext)) ++remaining;
         EXPECT_EQ(remaining, 400);
         EXPECT_EQ(as.pass.linesRead, 1002);
         EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
@@ -142,10 +142,10 @@ TEST(LineReader, ReadErrorIsReportedNotTakenAsTheEnd) {
     run.platform.add_file("main.a48", "one\ntwo\nthree\n");
     run.platform.fail_reads_of("main.a48", 4);
     Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "one\n");
-    EXPECT_FALSE(read_line(as));
+    EXPECT_FALSE(read_line(as.inputContext));
     EXPECT_EQ(as.pass.errorCount, 1);
     EXPECT_EQ(run.platform.standard_output_text(), "Error reading input file main.a48.\n");
 }
@@ -154,13 +154,13 @@ TEST(LineReader, MissingFileAndNestingLimit) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "x\n");
-    EXPECT_FALSE(open_source_file(as, "absent.a48"));
+    EXPECT_FALSE(open_source_file(as.inputContext, "absent.a48"));
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
-    for (int i = 1; i < 21; ++i) push_macro_level(as, "m", nullptr, "");
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
+    for (int i = 1; i < 21; ++i) push_macro_level(as.inputContext, "m", nullptr, "");
     EXPECT_EQ(as.input.levels.size(), 21u);
-    EXPECT_FALSE(open_source_file(as, "main.a48"));
+    EXPECT_FALSE(open_source_file(as.inputContext, "main.a48"));
     EXPECT_EQ(as.input.levels.size(), 21u);
     ASSERT_EQ(as.reportedErrors.size(), 2u);
     EXPECT_EQ(as.reportedErrors[1].code, ErrorCode::nestingLimit);
@@ -195,12 +195,12 @@ TEST(LineReader, ListingMarkFollowsTheListingLevel) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "a\nb\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
     as.listing.listingLevel = 0;
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_FALSE(as.listing.listThisLine);
     as.listing.listingLevel = 1;
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_TRUE(as.listing.listThisLine);
 }
 

@@ -11,7 +11,7 @@ namespace {
 using testing::MemoryRun;
 
 void push_macro(Assembly& as, const std::string& name, std::string body) {
-    push_macro_level(as, name, std::make_shared<const std::string>(std::move(body)), "");
+    push_macro_level(as.inputContext, name, std::make_shared<const std::string>(std::move(body)), "");
 }
 
 void open_listing_file(MemoryRun& run) {
@@ -24,7 +24,7 @@ void open_listing_file(MemoryRun& run) {
 TEST(Diagnostics, WithoutAnOpenLevelOneLine) {
     MemoryRun run;
     open_listing_file(run);
-    report_error(run.assembly(), ErrorCode::fileNotFound);
+    run.assembly().diagnostics.report(ErrorCode::fileNotFound);
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
     EXPECT_EQ(*run.platform.file("main.lst"), "Tolva : File not found.\n");
     EXPECT_EQ(run.assembly().pass.errorCount, 1);
@@ -34,13 +34,13 @@ TEST(Diagnostics, FileLevelEchoAndPosition) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "one\n  nop x ; c\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    ASSERT_TRUE(read_line(as));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 6;
     as.lexer.lineState = 1;
-    report_error(as, ErrorCode::syntaxError);
-    report_error(as, ErrorCode::valueOutOfRange);
+    as.diagnostics.report(ErrorCode::syntaxError);
+    as.diagnostics.report(ErrorCode::valueOutOfRange);
     EXPECT_EQ(run.platform.standard_output_text(),
               "2:  nop x ; c\n\"prog.a48\",2 : Syntax error.\n"
               "2:  nop x ; c\n\"prog.a48\",2 : Value not within allowed range.\n");
@@ -53,14 +53,14 @@ TEST(Diagnostics, NestedMacroNamesTheInnerMacroAndTheFileLine) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "a\nb\nouter\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, "outer", "x\ninner\n");
-    ASSERT_TRUE(read_line(as));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, "inner", "bad one\n");
-    ASSERT_TRUE(read_line(as));
-    report_error(as, ErrorCode::invalidMnemonic);
+    ASSERT_TRUE(read_line(as.inputContext));
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
     EXPECT_EQ(run.platform.standard_output_text(), "1:bad one\n\"prog.a48\",3 (inner) : Invalid mnemonic.\n");
 }
 
@@ -68,10 +68,10 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("prog.a48", "x\n");
-    ASSERT_TRUE(open_source_file(as, "prog.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     open_listing_file(run);
-    report_error(as, ErrorCode::syntaxError);
+    as.diagnostics.report(ErrorCode::syntaxError);
     const std::string expected = "1:x\n\"prog.a48\",1 : Syntax error.\n";
     EXPECT_EQ(*run.platform.file("main.lst"), expected);
     EXPECT_EQ(as.listing.lineOnPage, 2) << "each listing line is counted on the page";
@@ -79,18 +79,18 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     MemoryRun toConsole;
     Assembly& console = toConsole.assembly();
     toConsole.platform.add_file("prog.a48", "x\n");
-    ASSERT_TRUE(open_source_file(console, "prog.a48"));
-    ASSERT_TRUE(read_line(console));
+    ASSERT_TRUE(open_source_file(console.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(console.inputContext));
     console.listing.listingStream = &toConsole.platform.standard_output();
     console.listing.toStandardOutput = true;
-    report_error(console, ErrorCode::syntaxError);
+    console.diagnostics.report(ErrorCode::syntaxError);
     EXPECT_EQ(toConsole.platform.standard_output_text(), expected);
 }
 
 TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
     MemoryRun run;
     try {
-        report_error(run.assembly(), ErrorCode::noMemory);
+        run.assembly().diagnostics.report(ErrorCode::noMemory);
         FAIL() << "ErrorCode::noMemory must end the run";
     } catch (const ExitRequest& request) {
         EXPECT_EQ(request.status, exit_status::outOfMemory);

@@ -16,7 +16,7 @@ using testing::MemoryRun;
 /// Starts an expansion of a macro "m" with the given expansion number.
 void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
     as.macros.expansionCounter = number;
-    push_macro_level(as, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
+    push_macro_level(as.inputContext, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
 }
 
 TEST(MacroExpansion, Substitutions) {
@@ -46,10 +46,10 @@ TEST(MacroExpansion, Substitutions) {
         MemoryRun run;
         Assembly& as = run.assembly();
         run.platform.add_file("main.a48", "call\n");
-        ASSERT_TRUE(open_source_file(as, "main.a48"));
-        ASSERT_TRUE(read_line(as));
+        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+        ASSERT_TRUE(read_line(as.inputContext));
         push_macro(as, c.body, c.arguments, c.number);
-        ASSERT_TRUE(read_line(as));
+        ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), c.line) << c.body;
     }
 }
@@ -58,20 +58,20 @@ TEST(MacroExpansion, LinesAndEnd) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "call\nafter\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, "one \\1\ntwo\n", "x");
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "one x\n");
     EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(current_file_line(as), 1) << "macro levels are passed over";
-    EXPECT_EQ(current_file_number(as), 0);
-    ASSERT_TRUE(read_line(as));
+    EXPECT_EQ(current_file_line(as.input), 1) << "macro levels are passed over";
+    EXPECT_EQ(current_file_number(as.input), 0);
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "two\n");
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "\n") << "the end of the body is an empty line";
     EXPECT_EQ(as.input.levels.size(), 1u);
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "after\n");
     EXPECT_EQ(as.pass.linesRead, 2) << "macro lines are not counted";
 }
@@ -80,16 +80,16 @@ TEST(MacroExpansion, SubstitutionThatDoesNotFitEndsTheLine) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "call\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, std::string(249, 'a') + "\\1z\n" + std::string(248, 'b') + "\\?\n", "xyz");
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), std::string(249, 'a') + "xy\n");
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "1z\n") << "the rest resumes after the backslash, as plain text";
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), std::string(248, 'b') + "\n") << "no room for five characters";
-    ASSERT_TRUE(read_line(as));
+    ASSERT_TRUE(read_line(as.inputContext));
     EXPECT_EQ(run.line(), "?\n");
 }
 
@@ -97,13 +97,13 @@ TEST(MacroExpansion, PopMacroLevel) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "x\n");
-    ASSERT_TRUE(open_source_file(as, "main.a48"));
-    EXPECT_EQ(pop_macro_level(as), ErrorCode::outsideMacro);
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    EXPECT_EQ(pop_macro_level(as.inputContext), ErrorCode::outsideMacro);
     EXPECT_EQ(as.input.levels.size(), 1u);
     as.conditionals.condDepth = 1;
     push_macro(as, "body\n", "");
     as.conditionals.condDepth = 3;
-    EXPECT_EQ(pop_macro_level(as), ErrorCode::ok);
+    EXPECT_EQ(pop_macro_level(as.inputContext), ErrorCode::ok);
     EXPECT_EQ(as.conditionals.condDepth, 1) << "conditions opened inside the expansion are abandoned";
     EXPECT_EQ(as.input.levels.size(), 1u);
 }

@@ -102,7 +102,7 @@ std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
     as.options.ignoreCase = setup.ignoreCase;
     if (setup.structBody) as.lexer.enter_struct_body();
     run.platform.add_file("t.a48", line + "\n");
-    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
     return rest_of_line(as, setup.statementLevel);
 }
 
@@ -383,7 +383,7 @@ std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ign
     Assembly& as = run.assembly();
     as.options.ignoreCase = ignoreCase;
     run.platform.add_file("t.a48", line + "\n");
-    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
     std::vector<const MnemonicEntry*> rows;
     for (Token t = next_token(as, true); t != token::newline; t = next_token(as, true)) {
         rows.push_back(mnemonic_lookup(as.lexer.tokenText, ignoreCase));
@@ -413,7 +413,7 @@ TEST(Lexer, UpperCaseRegistersAreSymbolsWithoutIgnoreCase) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " A,R0\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), T(token::comma), U(), NL}));
     for (const char* name : {"A", "R0"}) {
         FindResult found = as.symbols.find_symbol(name);
@@ -427,7 +427,7 @@ TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db a, 1\n 2\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL) << "ErrorCode::invalidMnemonic ends the statement with <newline>";
@@ -450,7 +450,7 @@ TEST(Lexer, LabelAndMnemonicAtStatementLevel) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", "name: db 1\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     EXPECT_EQ(next(as, true), Id("name"));
     EXPECT_TRUE(as.lexer.tokenAtLineStart);
     EXPECT_EQ(next(as, true), T(token::colon));
@@ -464,7 +464,7 @@ TEST(Lexer, EveryLineEndsTwiceAndTheInputOnce) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", "name\n\n  \t \nnext 1 ; done\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     std::vector<Item> items;
     for (int i = 0; i < 14; ++i) items.push_back(next(as, true));
     EXPECT_EQ(items, (std::vector<Item>{Id("name"), NL, NL, NL, NL, NL, NL, Id("next"), N(1), NL, NL, NL, EOI,
@@ -476,7 +476,7 @@ TEST(Lexer, EmptyInputGivesOneLineEndAndThenEndOfInput) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", "");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     EXPECT_EQ(next(as), NL);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(next(as), EOI);
 }
@@ -485,7 +485,7 @@ TEST(Lexer, StructBodyLineEndsAreNewline2) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " db\n");
-    ASSERT_TRUE(open_source_file(as, "t.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     as.lexer.enter_struct_body();
     EXPECT_EQ(next(as), T(token::keywordDb));
     EXPECT_EQ(next(as), NL2);
@@ -511,7 +511,7 @@ protected:
 
     void open(const std::string& text) {
         run.platform.add_file("t.a48", text);
-        ASSERT_TRUE(open_source_file(as, "t.a48"));
+        ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
     }
     void define(const char* name, int32_t value, SymbolType type) {
         ASSERT_EQ(as.symbols.define_symbol(name, value, type, 0, 0), ErrorCode::ok);
@@ -565,7 +565,7 @@ TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
         }
         a.pass.passIndex = 1;
         fresh.platform.add_file("t.a48", " 1+late\n");
-        ASSERT_TRUE(open_source_file(a, "t.a48"));
+        ASSERT_TRUE(open_source_file(a.inputContext, "t.a48"));
         EXPECT_EQ(next(a), N(1));
         EXPECT_EQ(next(a), T(token::plus));
         int status = -1;

@@ -42,9 +42,9 @@ Parsed parse(Token statementClass, const std::string& operands) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
-    EXPECT_TRUE(open_source_file(as, "t.a48"));
+    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
     as.operands.operandForm = unchanged;
-    EXPECT_TRUE(read_line(as));
+    EXPECT_TRUE(read_line(as.inputContext));
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
     if (statementClass == token::structClass) as.lexer.enter_struct_body();
     as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it

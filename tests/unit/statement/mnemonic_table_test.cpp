@@ -107,7 +107,7 @@ TEST(MnemonicTable, RowsHoldTheirFields) {
         {"align", 11, LabelRule::forbidden, 0, 0, dir_space, space_kind::align},
         {"djnz", 19, LabelRule::optional, 0, 30, encode_short_jump, short_jump::djnz},
         {"equ", 8, LabelRule::required, 0, 0, dir_equ, named_value::constant},
-        {"exitm", 13, LabelRule::forbidden, 0, 0, pop_macro_level, 0},
+        {"exitm", 13, LabelRule::forbidden, 0, 0, dir_exitm, 0},
         {"if", 8, LabelRule::forbidden, 1, 0, dir_if, 0},
         {"in", 22, LabelRule::optional, 0, 30, encode_in_out, port_transfer::in},
         {"include", 12, LabelRule::forbidden, 0, 0, dir_include, 0},
