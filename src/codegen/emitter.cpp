@@ -3,7 +3,7 @@
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "codegen/segments.h"
-#include "driver/pass_state.h"
+#include "pass_state.h"
 #include "statement/statement_state.h"
 
 namespace tolva {

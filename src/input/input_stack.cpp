@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "assembler_options.h"
-#include "driver/pass_state.h"
 #include "input/input_context.h"
 #include "input/line_builder.h"
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "output/debug_file.h"
+#include "pass_state.h"
 
 namespace tolva {
 

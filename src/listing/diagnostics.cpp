@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "driver/pass_state.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "operand/lexer_state.h"
+#include "pass_state.h"
 #include "platform/platform.h"
 #include "product.h"
 
