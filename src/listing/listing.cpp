@@ -11,7 +11,7 @@
 #include "listing/listing_state.h"
 #include "listing/text_format.h"
 #include "product.h"
-#include "statement/statement_record.h"
+#include "statement_record.h"
 
 namespace tolva {
 

@@ -14,11 +14,11 @@
 #include "assembly.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "operand/lexer.h"
 #include "macro/macro_directives.h"
 #include "macro/macro_expansion.h"
+#include "operand/lexer.h"
 #include "statement/name_compare.h"
-#include "statement/statement_record.h"
+#include "statement/statement_delivery.h"
 
 namespace tolva {
 

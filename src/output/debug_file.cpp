@@ -4,8 +4,8 @@
 
 #include "codegen/segments.h"
 #include "product.h"
-#include "statement/statement_record.h"
 #include "statement/symbol_table.h"
+#include "statement_record.h"
 
 namespace tolva {
 

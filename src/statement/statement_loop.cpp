@@ -7,7 +7,7 @@
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
 #include "statement/mnemonic_table.h"
-#include "statement/statement_record.h"
+#include "statement/statement_delivery.h"
 
 namespace tolva {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/run.h"
 #include "codegen/segments.h"
+#include "driver/run.h"
 #include "input/input_stack.h"
 #include "output/debug_file.h"
-#include "statement/statement_record.h"
+#include "statement_record.h"
 
 namespace tolva {
 namespace {

@@ -1,12 +1,11 @@
 #pragma once
 // What an assembled statement leaves for the outputs: the listing shows it,
-// the debug file maps its code address to its source line.
+// the debug file maps its code address to its source line. The statement loop
+// makes it (statement/statement_delivery.h).
 
 #include <cstdint>
 
 namespace tolva {
-
-struct Assembly;
 
 struct StatementRecord {
     /// Where the statement's first byte lies: the location counter after the
@@ -31,16 +30,5 @@ struct StatementRecord {
     int16_t fileNumber = 0;
     uint16_t line = 0;
 };
-
-/// The record of the statement just assembled.
-StatementRecord record_statement(Assembly& as);
-
-/// Lists the statement just assembled, or the line of a macro definition just
-/// read, when the line is to be listed.
-void list_current_statement(Assembly& as);
-
-/// Hands the record of the statement just assembled to the debug file and the
-/// listing, when either of them takes it.
-void deliver_statement(Assembly& as);
 
 }  // namespace tolva

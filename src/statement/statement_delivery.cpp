@@ -1,4 +1,4 @@
-#include "statement/statement_record.h"
+#include "statement/statement_delivery.h"
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
