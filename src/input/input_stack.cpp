@@ -81,7 +81,7 @@ bool end_file_level(InputContext& context, LineBuilder line) {
         return true;
     }
     line.finish();
-    in.levels.pop_back();
+    in.pop();
     if (in.empty()) {
         in.nextFileNumber = 0;
         return false;
@@ -115,7 +115,6 @@ bool read_file_line(InputContext& context) {
         input.readPosition = static_cast<size_t>(next - input.block);
         // At the block's end the file goes on in the next block.
         if (input.readPosition == InputStack::blockSize && fill_block(input) > 0) {
-            input.blockOffset += InputStack::blockSize;
             next = input.block;
             continue;
         }

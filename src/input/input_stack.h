@@ -28,7 +28,6 @@ struct FileInput {
     std::unique_ptr<InputFile> file;
     uint8_t* block = nullptr;                  // its block in the input stack's buffers
     size_t readPosition = 0;                   // into the block
-    uint32_t blockOffset = 0;                  // file offset of the buffered block
     int16_t number = 0;                        // number within the pass
     bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
     bool readFailed = false;                   // the data ends early because reading the file failed

@@ -214,7 +214,7 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
 Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine, as.pass.passIndex);
+        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
     const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {

@@ -106,7 +106,7 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
 }
 
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
-                                                     uint16_t mainFileLine, int /*passIndex*/) {
+                                                     uint16_t mainFileLine) {
     const uint32_t hash = name_hash(name);
     if (const Symbol* symbol = find(name, hash)) return {symbol->type, symbol->value};
     // An absent name counts as 0 in a condition and is not entered.

@@ -226,18 +226,18 @@ TEST(SymbolTable, NamesThatShareTheirBytesStayApart) {
             EXPECT_EQ(table.find_symbol(b).outcome, FindOutcome::absent) << a << ' ' << b;
             ASSERT_EQ(table.define_symbol(b, 2, SymbolType::constant, 0, 0), ErrorCode::ok) << a << ' ' << b;
             EXPECT_EQ(table.size(), 2u);
-            EXPECT_EQ(table.lookup_symbol_value(a, false, 9, 0).value, 1) << a;
-            EXPECT_EQ(table.lookup_symbol_value(b, false, 9, 0).value, 2) << b;
+            EXPECT_EQ(table.lookup_symbol_value(a, false, 9).value, 1) << a;
+            EXPECT_EQ(table.lookup_symbol_value(b, false, 9).value, 2) << b;
             EXPECT_EQ(table.find_symbol(a).node->name, a);
             EXPECT_EQ(table.find_symbol(b).node->name, b);
             // The lexer's lookup enters the other name as a new one.
             SymbolTable used;
             ASSERT_EQ(used.define_symbol(a, 1, SymbolType::constant, 0, 0), ErrorCode::ok);
-            const SymbolTable::Lookup unknown = used.lookup_symbol_value(b, false, 7, 0);
+            const SymbolTable::Lookup unknown = used.lookup_symbol_value(b, false, 7);
             EXPECT_EQ(unknown.type, SymbolType::undefined) << a << ' ' << b;
             EXPECT_EQ(unknown.value, 7);
             EXPECT_EQ(used.size(), 2u);
-            EXPECT_EQ(used.lookup_symbol_value(a, false, 9, 0).value, 1) << a;
+            EXPECT_EQ(used.lookup_symbol_value(a, false, 9).value, 1) << a;
             // Each is still one name: a second constant definition is refused.
             EXPECT_EQ(table.define_symbol(a, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
             EXPECT_EQ(table.define_symbol(b, 3, SymbolType::constant, 0, 0), ErrorCode::redefinition);
@@ -274,7 +274,7 @@ TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
         EXPECT_EQ(symbol->name, name);
         EXPECT_EQ(symbol->name.size(), name.size());
         EXPECT_EQ(std::strlen(symbol->name.c_str()), name.size());
-        EXPECT_EQ(table.lookup_symbol_value(name, false, 1, 1).value, static_cast<int32_t>(name.size()));
+        EXPECT_EQ(table.lookup_symbol_value(name, false, 1).value, static_cast<int32_t>(name.size()));
         for (size_t i = 0; i < name.size(); ++i) {
             std::string changed = name;
             changed[i] = '_';
@@ -344,7 +344,7 @@ TEST(SymbolTable, VariableIsReassignedInBothPasses) {
 
 TEST(SymbolTable, UndefinedSymbolBecomesConstantWithoutError) {
     SymbolTable table;
-    table.lookup_symbol_value("later", false, 12, 0);
+    table.lookup_symbol_value("later", false, 12);
     ASSERT_EQ(table.find_symbol("later").node->type, SymbolType::undefined);
     EXPECT_EQ(table.define_symbol("later", 0x40, SymbolType::constant, 0x05, 0), ErrorCode::ok);
     const Symbol& later = *table.find_symbol("later").node;
@@ -382,15 +382,13 @@ TEST(SymbolTable, CaseMakesDifferentNames) {
 TEST(LookupSymbolValue, UnknownNameInConditionalCountsAsZeroAndIsNotEntered) {
     SymbolTable table;
     table.define_symbol("known", 3, SymbolType::constant, 0x50, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        const SymbolTable::Lookup lookup = table.lookup_symbol_value("DEBUG", true, 5, pass);
-        EXPECT_EQ(lookup.type, SymbolType::constant);
-        EXPECT_EQ(lookup.value, 0);
-    }
+    const SymbolTable::Lookup lookup = table.lookup_symbol_value("DEBUG", true, 5);
+    EXPECT_EQ(lookup.type, SymbolType::constant);
+    EXPECT_EQ(lookup.value, 0);
     EXPECT_EQ(table.size(), 1u);
     EXPECT_NE(table.find_symbol("DEBUG").outcome, FindOutcome::found);
     // A known name in a condition gives its real value.
-    const SymbolTable::Lookup known = table.lookup_symbol_value("known", true, 5, 0);
+    const SymbolTable::Lookup known = table.lookup_symbol_value("known", true, 5);
     EXPECT_EQ(known.type, SymbolType::constant);
     EXPECT_EQ(known.value, 3);
     // A later definition of the absent name is a normal first definition.
@@ -403,37 +401,35 @@ TEST(LookupSymbolValue, UnknownNameIsEnteredAsUndefinedWithItsLine) {
         int32_t value;  // the line read as a signed 16-bit number
     };
     const Case cases[] = {{1, 1}, {32767, 32767}, {32768, -32768}, {40000, 40000 - 65536}, {65535, -1}};
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Case& c : cases) {
-            SymbolTable table;
-            const SymbolTable::Lookup lookup = table.lookup_symbol_value("fwd", false, c.line, pass);
-            EXPECT_EQ(lookup.type, SymbolType::undefined);
-            EXPECT_EQ(lookup.value, c.value);
-            const FindResult entered = table.find_symbol("fwd");
-            ASSERT_EQ(entered.outcome, FindOutcome::found);
-            EXPECT_EQ(entered.node->type, SymbolType::undefined);
-            EXPECT_EQ(entered.node->value, c.value) << c.line;
-            EXPECT_EQ(entered.node->flags, 0);
-            EXPECT_EQ(entered.node->macroBody, nullptr);
-        }
+    for (const Case& c : cases) {
+        SymbolTable table;
+        const SymbolTable::Lookup lookup = table.lookup_symbol_value("fwd", false, c.line);
+        EXPECT_EQ(lookup.type, SymbolType::undefined);
+        EXPECT_EQ(lookup.value, c.value);
+        const FindResult entered = table.find_symbol("fwd");
+        ASSERT_EQ(entered.outcome, FindOutcome::found);
+        EXPECT_EQ(entered.node->type, SymbolType::undefined);
+        EXPECT_EQ(entered.node->value, c.value) << c.line;
+        EXPECT_EQ(entered.node->flags, 0);
+        EXPECT_EQ(entered.node->macroBody, nullptr);
     }
 }
 
 TEST(LookupSymbolValue, KnownNamesGiveTypeAndValueAndChangeNothing) {
     SymbolTable table;
-    table.lookup_symbol_value("fwd", false, 12, 0);
+    table.lookup_symbol_value("fwd", false, 12);
     // A second use keeps the line of the first.
-    const SymbolTable::Lookup again = table.lookup_symbol_value("fwd", false, 30, 0);
+    const SymbolTable::Lookup again = table.lookup_symbol_value("fwd", false, 30);
     EXPECT_EQ(again.type, SymbolType::undefined);
     EXPECT_EQ(again.value, 12);
     EXPECT_EQ(table.find_symbol("fwd").node->value, 12);
 
     table.define_symbol("v", -2, SymbolType::variable, 0x50, 0);
     table.define_symbol("mac", 0, SymbolType::macro, 0, 0);
-    const SymbolTable::Lookup variable = table.lookup_symbol_value("v", false, 1, 1);
+    const SymbolTable::Lookup variable = table.lookup_symbol_value("v", false, 1);
     EXPECT_EQ(variable.type, SymbolType::variable);
     EXPECT_EQ(variable.value, -2);
-    const SymbolTable::Lookup macro = table.lookup_symbol_value("mac", false, 1, 0);
+    const SymbolTable::Lookup macro = table.lookup_symbol_value("mac", false, 1);
     EXPECT_EQ(macro.type, SymbolType::macro);
     EXPECT_EQ(macro.value, 0);
     EXPECT_EQ(table.size(), 3u);
@@ -459,7 +455,7 @@ TEST(SymbolTable, SymbolsStayInPlaceWhileTheTableGrows) {
     EXPECT_EQ(last->value, 22);
     // A symbol changed through the reference is what a later search sees.
     first->value = 99;
-    EXPECT_EQ(table.lookup_symbol_value("first", false, 1, 0).value, 99);
+    EXPECT_EQ(table.lookup_symbol_value("first", false, 1).value, 99);
 }
 
 // Names with control characters and long common starts, in an order worked
@@ -550,7 +546,7 @@ TEST(SymbolTable, ScanVisitsEverySymbolInEntryOrder) {
     for (unsigned i = 5000; i > 0; --i) expected.push_back(numbered_name(i));
     SymbolTable table;
     for (const std::string& name : expected) table.define_symbol(name, 0, SymbolType::constant, 0, 0);
-    table.lookup_symbol_value("fwd", false, 4, 0);
+    table.lookup_symbol_value("fwd", false, 4);
     expected.push_back("fwd");
     std::vector<std::string> names;
     table.for_each_symbol([&](const Symbol& symbol) { names.emplace_back(symbol.name); });
