@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codegen/segments.h"
 #include "error_code.h"
 
 namespace tolva {

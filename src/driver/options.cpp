@@ -47,20 +47,19 @@ constexpr uint16_t minimumPageWidth = 60;
 constexpr uint16_t maximumPageWidth = 200;
 constexpr uint16_t minimumPageHeight = 20;
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 /// The value of a digit in the given base, or -1.
 int digit_value(char c, unsigned base) {
     const int value = ascii::hex_digit_value(c);
     return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
 }
 
-/// Reads an integer the way "%li" does: leading white space, an optional sign,
-/// "0x" for hexadecimal, a leading 0 for octal, decimal otherwise. The value
-/// wraps to 32 bits. Nothing without a digit or with anything after the digits.
+/// Reads an integer in the syntax of "%li": leading white space, an optional
+/// sign, "0x" for hexadecimal, a leading 0 for octal, decimal otherwise; unlike
+/// "%li" the whole text must be the number. The value wraps to 32 bits.
+/// Nothing without a digit or with anything after the digits.
 std::optional<int32_t> read_long(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && is_space(text[i])) ++i;
+    while (i < text.size() && ascii::is_space(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';

@@ -37,6 +37,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+/// Whether the object name "nul" asks for no object file, in any letter case.
+bool writes_no_object(const AssemblerOptions& options) { return equals_ignoring_case(options.objectName, "nul"); }
+
 void open_listing(Assembly& as) {
     ListingState& listing = as.listing;
     listing.title = as.options.title;
@@ -157,7 +160,7 @@ void finish_pass_2(Assembly& as) {
 uint32_t memory_size(const Assembly& as) { return as.location.memoryLimit == 0 ? 65536u : as.location.memoryLimit; }
 
 void write_object(Assembly& as) {
-    if (equals_ignoring_case(as.options.objectName, "nul")) {
+    if (writes_no_object(as.options)) {
         write_listing(as.listing, "\f");
         return;
     }
@@ -222,7 +225,7 @@ bool is_input_or_listing(const Assembly& as, const std::string& name) {
 /// debug file that stops where the run did.
 void remove_failed_outputs(Assembly& as) {
     const AssemblerOptions& options = as.options;
-    if (equals_ignoring_case(options.objectName, "nul")) return;
+    if (writes_no_object(options)) return;
     std::vector<std::string> names = {options.objectName};
     if (options.debugInfo) names.push_back(options.debugName);
     for (const std::string& name : names) {

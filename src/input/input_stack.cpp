@@ -126,14 +126,6 @@ bool read_file_line(InputContext& context) {
     return true;
 }
 
-}  // namespace
-
-bool open_source_file(InputContext& context, const std::string& fileName) {
-    return open_source_file(context, fileName, fileName);
-}
-
-namespace {
-
 bool nesting_limit_reached(InputContext& context) {
     if (!context.input.full()) return false;
     context.diagnostics.report(ErrorCode::nestingLimit);
@@ -161,14 +153,14 @@ void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std
 
 }  // namespace
 
-bool open_source_file(InputContext& context, const std::string& fileName, std::string_view levelName) {
+bool open_source_file(InputContext& context, const std::string& fileName) {
     if (nesting_limit_reached(context)) return false;
     std::unique_ptr<InputFile> file = context.platform.open_input(fileName);
     if (!file) {
         context.diagnostics.report(ErrorCode::fileNotFound);
         return false;
     }
-    push_file_level(context, std::move(file), levelName);
+    push_file_level(context, std::move(file), fileName);
     return true;
 }
 

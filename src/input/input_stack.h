@@ -95,10 +95,9 @@ struct InputStack {
     const InputLevel& innermost_file_level() const;
 };
 
-/// Pushes a file level for the named file and reads its first block. `levelName`
-/// is the name that messages and the debug file show. Returns false after
-/// reporting ErrorCode::nestingLimit or ErrorCode::fileNotFound.
-bool open_source_file(InputContext& context, const std::string& fileName, std::string_view levelName);
+/// Pushes a file level for the named file and reads its first block; messages
+/// and the debug file show the name as given. Returns false after reporting
+/// ErrorCode::nestingLimit or ErrorCode::fileNotFound.
 bool open_source_file(InputContext& context, const std::string& fileName);
 /// The same for a file that is already open (the include search opened it).
 bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName);

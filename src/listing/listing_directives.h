@@ -17,6 +17,8 @@ inline constexpr uint16_t list = 1;
 inline constexpr uint16_t page = 2;
 inline constexpr uint16_t title = 3;
 }  // namespace listing_control
+
+/// nolist, list, page and title, by the argument.
 ErrorCode dir_listing(Assembly& as, uint16_t argument);
 
 }  // namespace tolva

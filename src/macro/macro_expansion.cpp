@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "ascii.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/line_builder.h"
@@ -14,8 +15,6 @@
 namespace tolva {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 /// In a macro line the backslash that starts a substitution also ends a run.
 constexpr RunEnds macroRunEnds = run_ends('\\');
@@ -102,7 +101,7 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
 }  // namespace
 
 std::string collect_arguments(const char* rest) {
-    while (is_blank(*rest)) ++rest;
+    while (ascii::is_blank(*rest)) ++rest;
     // The rest of the line holds at most the room of a line.
     std::array<char, InputStack::lineRoom> arguments;
     size_t length = 0;
@@ -113,7 +112,7 @@ std::string collect_arguments(const char* rest) {
         if (quote != 0) {
             if (c == quote) quote = 0;
         } else if (c == ';') {
-            while (length > 0 && is_blank(arguments[length - 1])) --length;
+            while (length > 0 && ascii::is_blank(arguments[length - 1])) --length;
             break;
         } else if (c == '\'' || c == '"') {
             quote = c;

@@ -160,8 +160,11 @@ void unescape(std::string& text) {
         const char e = text[in++];
         if (e == 'x') {
             uint32_t value = 0;
-            for (int digits = 0; digits < 2 && in < length && ascii::hex_digit_value(text[in]) >= 0; ++digits) {
-                value = value * 16u + static_cast<uint32_t>(ascii::hex_digit_value(text[in++]));
+            for (int digits = 0; digits < 2 && in < length; ++digits) {
+                const int digit = ascii::hex_digit_value(text[in]);
+                if (digit < 0) break;
+                value = value * 16u + static_cast<uint32_t>(digit);
+                ++in;
             }
             text[out++] = static_cast<char>(static_cast<unsigned char>(value));
         } else if (ascii::is_digit(e)) {

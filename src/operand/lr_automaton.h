@@ -16,7 +16,7 @@ struct Reduction {
     Nonterminal lhs = Nonterminal::line;
     uint8_t length = 0;
     RuleAction action = RuleAction::none;
-    int8_t argument = -1;
+    int8_t argument = noArgument;
 
     constexpr Reduction() = default;
     constexpr explicit Reduction(const Production& production)

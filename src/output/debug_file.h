@@ -24,7 +24,6 @@ class DebugFile {
     /// it cannot be created or written.
     bool open(Platform& platform, const std::string& fileName);
 
-    bool is_open() const { return stream != nullptr; }
 
     /// Writes the processor code that follows the header.
     void write_processor_code(uint32_t code);

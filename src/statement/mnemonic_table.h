@@ -10,6 +10,7 @@
 
 #include "codegen/data_directives.h"
 #include "codegen/encoders.h"
+#include "codegen/segments.h"
 #include "codegen/structs.h"
 #include "error_code.h"
 #include "input/include_directive.h"
@@ -40,7 +41,7 @@ struct MnemonicEntry {
     uint16_t argument;      ///< opcode, base opcode or variant (named in the handler's header) passed to the handler
 };
 
-/// The named rows, in ascending byte order of their names.
+/// The named rows; `mnemonic_lookup` finds them by name.
 inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     // name, operand class, label rule, conditional, clocks, handler, argument
     {"adc",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0070},

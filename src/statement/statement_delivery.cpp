@@ -8,6 +8,9 @@ namespace tolva {
 
 static_assert(StatementState::keptBytes >= listedStatementBytes, "the listing shows bytes the record carries");
 
+namespace {
+
+/// The record of the statement just assembled.
 StatementRecord record_statement(Assembly& as) {
     const StatementState& statement = as.statement;
     StatementRecord record;
@@ -28,6 +31,8 @@ StatementRecord record_statement(Assembly& as) {
     }
     return record;
 }
+
+}  // namespace
 
 void list_current_statement(Assembly& as) {
     if (as.listing.listThisLine) list_statement(as.listing, as.options, record_statement(as));

@@ -8,9 +8,6 @@ namespace tolva {
 
 struct Assembly;
 
-/// The record of the statement just assembled.
-StatementRecord record_statement(Assembly& as);
-
 /// Lists the statement just assembled, or the line of a macro definition just
 /// read, when the line is to be listed.
 void list_current_statement(Assembly& as);

@@ -109,16 +109,16 @@ TEST(DebugSymbolRecords, FourBytesWhenTheHighHalfIsNotZero) {
 TEST_F(DebugFixture, FileNamesInOpeningOrderUntilTheSymbols) {
     run.platform.add_file("main.a48", "");
     run.platform.add_file("part.inc", "");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48", "main.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
     EXPECT_EQ(written(), "") << "no name before the processor code";
     as.debug.write_processor_code(0x6901F700);
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48", "main.a48"));
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc", "part.inc"));
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc", "part.inc"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
     const std::string names = "\x69\x01\xf7\x00" "\x08main.a48\x08part.inc\x08part.inc"s;
     EXPECT_EQ(written(), names);
     as.debug.write_symbols(as.symbols);
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc", "part.inc"));
+    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
     EXPECT_EQ(written(), names + "\0\0"s) << "the files of pass 2 are not named";
 }
 
