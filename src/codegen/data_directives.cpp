@@ -140,8 +140,8 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
     return emit_zeros(as, padding);
 }
 
-/// org: moves the location counter; the line shows the new location, and a
-/// label on it names the new location.
+/// org: moves the location counter; the line shows the new location, which a
+/// label on it names like any label.
 ErrorCode dir_org(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
     const ValueEntry& operand = as.values.top();
@@ -149,14 +149,10 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
     const uint16_t address = low16(operand.value);
     if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
-    statement.labelTaken = true;
+    statement.valueLine = true;
     as.location.locationCounter = address;
     statement.labelValue = static_cast<int16_t>(address);
-    const ErrorCode located = check_location(as, address);
-    if (statement.labelName.empty()) return located;
-    const ErrorCode defined = as.symbols.define_symbol(statement.labelName, address, SymbolType::constant,
-                                                       static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
-    return defined != ErrorCode::ok ? defined : located;
+    return check_location(as, address);
 }
 
 /// code, data, bss: each segment resumes at its own location counter.
@@ -171,6 +167,7 @@ ErrorCode dir_segment(Assembly& as, uint16_t argument) {
 ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     StatementState& statement = as.statement;
     statement.labelTaken = true;
+    statement.valueLine = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
@@ -220,11 +217,9 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
 /// end: names the program's start address; the lines after it are still assembled.
 ErrorCode dir_end(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
-    if (is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
-        statement.labelTaken = false;
-        return ErrorCode::ok;
-    }
+    if (is_form(as.operands.operandForm, OptionalExpressionForm::absent)) return ErrorCode::ok;
     statement.labelTaken = true;
+    statement.valueLine = true;
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {

@@ -20,7 +20,7 @@ StatementRecord record_statement(Assembly& as) {
     record.cycles = statement.cycles;
     record.segment = as.location.currentSegment;
     record.labelled = !statement.labelName.empty();
-    record.valueLine = statement.labelTaken;
+    record.valueLine = statement.valueLine;
     record.value = statement.labelValue;
     record.fromMacro = statement.fromMacro;
     record.text = as.input.lineBuffer.data();

@@ -28,8 +28,12 @@ struct StatementState {
     uint16_t cycles = 0;
     /// An error the emitter noticed (24 or 25), reported once after the handler.
     ErrorCode deferredError = ErrorCode::ok;
-    /// The handler dealt with the label itself; the statement is a value line.
+    /// The handler dealt with the label itself (equ, set, end with an address):
+    /// the loop does not define it.
     bool labelTaken = false;
+    /// The line shows `labelValue` instead of an address and bytes (equ, set,
+    /// org, end with an address).
+    bool valueLine = false;
     /// The statement is a conditional directive: unknown names count as 0.
     bool conditionalStatement = false;
     /// The line came from a macro expansion.
@@ -45,6 +49,7 @@ struct StatementState {
         cycles = 0;
         deferredError = ErrorCode::ok;
         labelTaken = false;
+        valueLine = false;
         conditionalStatement = false;
         fromMacro = false;
     }
