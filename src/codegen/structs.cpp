@@ -25,6 +25,11 @@ constexpr int16_t smallestSize = 1;
 /// An offset as a symbol value: its 16 bits read as a signed number and widened.
 int32_t offset_value(uint16_t offset) { return static_cast<int16_t>(offset); }
 
+/// Lists the line of the definition just read, with an offset or without.
+void list_definition_line(Assembly& as, std::optional<uint16_t> offset) {
+    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), offset);
+}
+
 /// Ends the definition after an error, so that the lines up to "end struct"
 /// are read as ordinary statements.
 ErrorCode give_up(Assembly& as, ErrorCode code) {
@@ -73,7 +78,7 @@ ErrorCode struct_begin(Assembly& as, StructHeader header) {
     definition.structOffset = base;
     ErrorCode result = pop_name(as.values, definition.structName);
     if (result != ErrorCode::ok) return give_up(as, result);
-    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), definition.structOffset);
+    list_definition_line(as, definition.structOffset);
     return ErrorCode::ok;
 }
 
@@ -93,7 +98,7 @@ ErrorCode struct_field(Assembly& as, StructField field) {
     const auto attribute = static_cast<uint8_t>(structAttribute + sizeCode);
     result = define_offset(as, name, definition.structOffset, attribute);
     if (result != ErrorCode::ok) return give_up(as, result);
-    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), definition.structOffset);
+    list_definition_line(as, definition.structOffset);
     definition.structOffset = static_cast<uint16_t>(definition.structOffset + size);
     return ErrorCode::ok;
 }
@@ -126,7 +131,7 @@ ErrorCode struct_space(Assembly& as, StructSpace space) {
         default:
             return give_up(as, ErrorCode::syntaxError);
     }
-    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), std::nullopt);
+    list_definition_line(as, std::nullopt);
     return ErrorCode::ok;
 }
 
