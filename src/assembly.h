@@ -9,6 +9,7 @@
 #include "assembler_options.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
+#include "codegen/forward_references.h"
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
@@ -60,6 +61,7 @@ struct Assembly {
     MacroState macros;
     ListingState listing;
     StructState structDefinition;
+    ForwardReferences forwardReferences;
     /// The debug-information file, open only with "-g".
     DebugFile debug;
 

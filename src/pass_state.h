@@ -15,6 +15,9 @@ struct PassState {
     uint32_t linesRead = 0;
     /// The processor's code for the debug file; set once, before pass 1.
     uint32_t processorCode = 0;
+    /// Pass 1 runs again to settle forward references: nothing it does may
+    /// reach the console, the listing or the debug file.
+    bool repeating = false;
 
     void begin_pass(int16_t pass) {
         passIndex = pass;

@@ -169,6 +169,7 @@ ErrorCode dir_equ(Assembly& as, uint16_t argument) {
     statement.labelTaken = true;
     statement.valueLine = true;
     const ValueEntry& operand = as.values.top();
+    if (operand.type == ValueType::undefined) as.forwardReferences.guessed_value();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
     const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;

@@ -197,6 +197,27 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
     }
 }
 
+namespace {
+
+/// The page a conditional jump at `location` stays in: that of its second byte.
+uint16_t jump_page(uint16_t location) { return static_cast<uint16_t>((location + 1u) & 0xFF00u); }
+
+/// Jumping over an unconditional jmp with the opposite condition reaches `t`
+/// when the address behind the four bytes is still in the jump's page and `t`
+/// is in the statement's 2 KiB bank: the jmp takes bit 11 of its target from
+/// the memory-bank flag, not from the instruction.
+bool long_form_fits(uint16_t location, uint16_t t, uint8_t opcode) {
+    const auto behind = static_cast<uint16_t>(location + 4u);
+    return (behind & 0xFF00u) == jump_page(location) && ((t ^ location) & 0xF800u) == 0 &&
+           inverted_condition(opcode).has_value();
+}
+
+}  // namespace
+
+bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t target) {
+    return is_program_address(memoryLimit, target) && (low16(target) & 0xFF00u) == jump_page(location);
+}
+
 ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     const ValueEntry& target = as.values.top();
     if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
@@ -206,24 +227,24 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
             ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
             : static_cast<uint8_t>(argument);
     const auto location = as.location.locationCounter;
-    // An undefined target (pass 1) points behind the first byte, so the short form is chosen.
-    const uint16_t t = target.type == ValueType::undefined ? static_cast<uint16_t>(location + 1u) : low16(target.value);
-
-    // The jump stays in the page of its second byte.
-    const auto page = static_cast<uint16_t>((location + 1u) & 0xFF00u);
-    if ((t & 0xFF00u) == page) return emit_two(as, opcode, static_cast<uint8_t>(t & 0xFFu));
-
-    // Out of reach: jump over an unconditional jmp with the opposite condition,
-    // provided the address behind the four bytes is still in the same page.
-    // The jmp takes bit 11 of its target from the memory-bank flag, not from
-    // the instruction, so the target must lie in the statement's 2 KiB bank.
-    const auto behind = static_cast<uint16_t>(location + 4u);
-    if ((behind & 0xFF00u) != page) return ErrorCode::valueOutOfRange;
-    if (((t ^ location) & 0xF800u) != 0) return ErrorCode::valueOutOfRange;
-    const std::optional<uint8_t> inverted = inverted_condition(opcode);
-    if (!inverted) return ErrorCode::valueOutOfRange;
+    ForwardReferences& forward = as.forwardReferences;
+    const size_t jump = forward.next_jump();
+    if (target.type == ValueType::undefined) {
+        // Pass 1 guesses that a target not known yet is near: the short form,
+        // pointing behind the first byte.
+        forward.guessed_short_jump(location, as.location.memoryLimit, target.forwardName);
+        return emit_two(as, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
+    }
+    const uint16_t t = low16(target.value);
+    const bool longFits = long_form_fits(location, t, opcode);
+    if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
+        return emit_two(as, opcode, static_cast<uint8_t>(t & 0xFFu));
+    }
+    if (!longFits) return ErrorCode::valueOutOfRange;
+    if (as.pass.passIndex == 0) forward.took_long_form(jump);
     as.statement.cycles = fourCycles;
-    emit_two(as, *inverted, static_cast<uint8_t>(behind & 0xFFu));
+    const auto behind = static_cast<uint16_t>(location + 4u);
+    emit_two(as, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
     return emit_two(as, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
 }
 

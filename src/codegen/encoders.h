@@ -20,6 +20,9 @@ namespace short_jump {
 inline constexpr uint16_t djnz = 0xFFFF;  ///< the opcode comes from the register
 }  // namespace short_jump
 ErrorCode encode_short_jump(Assembly& as, uint16_t argument);
+/// Whether a conditional jump or djnz at `location` reaches `target` in its
+/// two-byte form: a program address in the page of the jump's second byte.
+bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t target);
 
 ErrorCode encode_call(Assembly& as, uint16_t argument);
 

@@ -9,6 +9,8 @@
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "driver/pass_start.h"
+#include "driver/settling.h"
 #include "exit_status.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
@@ -70,20 +72,6 @@ void print_banner(Assembly& as) {
     if (as.options.verbose) print(as, "\n");
 }
 
-/// The state every pass starts from.
-void begin_pass(Assembly& as, int16_t pass) {
-    as.pass.begin_pass(pass);
-    as.listing.begin_pass(pass == 0 ? as.options.pass1ListingLevel : as.options.pass2ListingLevel);
-    as.location.begin_pass();
-    as.conditionals.begin_pass();
-    as.dataDirectives.begin_pass();
-    as.macros.begin_pass();
-    as.operands.begin_pass();
-    // After the location: the first statement's label attribute holds the segment.
-    as.statement.reset(as.location.currentSegment);
-    as.lexer.begin_pass();
-}
-
 /// Constants get the attribute byte of `equ`.
 constexpr uint8_t constantAttribute = 0x50;
 
@@ -106,10 +94,12 @@ void open_main_source(Assembly& as) {
 
 void run_pass_1(Assembly& as) {
     if (as.options.verbose) print(as, "Pass 1.\n");
+    const PassOneStart start{as.symbols.size(), as.location};
     open_main_source(as);
     listing_line_done(as.listing, as.options);
-    begin_pass(as, 0);
+    begin_pass(as, 0, as.options.pass1ListingLevel);
     run_statement_loop(as);
+    settle_forward_references(as, start);
     as.pass.errorCount += report_undefined_names(as.symbols, as.platform.standard_output(), as.listing, as.options);
     if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
@@ -141,7 +131,7 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
         as.listing.lineOnPage = -1;
         listing_line_done(as.listing, as.options);
     }
-    begin_pass(as, 1);
+    begin_pass(as, 1, as.options.pass2ListingLevel);
     run_statement_loop(as);
 }
 

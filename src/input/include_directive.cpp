@@ -102,7 +102,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         open_source_file(as.inputContext, std::move(file), candidate);
         return ErrorCode::ok;
     }
-    if (as.options.verbose && !as.options.quiet) {
+    if (as.options.verbose && !as.options.quiet && !as.pass.repeating) {
         std::string message = "\rReading from file \"";
         message.append(candidate).append("\"\n");
         as.platform.standard_error().write(message);

@@ -44,6 +44,7 @@ void load_first_block(InputContext& context) {
 constexpr RunEnds fileRunEnds = run_ends();
 
 void show_progress(InputContext& context) {
+    if (context.pass.repeating) return;
     uint16_t number = context.input.top().lineNumber;
     if (number % 100 == 0 || (context.options.verbose && number % 25 == 0)) {
         char text[32];
@@ -134,7 +135,7 @@ bool nesting_limit_reached(InputContext& context) {
 
 void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName) {
     InputStack& in = context.input;
-    if (context.options.verbose && !context.options.quiet) {
+    if (context.options.verbose && !context.options.quiet && !context.pass.repeating) {
         std::string message = "\rReading from file \"";
         message.append(levelName).append("\"\n");
         context.platform.standard_error().write(message);
@@ -147,7 +148,7 @@ void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std
     level.source = std::move(input);
     level.conditionalDepth = context.conditionals.condDepth;
     in.levels.push_back(std::move(level));
-    context.debug.source_file_opened(levelName);
+    if (!context.pass.repeating) context.debug.source_file_opened(levelName);
     load_first_block(context);
 }
 

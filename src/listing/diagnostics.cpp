@@ -44,8 +44,27 @@ void Diagnostics::write_to_listing(std::string_view line) {
 }
 
 void Diagnostics::print_console_and_listing(std::string_view line) {
+    if (pass.repeating) {
+        held.emplace_back(line);
+        return;
+    }
     console.write(line);
     if (listing.is_file()) write_to_listing(line);
+}
+
+void Diagnostics::begin_holding() {
+    held.clear();
+    reportsBeforeHolding = reportedErrors.size();
+}
+
+void Diagnostics::drop_held() {
+    held.clear();
+    reportedErrors.resize(reportsBeforeHolding);
+}
+
+void Diagnostics::show_held() {
+    for (const std::string& line : held) print_console_and_listing(line);
+    held.clear();
 }
 
 void Diagnostics::print_diagnostic(std::string_view message) {
@@ -55,14 +74,8 @@ void Diagnostics::print_diagnostic(std::string_view message) {
         print_console_and_listing(line);
         return;
     }
-    std::string echo = echo_line(input);
-    std::string position = position_line(input, message);
-    console.write(echo);
-    console.write(position);
-    if (listing.is_file()) {
-        write_to_listing(echo);
-        write_to_listing(position);
-    }
+    print_console_and_listing(echo_line(input));
+    print_console_and_listing(position_line(input, message));
 }
 
 /// Ends the pass early once it has reached the error limit.

@@ -3,6 +3,7 @@
 // and the few messages about files that have no number.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +45,17 @@ class Diagnostics {
     void print_diagnostic(std::string_view message);
 
     /// Writes a line on standard output and, when the listing is a file, into the
-    /// listing, where it is counted on the page.
+    /// listing, where it is counted on the page; holds it while pass 1 runs again.
     void print_console_and_listing(std::string_view line);
+
+    // While pass 1 runs again (`PassState::repeating`) the lines are held, not
+    // printed: only the run that settles may show its diagnostics.
+    /// Before the first repeated run.
+    void begin_holding();
+    /// Forgets what the last repeated run held, reports included.
+    void drop_held();
+    /// Prints what the last repeated run held.
+    void show_held();
 
   private:
     void write_to_listing(std::string_view line);
@@ -58,6 +68,8 @@ class Diagnostics {
     LexerState& lexer;
     PassState& pass;
     std::vector<ReportedError>& reportedErrors;
+    std::vector<std::string> held;
+    size_t reportsBeforeHolding = 0;
 };
 
 }  // namespace tolva

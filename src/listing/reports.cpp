@@ -107,6 +107,7 @@ void list_symbol_table(SymbolTable& symbols, ListingState& listing, const Assemb
             write_symbol_line(listing, options, symbol);
             break;
         case SymbolType::undefined:
+        case SymbolType::carried:  // none is left once pass 1 has settled
             break;
         }
     });

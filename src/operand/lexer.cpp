@@ -228,7 +228,17 @@ Token look_up_name(Assembly& as) {
                 as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
                 throw ExitRequest{exit_status::internalError};
             }
-            push_scalar(as, ValueType::undefined, 0);
+            if (!as.values.push_forward_name(*found.symbol)) as.diagnostics.report(ErrorCode::stackOverflow);
+            result = token::number;
+            break;
+        case SymbolType::carried:
+            // A condition may not depend on a name defined further down, in
+            // any run of pass 1; everything else sees the run before's value.
+            if (as.statement.conditionalStatement) {
+                push_scalar(as, ValueType::undefined, 0);
+            } else {
+                push_scalar(as, ValueType::number, found.value);
+            }
             result = token::number;
             break;
         case SymbolType::macro:

@@ -9,6 +9,8 @@
 
 namespace tolva {
 
+struct Symbol;
+
 /// The kind of value an entry holds.
 enum class ValueType : uint8_t {
     number = 1,        ///< a signed 32-bit value
@@ -22,6 +24,9 @@ struct ValueEntry {
     ValueType type = ValueType::undefined;
     int32_t value = 0;
     std::string text;
+    /// For an undefined entry that is a name met before its definition, and
+    /// nothing else yet: that name. Pass 1 checks a forward jump's guess by it.
+    const Symbol* forwardName = nullptr;
 };
 
 /// A fixed-capacity stack of 100 entries, numbered from 0 at the bottom.
@@ -49,6 +54,13 @@ public:
         ValueEntry& slot = entries_[size_++];
         slot.type = type;  // a free slot's text is always empty
         slot.value = value;
+        slot.forwardName = nullptr;
+        return true;
+    }
+    /// Pushes the undefined entry of a name met before its definition; false when full.
+    bool push_forward_name(const Symbol& name) {
+        if (!push_undefined()) return false;
+        entries_[size_ - 1].forwardName = &name;
         return true;
     }
     /// Pushes a string entry that takes over `text`; false (text released) when full.
@@ -70,6 +82,7 @@ public:
         ValueEntry& slot = entries_[size_ - 1];
         slot.type = type;
         slot.value = value;
+        slot.forwardName = nullptr;
         if (!slot.text.empty()) slot.text = std::string();
     }
 

@@ -108,12 +108,36 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
                                                      uint16_t mainFileLine) {
     const uint32_t hash = name_hash(name);
-    if (const Symbol* symbol = find(name, hash)) return {symbol->type, symbol->value};
+    if (const Symbol* symbol = find(name, hash)) return {symbol->type, symbol->value, symbol};
     // An absent name counts as 0 in a condition and is not entered.
-    if (conditionalStatement) return {SymbolType::constant, 0};
+    if (conditionalStatement) return {SymbolType::constant, 0, nullptr};
     const int32_t firstUse = static_cast<int16_t>(mainFileLine);
-    enter(name, hash, firstUse, SymbolType::undefined, 0);
-    return {SymbolType::undefined, firstUse};
+    const Symbol& entered = enter(name, hash, firstUse, SymbolType::undefined, 0);
+    return {SymbolType::undefined, firstUse, &entered};
+}
+
+std::vector<SymbolTable::Definition> SymbolTable::definitions() const {
+    std::vector<Definition> result;
+    result.reserve(symbols.size());
+    for (const Symbol& symbol : symbols) result.push_back({symbol.type, symbol.flags, symbol.value});
+    return result;
+}
+
+void SymbolTable::restore(const std::vector<Definition>& saved) {
+    for (size_t number = 0; number < saved.size() && number < symbols.size(); ++number) {
+        symbols[number].type = saved[number].type;
+        symbols[number].flags = saved[number].flags;
+        symbols[number].value = saved[number].value;
+    }
+}
+
+void SymbolTable::carry_over(size_t first) {
+    for (size_t number = first; number < symbols.size(); ++number) {
+        Symbol& symbol = symbols[number];
+        if (symbol.type == SymbolType::constant || symbol.type == SymbolType::variable) {
+            symbol.type = SymbolType::carried;
+        }
+    }
 }
 
 std::vector<size_t> SymbolTable::numbers_in_order() const {

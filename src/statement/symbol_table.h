@@ -18,7 +18,9 @@
 namespace tolva {
 
 /// What a symbol stands for; the numbers are the ones the program has always used.
-enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, macro = 13 };
+/// `carried` exists only while pass 1 runs again: a constant or variable of the
+/// run before that this run has not defined yet; its value stands in for it.
+enum class SymbolType : uint8_t { undefined = 10, constant = 11, variable = 12, macro = 13, carried = 14 };
 
 /// One entry of the table.
 struct Symbol {
@@ -68,6 +70,7 @@ class SymbolTable {
     struct Lookup {
         SymbolType type;
         int32_t value;
+        const Symbol* symbol;  ///< null when the name was neither found nor entered
     };
 
     /// The lexer's lookup of a name in an operand. A known name gives its type
@@ -96,6 +99,21 @@ class SymbolTable {
 
     /// The number of symbols entered.
     size_t size() const { return symbols.size(); }
+
+    /// What a definition left in a symbol.
+    struct Definition {
+        SymbolType type;
+        uint8_t flags;
+        int32_t value;
+        bool operator==(const Definition&) const = default;
+    };
+    /// The definitions of all symbols, in the order they were entered.
+    std::vector<Definition> definitions() const;
+    /// Puts back what `definitions()` returned; names entered since keep theirs.
+    void restore(const std::vector<Definition>& saved);
+    /// Before pass 1 runs again: every constant and variable from symbol number
+    /// `first` on becomes `carried`, to be defined anew.
+    void carry_over(size_t first);
 
   private:
     /// The symbol of the name with that hash, or null.

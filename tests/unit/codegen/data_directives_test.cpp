@@ -220,8 +220,8 @@ TEST(DataDirectives, NamedValues) {
         {"y set 1\ny set 2\n", "y", SymbolType::variable, 2, {}},
         {"z = 5\nz = z+1\n", "z", SymbolType::variable, 6, {}},
         {"z = 5\n", "z", SymbolType::variable, 5, {}},
-        // A value from further down is 0 in pass 1 and differs in pass 2.
-        {"k equ later\n ret\nlater:\n", "k", SymbolType::constant, 0, {{ErrorCode::phaseError, pass2, 1}}},
+        // A value from further down: pass 1 runs again and finds it.
+        {"k equ later\n ret\nlater:\n", "k", SymbolType::constant, 1, {}},
         // A variable may follow the label it is computed from.
         {"v set later\n ret\nlater:\n", "v", SymbolType::variable, 1, {}},
     };

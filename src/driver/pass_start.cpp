@@ -1,0 +1,21 @@
+#include "driver/pass_start.h"
+
+#include "assembly.h"
+
+namespace tolva {
+
+void begin_pass(Assembly& as, int16_t pass, int16_t listingLevel) {
+    as.pass.begin_pass(pass);
+    as.listing.begin_pass(listingLevel);
+    as.location.begin_pass();
+    as.conditionals.begin_pass();
+    as.dataDirectives.begin_pass();
+    as.macros.begin_pass();
+    as.operands.begin_pass();
+    as.forwardReferences.begin_pass();
+    // After the location: the first statement's label attribute holds the segment.
+    as.statement.reset(as.location.currentSegment);
+    as.lexer.begin_pass();
+}
+
+}  // namespace tolva

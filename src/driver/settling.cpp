@@ -1,0 +1,125 @@
+#include "driver/settling.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assembly.h"
+#include "driver/pass_start.h"
+#include "exit_status.h"
+#include "product.h"
+#include "statement/statement_loop.h"
+
+namespace tolva {
+
+namespace {
+
+/// The first run counts.
+constexpr int maximumRuns = 10;
+
+using Definitions = std::vector<SymbolTable::Definition>;
+
+/// Whether two runs gave every label and constant the same definition. A
+/// symbol still carried over was defined in the run before and not in this one.
+bool labels_and_constants_agree(const Definitions& before, const Definitions& after) {
+    if (before.size() != after.size()) return false;
+    for (size_t number = 0; number < after.size(); ++number) {
+        if (after[number].type == SymbolType::carried) return false;
+        const bool constant =
+            before[number].type == SymbolType::constant || after[number].type == SymbolType::constant;
+        if (constant && before[number] != after[number]) return false;
+    }
+    return true;
+}
+
+bool any_undefined(const SymbolTable& symbols) {
+    bool found = false;
+    symbols.for_each_symbol([&](const Symbol& symbol) { found = found || symbol.type == SymbolType::undefined; });
+    return found;
+}
+
+/// What the repeated runs must leave as the first run left it.
+struct FirstRun {
+    explicit FirstRun(const Assembly& as)
+        : definitions(as.symbols.definitions()), image(as.image), location(as.location),
+          linesRead(as.pass.linesRead), pageNumber(as.listing.pageNumber), lineOnPage(as.listing.lineOnPage),
+          title(as.listing.title), listingLevel(as.listing.listingLevel),
+          listingStarted(as.listing.listingStarted) {}
+
+    /// The listing was silent in the repeated runs; its page position and title are the first run's.
+    void restore_listing(ListingState& listing) const {
+        listing.pageNumber = pageNumber;
+        listing.lineOnPage = lineOnPage;
+        listing.title = title;
+        listing.listingLevel = listingLevel;
+        listing.listingStarted = listingStarted;
+    }
+
+    void restore(Assembly& as) const {
+        as.symbols.restore(definitions);
+        as.image = image;
+        as.location = location;
+        as.pass.errorCount = 0;
+        as.pass.linesRead = linesRead;
+        as.forwardReferences.forget_long_forms();
+    }
+
+    Definitions definitions;
+    MemoryImage image;
+    Location location;
+    uint32_t linesRead;
+    int16_t pageNumber;
+    int16_t lineOnPage;
+    std::string title;
+    int16_t listingLevel;
+    bool listingStarted;
+};
+
+void run_pass_1_again(Assembly& as, const PassOneStart& start) {
+    as.diagnostics.drop_held();
+    as.symbols.carry_over(start.predefinedSymbols);
+    as.image.init_image(as.options.fillByte);
+    as.location = start.location;
+    if (!open_source_file(as.inputContext, as.options.sourceName)) {
+        as.pass.repeating = false;
+        as.diagnostics.show_held();
+        throw ExitRequest{exit_status::fileError};
+    }
+    begin_pass(as, 0, noListingLevel);
+    run_statement_loop(as);
+}
+
+}  // namespace
+
+void settle_forward_references(Assembly& as, const PassOneStart& start) {
+    ForwardReferences& forward = as.forwardReferences;
+    if (as.pass.errorCount != 0 || forward.guesses_hold() || any_undefined(as.symbols)) {
+        forward.forget_long_forms();
+        return;
+    }
+    const FirstRun first(as);
+    as.pass.repeating = true;
+    as.diagnostics.begin_holding();
+    Definitions previous = first.definitions;
+    bool settled = false;
+    for (int run = 2; run <= maximumRuns && !settled; ++run) {
+        run_pass_1_again(as, start);
+        Definitions current = as.symbols.definitions();
+        settled = labels_and_constants_agree(previous, current);
+        previous = std::move(current);
+    }
+    as.pass.repeating = false;
+    first.restore_listing(as.listing);
+    if (settled && !labels_and_constants_agree(first.definitions, previous)) {
+        as.diagnostics.show_held();
+        return;
+    }
+    as.diagnostics.drop_held();
+    first.restore(as);
+    if (!settled) {
+        as.diagnostics.print_console_and_listing(std::string(productName) + " : Layout did not settle after " +
+                                                 std::to_string(maximumRuns) + " passes.\n");
+    }
+}
+
+}  // namespace tolva
