@@ -129,6 +129,26 @@ def include(lines, folder):
     return out
 
 
+def forward(lines):
+    """Pages that each begin with a conditional jump to a label on the next
+    page, further down: pass 1 runs again to give those jumps their long form.
+    The last page of each 2 KiB bank jumps back instead, since a long jump
+    stays in its bank. At most 256 pages fit."""
+    pages = max(2, min(256, lines // 80))
+    out = ["; forward workload", "        memsize 16"]
+    for k in range(pages):
+        target = k + 1 if k % 8 != 7 and k + 1 < pages else k - 1
+        out += ["        org     %d" % (k * 256), "J%03d:   jnz     T%03d" % (k, target)]
+        for i in range(78):
+            if i == 40:
+                out.append("T%03d:   nop" % k)
+            elif i % 4 == 0:
+                out.append("L%03d_%02d: add    a,#%d" % (k, i, i))
+            else:
+                out.append("        mov     r%d,#%d" % (i % 8, i))
+    return out
+
+
 def tiny():
     return ["; tiny program", "        org     0", "main:   mov     a,#1", "loop:   add     a,#2",
             "        outl    p1,a", "        djnz    r7,loop", "        jmp     main", "table:  db      1,2,3",
@@ -148,6 +168,8 @@ def main():
         text = cond(lines)
     elif workload == "include":
         text = include(lines, folder)
+    elif workload == "forward":
+        text = forward(lines)
     elif workload == "tiny":
         text = tiny()
     else:

@@ -31,6 +31,8 @@ WORKLOADS = [
     ("macro", [20000, 100000, 500000], []),
     ("cond", [20000, 100000, 500000], []),
     ("include", [20000, 100000, 500000], []),
+    # The one workload whose first pass runs more than once (three times).
+    ("forward", [20000], []),
     ("listing-bin", [20000], ["-l", "-c", "-m", "-t", "-u", "-g"]),
     ("listing-s19", [20000], ["-l", "-c", "-m", "-t", "-u", "-g", "-s"]),
     ("listing-hex", [20000], ["-l", "-c", "-m", "-t", "-u", "-g", "-s2"]),
