@@ -80,11 +80,7 @@ void run_pass_1_again(Assembly& as, const PassOneStart& start) {
     as.symbols.carry_over(start.predefinedSymbols);
     as.image.init_image(as.options.fillByte);
     as.location = start.location;
-    if (!open_source_file(as.inputContext, as.options.sourceName)) {
-        as.pass.repeating = false;
-        as.diagnostics.show_held();
-        throw ExitRequest{exit_status::fileError};
-    }
+    if (!open_source_file(as.inputContext, as.options.sourceName)) throw ExitRequest{exit_status::fileError};
     begin_pass(as, 0, noListingLevel);
     run_statement_loop(as);
 }
@@ -102,11 +98,18 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
     as.diagnostics.begin_holding();
     Definitions previous = first.definitions;
     bool settled = false;
-    for (int run = 2; run <= maximumRuns && !settled; ++run) {
-        run_pass_1_again(as, start);
-        Definitions current = as.symbols.definitions();
-        settled = labels_and_constants_agree(previous, current);
-        previous = std::move(current);
+    try {
+        for (int run = 2; run <= maximumRuns && !settled; ++run) {
+            run_pass_1_again(as, start);
+            Definitions current = as.symbols.definitions();
+            settled = labels_and_constants_agree(previous, current);
+            previous = std::move(current);
+        }
+    } catch (...) {
+        // A run that ends the program shows why.
+        as.pass.repeating = false;
+        as.diagnostics.show_held();
+        throw;
     }
     as.pass.repeating = false;
     first.restore_listing(as.listing);

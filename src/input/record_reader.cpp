@@ -8,8 +8,8 @@
 #include "assembler_options.h"
 #include "codegen/emitter.h"
 #include "input/input_context.h"
-#include "pass_state.h"
 #include "listing/diagnostics.h"
+#include "pass_state.h"
 
 namespace tolva {
 

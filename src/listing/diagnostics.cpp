@@ -63,8 +63,9 @@ void Diagnostics::drop_held() {
 }
 
 void Diagnostics::show_held() {
-    for (const std::string& line : held) print_console_and_listing(line);
+    const std::vector<std::string> lines = std::move(held);
     held.clear();
+    for (const std::string& line : lines) print_console_and_listing(line);
 }
 
 void Diagnostics::print_diagnostic(std::string_view message) {
