@@ -11,6 +11,13 @@ namespace tolva {
 /// The listing level of a pass for which no listing was requested.
 inline constexpr int16_t noListingLevel = -12345;
 
+/// How diagnostics are written: the classic form on standard output, or the
+/// GNU form ("file:line:column: error: message") on standard error.
+enum class ErrorFormat : uint8_t { classic, gnu };
+
+/// The errors after which a pass gives up unless "--max-errors" says otherwise.
+inline constexpr uint32_t defaultErrorLimit = 100000;
+
 /// One "-D" definition, in command-line order. The symbol table keeps the
 /// first definition of a name, so a repeated name keeps its first value.
 struct SymbolDefinition {
@@ -43,6 +50,12 @@ struct AssemblerOptions {
     std::string debugName;
     std::string title;
     std::vector<SymbolDefinition> definitions;
+
+    // The long options; their defaults give the classic behaviour.
+    ErrorFormat errorFormat = ErrorFormat::classic;
+    uint32_t errorLimit = defaultErrorLimit;  // "--max-errors=0" gives no limit
+    std::string dependencyName;    // "--deps=": where the make rule goes, empty for none
+    std::string dependencyTarget;  // "--deps-target=": the rule's target instead of the object file
 };
 
 }  // namespace tolva

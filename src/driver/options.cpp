@@ -41,6 +41,16 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
     "-s2      : Write intel-hex file instead of binary file",
 };
 
+// The long options, shown by "--help" after the specified help.
+constexpr std::array<std::string_view, 6> longOptionHelpLines = {
+    "--error-format=F : Diagnostics in form F, classic (the default) or gnu",
+    "--max-errors=N   : Stop a pass after N errors, 0 for no limit (default 100000)",
+    "--deps=FILE      : Write a make rule of the files read to FILE",
+    "--deps-target=T  : Name T as the target of that rule instead of the object file",
+    "--help           : Show this help",
+    "--version        : Show the banner line",
+};
+
 constexpr size_t includePathLimit = 255;
 constexpr uint16_t defaultWideListing = 131;
 constexpr uint16_t minimumPageWidth = 60;
@@ -84,6 +94,18 @@ std::optional<int32_t> read_long(std::string_view text) {
     if (digits == 0 || i != text.size()) return std::nullopt;
     if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
+}
+
+/// Reads a count written in decimal digits only, up to 4294967295.
+std::optional<uint32_t> read_count(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (!ascii::is_digit(c)) return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(value);
 }
 
 /// Reads the decimal digits at `position`, advancing past them; the value
@@ -137,13 +159,14 @@ class CommandLineParser {
         for (const std::string& argument : arguments) {
             // The two long options of the GNU convention; they succeed.
             if (argument == "--help") {
-                print(banner_line(options) + usage_line() + help_text());
+                print(banner_line(options) + usage_line() + help_text() + long_option_help());
                 throw ExitRequest{exit_status::success};
             }
             if (argument == "--version") {
                 print(banner_line(options));
                 throw ExitRequest{exit_status::success};
             }
+            if (long_option(argument)) continue;
             if (!argument.empty() && argument.front() == '-') minus_group(argument);
             else if (!argument.empty() && argument.front() == '+') plus_group(argument);
             else source_argument(argument);
@@ -182,6 +205,40 @@ class CommandLineParser {
     [[noreturn]] void invalid_definition(std::string_view text) {
         print(banner_line(options) + "Invalid value in option -D" + std::string(text) + ".\n");
         throw ExitRequest{exit_status::usage};
+    }
+
+    [[noreturn]] void invalid_long_option(std::string_view argument) {
+        print(banner_line(options) + "Invalid value in option " + std::string(argument) + ".\n");
+        throw ExitRequest{exit_status::usage};
+    }
+
+    /// Takes "--name=value" for the long options that have one; false for any
+    /// other argument, which the letter options then read as before.
+    bool long_option(std::string_view argument) {
+        auto value_of = [&](std::string_view name, std::string_view& value) {
+            if (argument.substr(0, name.size()) != name) return false;
+            value = argument.substr(name.size());
+            return true;
+        };
+        std::string_view value;
+        if (value_of("--error-format=", value)) {
+            if (value == "classic") options.errorFormat = ErrorFormat::classic;
+            else if (value == "gnu") options.errorFormat = ErrorFormat::gnu;
+            else invalid_long_option(argument);
+        } else if (value_of("--max-errors=", value)) {
+            std::optional<uint32_t> limit = read_count(value);
+            if (!limit) invalid_long_option(argument);
+            options.errorLimit = *limit;
+        } else if (value_of("--deps=", value)) {
+            if (value.empty()) invalid_long_option(argument);
+            options.dependencyName = std::string(value);
+        } else if (value_of("--deps-target=", value)) {
+            if (value.empty()) invalid_long_option(argument);
+            options.dependencyTarget = std::string(value);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void source_argument(const std::string& argument) {
@@ -355,6 +412,16 @@ std::string usage_line() {
 std::string help_text() {
     std::string text = "\nOptions:\n";
     for (std::string_view line : help_table().entries()) {
+        text += '\t';
+        text += line;
+        text += ".\n";
+    }
+    return text;
+}
+
+std::string long_option_help() {
+    std::string text = "\nLong options:\n";
+    for (std::string_view line : longOptionHelpLines) {
         text += '\t';
         text += line;
         text += ".\n";

@@ -53,6 +53,9 @@ std::string usage_line();
 /// "\nOptions:\n" and "\t%s.\n" per help line in display order.
 std::string help_text();
 
+/// "\nLong options:\n" and "\t%s.\n" per long option, which only "--help" shows.
+std::string long_option_help();
+
 /// Fills the options from the arguments (without the program name). Prints on
 /// the platform's standard output and throws ExitRequest{1} when the help or the
 /// usage is shown, an option is unknown or the source is missing or named twice.

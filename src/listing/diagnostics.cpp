@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/listing.h"
@@ -30,11 +31,6 @@ std::string echo_line(const InputStack& input) {
     line.append(text.empty() ? "\n" : text);
     return line;
 }
-
-/// A pass that reaches this many errors is not worth finishing: sources that
-/// expand into errors exponentially (a macro or file that calls itself twice)
-/// would otherwise run for hours.
-constexpr uint32_t errorLimit = 100000;
 
 }  // namespace
 
@@ -79,9 +75,11 @@ void Diagnostics::print_diagnostic(std::string_view message) {
     print_console_and_listing(position_line(input, message));
 }
 
-/// Ends the pass early once it has reached the error limit.
+/// Ends the pass early once it has reached the error limit: sources that
+/// expand into errors exponentially (a macro or file that calls itself twice)
+/// would otherwise run for hours.
 void Diagnostics::check_error_limit() {
-    if (pass.errorCount != errorLimit) return;
+    if (options.errorLimit == 0 || pass.errorCount != options.errorLimit) return;
     print_console_and_listing("Too many errors, the rest of the pass is skipped.\n");
     input.abandoned = true;
 }

@@ -253,6 +253,25 @@ TEST(CommandLine, Definitions) {
     }
 }
 
+TEST(CommandLine, LongOptions) {
+    const AssemblerOptions defaults = parsed({"p"});
+    EXPECT_EQ(defaults.errorFormat, ErrorFormat::classic);
+    EXPECT_EQ(defaults.errorLimit, 100000u);
+    EXPECT_EQ(defaults.dependencyName, "");
+    EXPECT_EQ(defaults.dependencyTarget, "");
+
+    const AssemblerOptions options =
+        parsed({"--error-format=gnu", "--max-errors=7", "--deps=out/p.d", "p", "--deps-target=all"});
+    EXPECT_EQ(options.errorFormat, ErrorFormat::gnu);
+    EXPECT_EQ(options.errorLimit, 7u);
+    EXPECT_EQ(options.dependencyName, "out/p.d");
+    EXPECT_EQ(options.dependencyTarget, "all");
+    EXPECT_EQ(options.sourceName, "p");
+    EXPECT_EQ(parsed({"--error-format=gnu", "--error-format=classic", "p"}).errorFormat, ErrorFormat::classic);
+    EXPECT_EQ(parsed({"--max-errors=0", "p"}).errorLimit, 0u);
+    EXPECT_EQ(parsed({"--max-errors=4294967295", "p"}).errorLimit, 4294967295u);
+}
+
 TEST(CommandLine, IncludePath) {
     EXPECT_EQ(parsed({"-Ia", "p"}).includePath, ";a");
     EXPECT_EQ(parsed({"-Ia", "-Ib/c", "p"}).includePath, ";a;b/c");
@@ -306,6 +325,16 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"-v", "-t"}, usageLine},
         {{"+q"}, usageLine},
         {{"-h"}, "Page length missing after -h.\n" + usageLine},
+        // The long options take exactly the values they document.
+        {{"--error-format=GNU", "p"}, bannerLine + "Invalid value in option --error-format=GNU.\n"},
+        {{"--error-format=", "p"}, bannerLine + "Invalid value in option --error-format=.\n"},
+        {{"--max-errors=-1", "p"}, bannerLine + "Invalid value in option --max-errors=-1.\n"},
+        {{"--max-errors=4294967296", "p"}, bannerLine + "Invalid value in option --max-errors=4294967296.\n"},
+        {{"--max-errors=", "p"}, bannerLine + "Invalid value in option --max-errors=.\n"},
+        {{"--deps=", "p"}, bannerLine + "Invalid value in option --deps=.\n"},
+        {{"--deps-target=", "p"}, bannerLine + "Invalid value in option --deps-target=.\n"},
+        // A long option without "=" is none of them.
+        {{"--deps", "p"}, bannerLine + "Unknown option --.\n" + usageLine},
     };
     for (const FailureCase& c : cases) {
         Outcome outcome = parse(c.arguments);
