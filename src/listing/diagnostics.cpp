@@ -89,6 +89,7 @@ void Diagnostics::report(ErrorCode code) {
     reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
     lexer.give_up_line();
     print_diagnostic(error_message(code));
+    subject.clear();
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
     check_error_limit();
 }

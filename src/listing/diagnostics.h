@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "error_code.h"
@@ -36,6 +37,11 @@ class Diagnostics {
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
     void report(ErrorCode code);
+
+    /// What the next report is about ("x.inc (searched: ., lib)", "300, allowed
+    /// -128 to 255"), named after its message in the GNU form; the classic form
+    /// keeps its text. The next report uses it up.
+    void set_subject(std::string text) { subject = std::move(text); }
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
@@ -69,6 +75,7 @@ class Diagnostics {
     PassState& pass;
     std::vector<ReportedError>& reportedErrors;
     std::vector<std::string> held;
+    std::string subject;
     size_t reportsBeforeHolding = 0;
 };
 
