@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "error_code.h"
+#include "macro/macro_body.h"
 #include "platform/platform.h"
 
 namespace tolva {
@@ -35,7 +36,7 @@ struct FileInput {
 
 /// What only a macro level has: the body being replayed and its arguments.
 struct MacroInput {
-    std::shared_ptr<const std::string> body;
+    std::shared_ptr<const MacroBody> body;
     size_t readPosition = 0;                   // into the body
     std::string arguments;                     // separated by 0x1F
     uint16_t expansionNumber = 0;              // the number that replaces the local-name placeholder

@@ -9,10 +9,12 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ascii.h"
 #include "assembly.h"
 #include "input/input_stack.h"
+#include "input/source_position.h"
 #include "listing/diagnostics.h"
 #include "macro/macro_directives.h"
 #include "macro/macro_expansion.h"
@@ -84,7 +86,7 @@ bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 struct Definition {
     NameList<maxParameters> parameters;
     NameList<maxLocals> locals;
-    std::string body;
+    MacroBody body;
     /// Too many parameters or local names: the lines up to `endm` are read
     /// and listed, and the macro is not defined.
     bool failed = false;
@@ -113,7 +115,7 @@ size_t spaces_to_drop(const char* p) {
 /// ok or the error of a `local` list.
 ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
     const bool ignoreCase = as.options.ignoreCase;
-    std::string& body = definition.body;
+    std::string& body = definition.body.text;
     const char* const lineStart = as.input.lineBuffer.data();
     const char* p = lineStart;
     // The body's length without the white space copied since the last other character.
@@ -189,7 +191,7 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
 /// it entered and stores the body again, so that a call expands the definition
 /// in force at its point of the source in both passes, also when a later
 /// definition replaces it.
-ErrorCode store_body(Assembly& as, const std::string& name, const std::string& body) {
+ErrorCode store_body(Assembly& as, const std::string& name, MacroBody body) {
     if (as.pass.passIndex == 0 &&
         as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.pass.passIndex) != ErrorCode::ok) {
         return ErrorCode::redefinition;
@@ -198,7 +200,7 @@ ErrorCode store_body(Assembly& as, const std::string& name, const std::string& b
     if (macro == nullptr || macro->type != SymbolType::macro) {
         return as.pass.passIndex == 0 ? ErrorCode::macroDefinitionError : ErrorCode::ok;
     }
-    macro->macroBody = std::make_shared<const std::string>(body);
+    macro->macroBody = std::make_shared<const MacroBody>(std::move(body));
     return ErrorCode::ok;
 }
 
@@ -228,18 +230,23 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
 
     list_current_statement(as);
     try {
-        definition.body.reserve(bodyCapacity);
+        definition.body.text.reserve(bodyCapacity);
     } catch (const std::bad_alloc&) {
         return ErrorCode::noMemory;
     }
     const int definitionLevel = as.input.top_index();
+    definition.body.fileName = position_of(as.input.top()).file;
 
     if (read_line(as.inputContext)) {
         for (;;) {
             note_line_source(as);
-            if (definition.body.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
+            if (definition.body.text.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
             LineResult result = LineResult::next;
+            const size_t stored = definition.body.text.size();
             const ErrorCode scanned = scan_line(as, definition, result);
+            if (result == LineResult::next && definition.body.text.size() > stored) {
+                definition.body.lines.push_back(source_line_of(as.input.top()));
+            }
             as.values.clear();
             if (scanned == ErrorCode::macroDefinitionError) fail_definition(as, definition);
             else if (scanned != ErrorCode::ok) return scanned;
@@ -254,7 +261,9 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
     as.lexer.give_up_line();
 
     if (!definition.failed) {
-        if (const ErrorCode stored = store_body(as, name, definition.body); stored != ErrorCode::ok) return stored;
+        if (const ErrorCode stored = store_body(as, name, std::move(definition.body)); stored != ErrorCode::ok) {
+            return stored;
+        }
     }
     return as.input.top_index() != definitionLevel ? ErrorCode::macroDefinitionError : ErrorCode::ok;
 }

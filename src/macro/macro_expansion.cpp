@@ -46,7 +46,7 @@ enum class Substitution { done, lineFull };
 
 /// Replaces a backslash sequence; `position` is at the character after the backslash.
 Substitution substitute(const MacroInput& expansion, size_t& position, LineBuilder& line) {
-    const std::string& body = *expansion.body;
+    const std::string& body = expansion.body->text;
     char next = position < body.size() ? body[position] : '\0';
     if (next == '0') {
         auto digit = static_cast<uint8_t>('0' + argument_count(expansion.arguments));
@@ -75,7 +75,7 @@ Substitution substitute(const MacroInput& expansion, size_t& position, LineBuild
 bool read_macro_line(InputContext& context, LineBuilder& line) {
     InputLevel& top = context.input.top();
     MacroInput& expansion = top.macro();
-    const std::string& body = *expansion.body;
+    const std::string& body = expansion.body->text;
     const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
     for (;;) {
         const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
@@ -130,7 +130,7 @@ std::string collect_arguments(const char* rest) {
     return std::string(arguments.data(), length);
 }
 
-void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const std::string> body,
+void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments) {
     InputStack& in = context.input;
     if (in.full()) {
@@ -142,7 +142,7 @@ void push_macro_level(InputContext& context, std::string_view name, std::shared_
     MacroInput expansion;
     // The expansion shares the body, so it stays intact even when the macro
     // is defined again while this expansion is being read.
-    expansion.body = body ? std::move(body) : std::make_shared<const std::string>();
+    expansion.body = body ? std::move(body) : std::make_shared<const MacroBody>();
     expansion.arguments = std::move(arguments);
     expansion.expansionNumber = context.macros.expansionCounter++;
     level.source = std::move(expansion);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "error_code.h"
+#include "macro/macro_body.h"
 
 namespace tolva {
 
@@ -25,7 +26,7 @@ std::string collect_arguments(const char* rest);
 /// Pushes an expansion of the macro with its argument text (arguments
 /// separated by 0x1F); reports ErrorCode::nestingLimit and pushes nothing when the input
 /// stack is full.
-void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const std::string> body,
+void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments);
 
 /// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "error_code.h"
+#include "macro/macro_body.h"
 #include "statement/name_index.h"
 
 namespace tolva {
@@ -29,7 +30,7 @@ struct Symbol {
         : name(name), type(type), flags(flags), value(value) {}
 
     std::string name;                              ///< as first entered, never changed
-    std::shared_ptr<const std::string> macroBody;  ///< a macro's body text, null when none
+    std::shared_ptr<const MacroBody> macroBody;  ///< a macro's body, null when none
     SymbolType type;
     uint8_t flags;                                 ///< the definer's attribute code, stored as passed
     int32_t value;                                 ///< for `undefined`: the main-file line of first use

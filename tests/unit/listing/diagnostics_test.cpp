@@ -11,7 +11,7 @@ namespace {
 using testing::MemoryRun;
 
 void push_macro(Assembly& as, const std::string& name, std::string body) {
-    push_macro_level(as.inputContext, name, std::make_shared<const std::string>(std::move(body)), "");
+    push_macro_level(as.inputContext, name, std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), "");
 }
 
 void open_listing_file(MemoryRun& run) {

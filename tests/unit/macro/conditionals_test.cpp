@@ -183,11 +183,11 @@ TEST(Conditionals, UnmatchedDirectives) {
 
 void enter_open_if_macros(Assembly& as) {
     as.symbols.define_symbol("opentrue", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("opentrue").node->macroBody = std::make_shared<const std::string>(" if 1\n nop\n");
+    as.symbols.find_symbol("opentrue").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 1\n nop\n", {}, {}});
     as.symbols.define_symbol("openfalse", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("openfalse").node->macroBody = std::make_shared<const std::string>(" if 0\n nop\n");
+    as.symbols.find_symbol("openfalse").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 0\n nop\n", {}, {}});
     as.symbols.define_symbol("opennested", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("opennested").node->macroBody = std::make_shared<const std::string>(" if 0\n if 1\n");
+    as.symbols.find_symbol("opennested").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 0\n if 1\n", {}, {}});
 }
 
 TEST(Conditionals, AnExpansionClosesTheConditionsItLeavesOpen) {

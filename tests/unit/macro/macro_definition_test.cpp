@@ -32,7 +32,7 @@ struct Assembled {
         if (macro == nullptr) return "<no symbol>";
         if (macro->type != SymbolType::macro) return "<not a macro>";
         if (!macro->macroBody) return "<no body>";
-        return *macro->macroBody;
+        return macro->macroBody->text;
     }
     std::vector<int> bytes(uint16_t from, uint16_t count) {
         std::vector<int> result;

@@ -16,7 +16,7 @@ using testing::MemoryRun;
 /// Starts an expansion of a macro "m" with the given expansion number.
 void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
     as.macros.expansionCounter = number;
-    push_macro_level(as.inputContext, "m", std::make_shared<const std::string>(std::move(body)), std::move(arguments));
+    push_macro_level(as.inputContext, "m", std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), std::move(arguments));
 }
 
 TEST(MacroExpansion, Substitutions) {

@@ -85,7 +85,7 @@ TEST(StatementLoop, LabelsTakeTheLocationAndTheirKind) {
 
 void enter_macro(Assembly& as) {
     as.symbols.define_symbol("mac", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("mac").node->macroBody = std::make_shared<const std::string>(" \\1\n \\2\n");
+    as.symbols.find_symbol("mac").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" \\1\n \\2\n", {}, {}});
 }
 
 TEST(StatementLoop, MacroCallsAndTheirArguments) {
@@ -113,7 +113,7 @@ TEST(StatementLoop, MacroCallsAndTheirArguments) {
 TEST(StatementLoop, AMacroNamedLikeAMnemonicIsCalled) {
     Assembled result = assemble(" nop\n", {}, [](Assembly& as) {
         as.symbols.define_symbol("nop", 0, SymbolType::macro, 0, 0);
-        as.symbols.find_symbol("nop").node->macroBody = std::make_shared<const std::string>(" ret\n");
+        as.symbols.find_symbol("nop").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" ret\n", {}, {}});
     });
     EXPECT_EQ(result.errors, Errors{});
     EXPECT_EQ(result.run->assembly().image.byte_at(0), 0x83) << "the expansion's ret, not the instruction nop";

@@ -358,7 +358,7 @@ TEST(SymbolTable, DefinitionReplacesMacroButKeepsNameAndBody) {
     SymbolTable table;
     ASSERT_EQ(table.define_symbol("m\x01", 0, SymbolType::macro, 0, 0), ErrorCode::ok);
     Symbol& macro = *table.find_symbol("m\x01").node;
-    macro.macroBody = std::make_shared<const std::string>(" nop\n");
+    macro.macroBody = std::make_shared<const MacroBody>(MacroBody{" nop\n", {}, {}});
     // "m\x02" collates equal to "m\x01", so it names the same symbol.
     EXPECT_EQ(table.define_symbol("m\x02", 7, SymbolType::constant, 0x50, 0), ErrorCode::ok);
     EXPECT_EQ(table.size(), 1u);
@@ -367,7 +367,7 @@ TEST(SymbolTable, DefinitionReplacesMacroButKeepsNameAndBody) {
     EXPECT_EQ(macro.value, 7);
     EXPECT_EQ(macro.flags, 0x50);
     ASSERT_NE(macro.macroBody, nullptr);
-    EXPECT_EQ(*macro.macroBody, " nop\n");
+    EXPECT_EQ(macro.macroBody->text, " nop\n");
 }
 
 TEST(SymbolTable, CaseMakesDifferentNames) {
