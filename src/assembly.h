@@ -35,7 +35,8 @@ struct Assembly {
     explicit Assembly(Platform& platform)
         : platform(platform),
           emitter(image, location, statement, pass),
-          diagnostics(platform.standard_output(), listing, options, input, lexer, pass, reportedErrors),
+          diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
+                      reportedErrors),
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {}
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;

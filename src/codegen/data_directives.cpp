@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "assembly.h"
+#include "codegen/range_error.h"
 #include "codegen/emitter.h"
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
@@ -42,9 +43,9 @@ ErrorCode emit_zeros(Assembly& as, uint32_t count) {
 }
 
 /// A size or alignment operand: known in pass 1 and within `minimum`..65535.
-ErrorCode check_count(const ValueEntry& entry, int32_t minimum) {
+ErrorCode check_count(Assembly& as, const ValueEntry& entry, int32_t minimum) {
     if (entry.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (entry.value < minimum || entry.value > 65535) return ErrorCode::valueOutOfRange;
+    if (entry.value < minimum || entry.value > 65535) return out_of_range(as, entry.value, minimum, 65535);
     return ErrorCode::ok;
 }
 
@@ -74,7 +75,7 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
         } else if (entry.type == ValueType::undefined) {
             return ErrorCode::undefinedLabel;
         } else {
-            if (!in_byte_range(entry.value)) return ErrorCode::valueOutOfRange;
+            if (!in_byte_range(entry.value)) return out_of_range(as, entry.value, -128, 255);
             if (!store(low8(entry.value))) return ErrorCode::valueOutOfRange;
         }
     }
@@ -96,7 +97,7 @@ ErrorCode dir_db(Assembly& as, uint16_t) {
         } else if (item.type == ValueType::undefined) {
             as.emitter.emit_byte(0);
         } else {
-            if (!in_byte_range(item.value)) return ErrorCode::valueOutOfRange;
+            if (!in_byte_range(item.value)) return out_of_range(as, item.value, -128, 255);
             as.emitter.emit_byte(low8(item.value));
         }
     }
@@ -114,7 +115,7 @@ ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
         if (longs) {
             as.emitter.emit_long(bits);
         } else {
-            if (known && !in_word_range(entry.value)) return ErrorCode::valueOutOfRange;
+            if (known && !in_word_range(entry.value)) return out_of_range(as, entry.value, -32768, 65535);
             as.emitter.emit_word(bits & 0xFFFFu);
         }
     }
@@ -127,13 +128,13 @@ ErrorCode dir_space(Assembly& as, uint16_t argument) {
     if (argument != space_kind::align) {
         add_kind(as, byteDataKind);
         const ValueEntry& size = as.values.top();
-        if (ErrorCode result = check_count(size, 1); result != ErrorCode::ok) return result;
+        if (ErrorCode result = check_count(as, size, 1); result != ErrorCode::ok) return result;
         return emit_zeros(as, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
     if (!is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
         const ValueEntry& operand = as.values.top();
-        if (ErrorCode result = check_count(operand, 2); result != ErrorCode::ok) return result;
+        if (ErrorCode result = check_count(as, operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
     }
     const uint32_t padding = (alignment - as.location.locationCounter % alignment) % alignment;
@@ -146,7 +147,7 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     StatementState& statement = as.statement;
     const ValueEntry& operand = as.values.top();
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (!in_word_range(operand.value)) return ErrorCode::valueOutOfRange;
+    if (!in_word_range(operand.value)) return out_of_range(as, operand.value, -32768, 65535);
     const uint16_t address = low16(operand.value);
     if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
     statement.valueLine = true;

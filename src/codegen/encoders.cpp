@@ -8,6 +8,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "operand/operand_forms.h"
 #include "operand/register_codes.h"
@@ -47,15 +48,16 @@ bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && co
 bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
 
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
-ErrorCode check_data_byte(const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !in_byte_range(entry.value)) return ErrorCode::valueOutOfRange;
+ErrorCode check_data_byte(Assembly& as, const ValueEntry& entry) {
+    if (entry.type == ValueType::number && !in_byte_range(entry.value)) return out_of_range(as, entry.value, -128, 255);
     return ErrorCode::ok;
 }
 
 /// A jump or call target: a number must be a program address; an undefined value is not checked.
-ErrorCode check_program_address(const Assembly& as, const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !is_program_address(as.location.memoryLimit, entry.value)) {
-        return ErrorCode::valueOutOfRange;
+ErrorCode check_program_address(Assembly& as, const ValueEntry& entry) {
+    const uint16_t limit = as.location.memoryLimit;
+    if (entry.type == ValueType::number && !is_program_address(limit, entry.value)) {
+        return limit == 0 ? out_of_range(as, entry.value, -32767, 65535) : out_of_range(as, entry.value, 0, limit - 1);
     }
     return ErrorCode::ok;
 }
@@ -147,9 +149,9 @@ ErrorCode encode_nop(Assembly& as, uint16_t argument) {
         const ValueEntry& operand = as.values.top();
         // The size must be known in pass 1, so an undefined count is an error.
         if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-        if (operand.value < -32768 || operand.value > 65535) return ErrorCode::valueOutOfRange;
+        if (operand.value < -32768 || operand.value > 65535) return out_of_range(as, operand.value, -32768, 65535);
         const auto n = static_cast<int16_t>(low16(operand.value));
-        if (n < 1) return ErrorCode::valueOutOfRange;
+        if (n < 1) return out_of_range(as, n, 1, 32767);
         count = static_cast<uint32_t>(n);
     }
     const uint32_t clocks = count * as.statement.cycles;
@@ -169,13 +171,13 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
         const ValueEntry& data = as.values.top();
         const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
         if (!opcode) return ErrorCode::syntaxError;
-        if (const ErrorCode range = check_data_byte(data); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
         as.statement.cycles = twoCycles;
         return emit_two(as, *opcode, low8(data.value));
     }
     case AluForm::portWithImmediate: {  // anl and orl on bus, p1 and p2
         const ValueEntry& data = as.values.top();
-        if (const ErrorCode range = check_data_byte(data); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
         const RegisterCode port = register_code(below_top(as));
         if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
         const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
@@ -240,7 +242,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
         return emit_two(as, opcode, static_cast<uint8_t>(t & 0xFFu));
     }
-    if (!longFits) return ErrorCode::valueOutOfRange;
+    if (!longFits) return out_of_range(as, t, jump_page(location), jump_page(location) + 0xFF);
     if (as.pass.passIndex == 0) forward.took_long_form(jump);
     as.statement.cycles = fourCycles;
     const auto behind = static_cast<uint16_t>(location + 4u);
@@ -340,7 +342,7 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 
     switch (form) {
     case MoveForm::aFromImmediate:
-        if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_data_byte(as, *operand); range != ErrorCode::ok) return range;
         as.statement.cycles = twoCycles;
         return emit_two(as, 0x23, low8(operand->value));
     case MoveForm::aFromPsw: return as.emitter.emit_byte(0xC7);
@@ -351,7 +353,7 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     case MoveForm::indirectFromA: return as.emitter.emit_byte(0xA0u + offset_from(top_code(as), RegisterCode::atR0));
     case MoveForm::indirectFromImmediate:
     case MoveForm::registerFromImmediate: {
-        if (const ErrorCode range = check_data_byte(*operand); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_data_byte(as, *operand); range != ErrorCode::ok) return range;
         const RegisterCode code = register_code(below_top(as));
         const uint8_t opcode = form == MoveForm::indirectFromImmediate
                                    ? static_cast<uint8_t>(0xB0u + offset_from(code, RegisterCode::atR0))

@@ -63,7 +63,10 @@ ErrorCode pop_name(ValueStack& values, std::string& name) {
 /// Defines a member or the struct's name; `redefinition` or `phaseError`
 /// when it is already a constant (with another value, in pass 2).
 ErrorCode define_offset(Assembly& as, const std::string& name, uint16_t offset, uint8_t attribute) {
-    return as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.pass.passIndex);
+    const ErrorCode result =
+        as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.pass.passIndex);
+    if (result != ErrorCode::ok) as.diagnostics.explain_definition_error(name, result);
+    return result;
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ void run_pass_1(Assembly& as) {
     begin_pass(as, 0, as.options.pass1ListingLevel);
     run_statement_loop(as);
     settle_forward_references(as, start);
-    as.pass.errorCount += report_undefined_names(as.symbols, as.platform.standard_output(), as.listing, as.options);
+    as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
+                                                 as.listing, as.options);
     if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
 }

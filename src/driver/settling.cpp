@@ -120,8 +120,8 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
     as.diagnostics.drop_held();
     first.restore(as);
     if (!settled) {
-        as.diagnostics.print_console_and_listing(std::string(productName) + " : Layout did not settle after " +
-                                                 std::to_string(maximumRuns) + " passes.\n");
+        const std::string text = "Layout did not settle after " + std::to_string(maximumRuns) + " passes";
+        as.diagnostics.print_message(std::string(productName) + " : " + text + ".\n", "warning", text);
     }
 }
 

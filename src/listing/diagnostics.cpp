@@ -11,6 +11,7 @@
 #include "pass_state.h"
 #include "platform/platform.h"
 #include "product.h"
+#include "statement/symbol_table.h"
 
 namespace tolva {
 
@@ -32,6 +33,23 @@ std::string echo_line(const InputStack& input) {
     return line;
 }
 
+/// "file:line:column: kind: text", without the parts that are not known.
+std::string gnu_line(const SourcePosition& position, std::string_view kind, std::string_view text) {
+    std::string line = position.file.empty() ? std::string(productName) : position.file;
+    if (position.line != 0) {
+        line += ':' + std::to_string(position.line);
+        if (position.column != 0) line += ':' + std::to_string(position.column);
+    }
+    line.append(": ").append(kind).append(": ").append(text).append("\n");
+    return line;
+}
+
+/// The classic message text without its closing period and line end.
+std::string_view without_period(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '.')) line.remove_suffix(1);
+    return line;
+}
+
 }  // namespace
 
 void Diagnostics::write_to_listing(std::string_view line) {
@@ -39,13 +57,27 @@ void Diagnostics::write_to_listing(std::string_view line) {
     listing_line_done(listing, options);
 }
 
-void Diagnostics::print_console_and_listing(std::string_view line) {
+void Diagnostics::emit(Channel channel, std::string_view line) {
     if (pass.repeating) {
-        held.emplace_back(line);
+        held.emplace_back(channel, std::string(line));
         return;
     }
-    console.write(line);
-    if (listing.is_file()) write_to_listing(line);
+    switch (channel) {
+        case Channel::consoleAndListing:
+            console.write(line);
+            if (listing.is_file()) write_to_listing(line);
+            break;
+        case Channel::listingOnly:
+            if (listing.is_file()) write_to_listing(line);
+            break;
+        case Channel::errorStream:
+            errorStream.write(line);
+            break;
+    }
+}
+
+Diagnostics::Channel Diagnostics::classic_channel() const {
+    return keeps_positions() ? Channel::listingOnly : Channel::consoleAndListing;
 }
 
 void Diagnostics::begin_holding() {
@@ -59,20 +91,59 @@ void Diagnostics::drop_held() {
 }
 
 void Diagnostics::show_held() {
-    const std::vector<std::string> lines = std::move(held);
+    const std::vector<std::pair<Channel, std::string>> lines = std::move(held);
     held.clear();
-    for (const std::string& line : lines) print_console_and_listing(line);
+    for (const auto& [channel, line] : lines) emit(channel, line);
 }
 
-void Diagnostics::print_diagnostic(std::string_view message) {
+SourcePosition Diagnostics::current_position(const char* at) const {
+    if (input.empty()) return SourcePosition{options.sourceName, 0, 0};
+    const InputLevel& top = input.top();
+    SourcePosition position = position_of(top);
+    const char* const line = input.lineBuffer.data();
+    // A macro line is the body with its parameters replaced: its columns are
+    // not those of the definition.
+    if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
+        while (*at == ' ' || *at == '\t') ++at;
+        position.column = static_cast<uint16_t>(at - line + 1);
+    }
+    return position;
+}
+
+void Diagnostics::print_classic(std::string_view message) {
     if (input.empty()) {
         std::string line(productName);
         line.append(" : ").append(message).append(".\n");
-        print_console_and_listing(line);
+        emit(classic_channel(), line);
         return;
     }
-    print_console_and_listing(echo_line(input));
-    print_console_and_listing(position_line(input, message));
+    emit(classic_channel(), echo_line(input));
+    emit(classic_channel(), position_line(input, message));
+}
+
+void Diagnostics::print_expansion_notes() {
+    // Innermost first: each macro level was called from the line of the level below it.
+    for (size_t level = input.levels.size(); level-- > 1;) {
+        if (!input.levels[level].is_macro()) break;
+        emit(Channel::errorStream, gnu_line(position_of(input.levels[level - 1]), "note",
+                                            "in expansion of macro '" + input.levels[level].name + "'"));
+    }
+}
+
+void Diagnostics::print_gnu_error(std::string_view message, const char* at) {
+    const SourcePosition position = positionOverride ? *positionOverride : current_position(at);
+    std::string text(message);
+    if (!subject.empty()) text.append(": ").append(subject);
+    emit(Channel::errorStream, gnu_line(position, "error", text));
+    if (!positionOverride) print_expansion_notes();
+    for (const auto& [notePosition, note] : notes) emit(Channel::errorStream, gnu_line(notePosition, "note", note));
+}
+
+void Diagnostics::forget_report_details() {
+    subject.clear();
+    positionOverride.reset();
+    notes.clear();
+    focus = nullptr;
 }
 
 /// Ends the pass early once it has reached the error limit: sources that
@@ -80,16 +151,19 @@ void Diagnostics::print_diagnostic(std::string_view message) {
 /// would otherwise run for hours.
 void Diagnostics::check_error_limit() {
     if (options.errorLimit == 0 || pass.errorCount != options.errorLimit) return;
-    print_console_and_listing("Too many errors, the rest of the pass is skipped.\n");
+    print_message("Too many errors, the rest of the pass is skipped.\n", "note",
+                  "Too many errors, the rest of the pass is skipped");
     input.abandoned = true;
 }
 
 void Diagnostics::report(ErrorCode code) {
     ++pass.errorCount;
     reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
+    const char* const at = focus;
     lexer.give_up_line();
-    print_diagnostic(error_message(code));
-    subject.clear();
+    print_classic(error_message(code));
+    if (keeps_positions()) print_gnu_error(error_message(code), at);
+    forget_report_details();
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
     check_error_limit();
 }
@@ -98,8 +172,40 @@ void Diagnostics::report_read_error(std::string_view fileName) {
     ++pass.errorCount;
     std::string line = "Error reading input file ";
     line.append(fileName).append(".\n");
-    print_console_and_listing(line);
+    print_message(line, "error", without_period(line));
     check_error_limit();
+}
+
+void Diagnostics::report_undefined_name(const Symbol& symbol) {
+    const auto found = firstUses.find(&symbol);
+    const SourcePosition position = found != firstUses.end()
+                                        ? found->second
+                                        : SourcePosition{options.sourceName, static_cast<uint16_t>(symbol.value), 0};
+    emit(Channel::errorStream, gnu_line(position, "error", "Undefined label '" + symbol.name + "'"));
+}
+
+void Diagnostics::print_message(std::string_view classicLine, std::string_view kind, std::string_view text) {
+    emit(classic_channel(), classicLine);
+    if (keeps_positions()) emit(Channel::errorStream, gnu_line(current_position(nullptr), kind, text));
+}
+
+void Diagnostics::keep_first_use(const Symbol& symbol, const char* at) {
+    firstUses.try_emplace(&symbol, current_position(at));
+}
+
+void Diagnostics::keep_definition(std::string_view name) {
+    // A name is defined at the start of its line.
+    if (pass.passIndex == 0) firstDefinitions.try_emplace(collation_key(name), current_position(input.lineBuffer.data()));
+}
+
+void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {
+    if (!keeps_positions() || name.empty() || !subject.empty()) return;
+    if (result != ErrorCode::redefinition && result != ErrorCode::phaseError) return;
+    set_subject("'" + std::string(name) + "'");
+    const auto found = firstDefinitions.find(collation_key(name));
+    if (result == ErrorCode::redefinition && found != firstDefinitions.end()) {
+        add_note(found->second, "first defined here");
+    }
 }
 
 }  // namespace tolva

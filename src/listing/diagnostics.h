@@ -1,23 +1,30 @@
 #pragma once
 // Reporting problems in the source: numbered diagnostics with their position,
-// and the few messages about files that have no number.
+// and the few messages about files that have no number. The classic form goes
+// to standard output and into the listing; with "--error-format=gnu" the
+// listing keeps the classic form and standard error gets the GNU form,
+// "file:line:column: error: message", which editors and build tools read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "assembler_options.h"
 #include "error_code.h"
+#include "input/source_position.h"
 
 namespace tolva {
 
-struct AssemblerOptions;
 struct InputStack;
 struct LexerState;
 struct ListingState;
 class OutputStream;
 struct PassState;
+struct Symbol;
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
@@ -26,33 +33,62 @@ struct ReportedError {
     uint16_t line;   // line number of the top input level
 };
 
-/// Prints diagnostics on the console and into the listing, and counts them in the pass.
+/// Prints diagnostics and counts them in the pass.
 class Diagnostics {
   public:
-    Diagnostics(OutputStream& console, ListingState& listing, const AssemblerOptions& options, InputStack& input,
-                LexerState& lexer, PassState& pass, std::vector<ReportedError>& reportedErrors)
-        : console(console), listing(listing), options(options), input(input), lexer(lexer), pass(pass),
-          reportedErrors(reportedErrors) {}
+    Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
+                const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
+                std::vector<ReportedError>& reportedErrors)
+        : console(console), errorStream(errorStream), listing(listing), options(options), input(input),
+          lexer(lexer), pass(pass), reportedErrors(reportedErrors) {}
 
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
     void report(ErrorCode code);
 
-    /// What the next report is about ("x.inc (searched: ., lib)", "300, allowed
-    /// -128 to 255"), named after its message in the GNU form; the classic form
-    /// keeps its text. The next report uses it up.
-    void set_subject(std::string text) { subject = std::move(text); }
-
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
 
-    /// Prints one diagnostic for the message in the form that fits the input stack,
-    /// on standard output and, when the listing is a file, into the listing.
-    void print_diagnostic(std::string_view message);
+    /// The GNU form of a name that pass 1 used and nothing defined, at its first use.
+    void report_undefined_name(const Symbol& symbol);
 
-    /// Writes a line on standard output and, when the listing is a file, into the
-    /// listing, where it is counted on the page; holds it while pass 1 runs again.
-    void print_console_and_listing(std::string_view line);
+    /// A line that is no error, such as the note that forward references did
+    /// not settle: `classicLine` as it is, or `text` with the kind ("warning",
+    /// "note") in the GNU form.
+    void print_message(std::string_view classicLine, std::string_view kind, std::string_view text);
+
+    // What the next report is about, for the GNU form; the classic form keeps
+    // its text. The next report uses them up.
+    /// Named after the message: "x.inc (searched: ., lib)", "300, allowed -128 to 255".
+    void set_subject(std::string text) { subject = std::move(text); }
+    /// The report's position, for a diagnostic that concerns another line
+    /// than the one read (the open `if` at the end of the input).
+    void set_position(SourcePosition position) { positionOverride = std::move(position); }
+    /// A note line after the report.
+    void add_note(SourcePosition position, std::string text) {
+        notes.emplace_back(std::move(position), std::move(text));
+    }
+    /// The report's column: the start of the field at fault in the line buffer.
+    void point_at(const char* field) { focus = field; }
+
+    /// Whether the GNU form is written, so that its positions must be kept.
+    bool keeps_positions() const { return options.errorFormat == ErrorFormat::gnu; }
+    /// Where the top input level's line stands, with the column of `at` when
+    /// it points into the line of a file level.
+    SourcePosition current_position(const char* at) const;
+
+    /// The first use, at `at` in the line, of a name not yet defined, for the
+    /// GNU form of "Undefined label".
+    void note_first_use(const Symbol& symbol, const char* at) {
+        if (keeps_positions()) keep_first_use(symbol, at);
+    }
+    /// The line just assembled defined `name`, for the GNU form: a later
+    /// "Redefinition of label" names the first definition in a note.
+    void note_definition(std::string_view name) {
+        if (keeps_positions()) keep_definition(name);
+    }
+    /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
+    void explain_definition_error(std::string_view name, ErrorCode result);
 
     // While pass 1 runs again (`PassState::repeating`) the lines are held, not
     // printed: only the run that settles may show its diagnostics.
@@ -64,19 +100,39 @@ class Diagnostics {
     void show_held();
 
   private:
+    enum class Channel : uint8_t { consoleAndListing, listingOnly, errorStream };
+
+    void emit(Channel channel, std::string_view line);
     void write_to_listing(std::string_view line);
+    void print_classic(std::string_view message);
+    void print_gnu_error(std::string_view message, const char* at);
+    void print_expansion_notes();
+    /// The classic lines go to the console and the listing, or only the listing in the GNU form.
+    Channel classic_channel() const;
     void check_error_limit();
+    void forget_report_details();
+    void keep_first_use(const Symbol& symbol, const char* at);
+    void keep_definition(std::string_view name);
 
     OutputStream& console;
+    OutputStream& errorStream;
     ListingState& listing;
     const AssemblerOptions& options;
     InputStack& input;
     LexerState& lexer;
     PassState& pass;
     std::vector<ReportedError>& reportedErrors;
-    std::vector<std::string> held;
-    std::string subject;
+
+    std::vector<std::pair<Channel, std::string>> held;
     size_t reportsBeforeHolding = 0;
+
+    std::string subject;
+    std::optional<SourcePosition> positionOverride;
+    std::vector<std::pair<SourcePosition, std::string>> notes;
+    const char* focus = nullptr;
+    std::unordered_map<const Symbol*, SourcePosition> firstUses;
+    /// By the name's collation key: names that collate equal are one name.
+    std::unordered_map<std::string, SourcePosition> firstDefinitions;
 };
 
 }  // namespace tolva

@@ -5,6 +5,7 @@
 
 #include "assembler_options.h"
 #include "codegen/memory_image.h"
+#include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "listing/text_format.h"
@@ -19,8 +20,8 @@ constexpr uint32_t blockSize = 64;
 
 /// A name used in an operand but never defined; its value is the main-file
 /// line of the first use.
-void report_undefined(OutputStream& console, ListingState& listing, const AssemblerOptions& options,
-                      const Symbol& symbol) {
+void report_undefined(Diagnostics& diagnostics, OutputStream& console, ListingState& listing,
+                      const AssemblerOptions& options, const Symbol& symbol) {
     std::string line = "File ";
     line.append(options.sourceName)
         .append(", Line ")
@@ -28,7 +29,9 @@ void report_undefined(OutputStream& console, ListingState& listing, const Assemb
         .append(" : Undefined label ")
         .append(symbol.name)
         .append("\n");
-    console.write(line);
+    // The GNU form writes its own line on standard error.
+    if (options.errorFormat == ErrorFormat::classic) console.write(line);
+    else diagnostics.report_undefined_name(symbol);
     if (listing.is_file()) listing.listingStream->write(line);
     listing_line_done(listing, options);
 }
@@ -63,7 +66,8 @@ void write_symbol_line(ListingState& listing, const AssemblerOptions& options, c
 
 }  // namespace
 
-uint32_t report_undefined_names(SymbolTable& symbols, OutputStream& console, ListingState& listing,
+uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, OutputStream& console,
+                                ListingState& listing,
                                 const AssemblerOptions& options) {
     // A scan first checks whether there is any, so that a clean run needs no ordering.
     bool anyUndefined = false;
@@ -73,7 +77,7 @@ uint32_t report_undefined_names(SymbolTable& symbols, OutputStream& console, Lis
     uint32_t reported = 0;
     symbols.walk_in_order([&](const Symbol& symbol) {
         if (symbol.type != SymbolType::undefined) return;
-        report_undefined(console, listing, options, symbol);
+        report_undefined(diagnostics, console, listing, options, symbol);
         ++reported;
     });
     return reported;

@@ -9,14 +9,17 @@ namespace tolva {
 struct AssemblerOptions;
 struct ListingState;
 class MemoryImage;
+class Diagnostics;
 class OutputStream;
 class SymbolTable;
 
 /// Reports every name still undefined after pass 1, in collation order, as
 /// "File %s, Line %d : Undefined label %s\n" with the main file's name, on
-/// `console` and (when the listing is a file) in the listing. Returns the
-/// number of names reported, each one an error of the pass.
-uint32_t report_undefined_names(SymbolTable& symbols, OutputStream& console, ListingState& listing,
+/// `console` (in the GNU form through `diagnostics` instead) and, when the
+/// listing is a file, in the listing. Returns the number of names reported,
+/// each one an error of the pass.
+uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, OutputStream& console,
+                                ListingState& listing,
                                 const AssemblerOptions& options);
 
 /// Writes the symbol table ("-t") into the listing, on a new page when the

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "input/source_position.h"
+
 namespace tolva {
 
 struct ConditionalState {
@@ -15,6 +17,8 @@ struct ConditionalState {
     int16_t condDepth = 0;
     /// `if` directives met inside a skipped block and still open.
     int16_t condSkipNesting = 0;
+    /// Entry k: where the `if` of level k stands, kept only for the GNU form of "If without endif".
+    std::array<SourcePosition, 10> openedAt{};
 
     bool active() const { return condActive[static_cast<size_t>(condDepth)]; }
 

@@ -35,6 +35,9 @@ ErrorCode dir_if(Assembly& as, uint16_t) {
         if (state.condDepth >= ConditionalState::maxDepth) return ErrorCode::stackOverflow;
         ++state.condDepth;
         innermost(state) = condition;
+        if (as.diagnostics.keeps_positions()) {
+            state.openedAt[static_cast<size_t>(state.condDepth)] = as.diagnostics.current_position(nullptr);
+        }
         return ErrorCode::ok;
     }
     ++state.condSkipNesting;

@@ -194,6 +194,7 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
 ErrorCode store_body(Assembly& as, const std::string& name, MacroBody body) {
     if (as.pass.passIndex == 0 &&
         as.symbols.define_symbol(name, 0, SymbolType::macro, 0, as.pass.passIndex) != ErrorCode::ok) {
+        as.diagnostics.explain_definition_error(name, ErrorCode::redefinition);
         return ErrorCode::redefinition;
     }
     Symbol* macro = as.symbols.find_symbol(name).node;
@@ -235,7 +236,8 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
         return ErrorCode::noMemory;
     }
     const int definitionLevel = as.input.top_index();
-    definition.body.fileName = position_of(as.input.top()).file;
+    const SourcePosition opening = position_of(as.input.top());
+    definition.body.fileName = opening.file;
 
     if (read_line(as.inputContext)) {
         for (;;) {
@@ -265,7 +267,12 @@ ErrorCode dir_macro(Assembly& as, uint16_t) {
             return stored;
         }
     }
-    return as.input.top_index() != definitionLevel ? ErrorCode::macroDefinitionError : ErrorCode::ok;
+    if (as.input.top_index() == definitionLevel) return ErrorCode::ok;
+    if (as.diagnostics.keeps_positions()) {
+        as.diagnostics.set_position(opening);
+        as.diagnostics.set_subject("no endm before the end of the file");
+    }
+    return ErrorCode::macroDefinitionError;
 }
 
 }  // namespace tolva

@@ -228,6 +228,7 @@ Token look_up_name(Assembly& as) {
                 as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
                 throw ExitRequest{exit_status::internalError};
             }
+            as.diagnostics.note_first_use(*found.symbol, as.lexer.tokenText.data());
             if (!as.values.push_forward_name(*found.symbol)) as.diagnostics.report(ErrorCode::stackOverflow);
             result = token::number;
             break;

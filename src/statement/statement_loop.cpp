@@ -31,17 +31,31 @@ void skip_line(Assembly& as, Token first) {
     if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
 
+/// Reports the error at the field of the line that starts at `field`.
+void report_at(Assembly& as, const char* field, ErrorCode code) {
+    as.diagnostics.point_at(field);
+    as.diagnostics.report(code);
+}
+
+/// A name defined twice, or with another value in pass 2, at the line's start:
+/// the label's field, or the name of `equ` and `set`.
+void report_label_error(Assembly& as, ErrorCode code) {
+    as.diagnostics.explain_definition_error(as.statement.labelName, code);
+    report_at(as, as.input.lineBuffer.data(), code);
+}
+
 void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
-    if (result != ErrorCode::ok) as.diagnostics.report(result);
+    if (result != ErrorCode::ok) report_label_error(as, result);
 }
 
 void run_handler(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
+    const char* const operandField = as.lexer.scanPosition;
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
@@ -51,9 +65,16 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     ErrorCode result = row.handler(as, row.argument);
     if (result != ErrorCode::ok) {
         if (statement.bytesEmitted == 0) statement.cycles = 0;
-        if (result != statement.deferredError) as.diagnostics.report(result);
+        if (result == ErrorCode::redefinition || result == ErrorCode::phaseError) report_label_error(as, result);
+        else if (result != statement.deferredError) report_at(as, operandField, result);
     }
-    if (statement.deferredError != ErrorCode::ok) as.diagnostics.report(statement.deferredError);
+    if (statement.deferredError != ErrorCode::ok) report_at(as, operandField, statement.deferredError);
+}
+
+/// "Invalid mnemonic" for the word just read, which the GNU form names.
+void report_invalid_mnemonic(Assembly& as) {
+    if (as.diagnostics.keeps_positions()) as.diagnostics.set_subject("'" + std::string(as.lexer.tokenText) + "'");
+    report_at(as, as.lexer.tokenText.data(), ErrorCode::invalidMnemonic);
 }
 
 /// The mnemonic table row of the name just read, or null.
@@ -74,7 +95,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
         const MnemonicEntry* row = mnemonic_of_token(as);
-        if (row == nullptr) as.diagnostics.report(ErrorCode::invalidMnemonic);
+        if (row == nullptr) report_invalid_mnemonic(as);
         return row;
     }
     as.diagnostics.report(ErrorCode::invalidMnemonic);
@@ -96,7 +117,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
     bool hasLabel = !statement.labelName.empty();
     if (row.labelRule == LabelRule::forbidden && hasLabel) {
-        as.diagnostics.report(ErrorCode::noLabelAllowed);
+        report_at(as, as.input.lineBuffer.data(), ErrorCode::noLabelAllowed);
         return;
     }
     if (row.labelRule == LabelRule::required && !hasLabel) {
@@ -149,7 +170,7 @@ void assemble_statement(Assembly& as, Token first) {
     } else if (call_macro(as)) {
         return;
     } else if (row == nullptr) {
-        as.diagnostics.report(ErrorCode::invalidMnemonic);
+        report_invalid_mnemonic(as);
         return;
     }
     assemble_row(as, *row);
@@ -173,7 +194,13 @@ void run_statement_loop(Assembly& as) {
         assemble_statement(as, token);
         finish_statement(as);
     }
-    if (as.conditionals.condDepth != 0) as.diagnostics.report(ErrorCode::ifWithoutEndif);
+    const ConditionalState& conditionals = as.conditionals;
+    if (conditionals.condDepth != 0) {
+        if (as.diagnostics.keeps_positions()) {
+            as.diagnostics.set_position(conditionals.openedAt[static_cast<size_t>(conditionals.condDepth)]);
+        }
+        as.diagnostics.report(ErrorCode::ifWithoutEndif);
+    }
 }
 
 }  // namespace tolva

@@ -33,7 +33,7 @@ struct ReportFixture : ::testing::Test {
     }
     void use_undefined(const char* name, uint16_t line) { as.symbols.lookup_symbol_value(name, false, line); }
     uint32_t report_undefined() {
-        return report_undefined_names(as.symbols, run.platform.standard_output(), as.listing, as.options);
+        return report_undefined_names(as.symbols, as.diagnostics, run.platform.standard_output(), as.listing, as.options);
     }
 };
 
