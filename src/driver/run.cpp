@@ -162,6 +162,7 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
+    if (as.diagnostics.keeps_positions()) as.symbols.listen(&as.diagnostics);
     if (as.options.disableOptimizations) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;
     }

@@ -193,9 +193,10 @@ void Diagnostics::keep_first_use(const Symbol& symbol, const char* at) {
     firstUses.try_emplace(&symbol, current_position(at));
 }
 
-void Diagnostics::keep_definition(std::string_view name) {
-    // A name is defined at the start of its line.
-    if (pass.passIndex == 0) firstDefinitions.try_emplace(collation_key(name), current_position(input.lineBuffer.data()));
+void Diagnostics::defined(const Symbol& symbol) {
+    // Only constants and macros can be defined twice; a name is defined at the start of its line.
+    if (pass.passIndex != 0 || (symbol.type != SymbolType::constant && symbol.type != SymbolType::macro)) return;
+    firstDefinitions.try_emplace(collation_key(symbol.name), current_position(input.lineBuffer.data()));
 }
 
 void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {

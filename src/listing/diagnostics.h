@@ -16,6 +16,7 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/source_position.h"
+#include "statement/symbol_table.h"
 
 namespace tolva {
 
@@ -24,7 +25,6 @@ struct LexerState;
 struct ListingState;
 class OutputStream;
 struct PassState;
-struct Symbol;
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
@@ -33,8 +33,9 @@ struct ReportedError {
     uint16_t line;   // line number of the top input level
 };
 
-/// Prints diagnostics and counts them in the pass.
-class Diagnostics {
+/// Prints diagnostics and counts them in the pass. For the GNU form it listens
+/// to the symbol table, to name a redefined label's first definition.
+class Diagnostics final : public DefinitionListener {
   public:
     Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
@@ -82,11 +83,8 @@ class Diagnostics {
     void note_first_use(const Symbol& symbol, const char* at) {
         if (keeps_positions()) keep_first_use(symbol, at);
     }
-    /// The line just assembled defined `name`, for the GNU form: a later
-    /// "Redefinition of label" names the first definition in a note.
-    void note_definition(std::string_view name) {
-        if (keeps_positions()) keep_definition(name);
-    }
+    /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
+    void defined(const Symbol& symbol) override;
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
     void explain_definition_error(std::string_view name, ErrorCode result);
 
@@ -112,7 +110,6 @@ class Diagnostics {
     void check_error_limit();
     void forget_report_details();
     void keep_first_use(const Symbol& symbol, const char* at);
-    void keep_definition(std::string_view name);
 
     OutputStream& console;
     OutputStream& errorStream;

@@ -40,10 +40,7 @@ void list_current_statement(Assembly& as) {
 
 void deliver_statement(Assembly& as) {
     const bool toDebug = as.debug.keeps_line_records();
-    const bool keepsPositions = as.diagnostics.keeps_positions();
-    if (!toDebug && !as.listing.listThisLine && !keepsPositions) return;  // nothing to list otherwise
-    if (keepsPositions && !as.statement.labelName.empty()) as.diagnostics.note_definition(as.statement.labelName);
-    if (!toDebug && !as.listing.listThisLine) return;
+    if (!toDebug && !as.listing.listThisLine) return;  // nothing to list otherwise
     const StatementRecord record = record_statement(as);
     if (toDebug) {
         const ErrorCode kept = as.debug.statement_assembled(record);

@@ -91,13 +91,15 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
     const uint32_t hash = name_hash(name);
     Symbol* symbol = find(name, hash);
     if (symbol == nullptr) {
-        enter(name, hash, value, type, flags);
+        const Symbol& entered = enter(name, hash, value, type, flags);
+        if (listener != nullptr) listener->defined(entered);
         return ErrorCode::ok;
     }
     if (symbol->type != SymbolType::constant) {
         symbol->value = value;
         symbol->type = type;
         symbol->flags = flags;
+        if (listener != nullptr) listener->defined(*symbol);
         return ErrorCode::ok;
     }
     // A constant is defined once; pass 2 may only confirm the pass-1 value.

@@ -53,8 +53,20 @@ struct FindResult {
     Symbol* node;
 };
 
+/// Told of every definition that the table takes.
+class DefinitionListener {
+  public:
+    virtual void defined(const Symbol& symbol) = 0;
+
+  protected:
+    ~DefinitionListener() = default;
+};
+
 class SymbolTable {
   public:
+    /// From now on `define_symbol` tells `newListener` (none when null) of each definition it takes.
+    void listen(DefinitionListener* newListener) { listener = newListener; }
+
     /// Looks `name` up: names that collate equal are the same name. Enters nothing.
     FindResult find_symbol(std::string_view name);
 
@@ -126,6 +138,7 @@ class SymbolTable {
 
     std::deque<Symbol> symbols;
     NameIndex index;
+    DefinitionListener* listener = nullptr;
     /// The result of numbers_in_order at the last walk.
     std::vector<size_t> collationOrder;
 };
