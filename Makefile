@@ -57,10 +57,10 @@ bench: build
 differential:
 	python3 tools/differential.py $(OLD) $(NEW)
 
-# Installs the program and its man page under PREFIX (default /usr/local),
-# below DESTDIR when it is set.
+# Installs the stripped program, its man page and the manual under PREFIX
+# (default /usr/local), below DESTDIR when it is set.
 install: build
-	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local) --strip
 
 clean:
 	rm -rf build
