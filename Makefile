@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install clean
+.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
 
 all: build
 
@@ -61,6 +61,11 @@ differential:
 # (default /usr/local), below DESTDIR when it is set.
 install: build
 	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local) --strip
+
+# Builds the Debian package of the files `make install` installs, as
+# build/tolva_<version>_<architecture>.deb.
+package: build
+	cpack --config build/release/CPackConfig.cmake -B build
 
 clean:
 	rm -rf build
