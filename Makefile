@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install clean
+.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
 
 all: build
 
@@ -57,10 +57,15 @@ bench: build
 differential:
 	python3 tools/differential.py $(OLD) $(NEW)
 
-# Installs the program and its man page under PREFIX (default /usr/local),
-# below DESTDIR when it is set.
+# Installs the stripped program, its man page and the manual under PREFIX
+# (default /usr/local), below DESTDIR when it is set.
 install: build
-	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+	DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(or $(PREFIX),/usr/local) --strip
+
+# Builds the Debian package of the files `make install` installs, as
+# build/tolva_<version>_<architecture>.deb.
+package: build
+	cpack --config build/release/CPackConfig.cmake -B build
 
 clean:
 	rm -rf build
