@@ -1,5 +1,6 @@
 #include "driver/settling.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,17 +20,33 @@ constexpr int maximumRuns = 10;
 
 using Definitions = std::vector<SymbolTable::Definition>;
 
-/// Whether two runs gave every label and constant the same definition. A
-/// symbol still carried over was defined in the run before and not in this one.
-bool labels_and_constants_agree(const Definitions& before, const Definitions& after) {
-    if (before.size() != after.size()) return false;
+/// The number of the first symbol whose definition as a label or constant
+/// differs between two runs, or of the first symbol that only one run has; a
+/// symbol still carried over was defined in the run before and not in this
+/// one. Nothing when every label and constant agrees.
+std::optional<size_t> first_change(const Definitions& before, const Definitions& after) {
     for (size_t number = 0; number < after.size(); ++number) {
-        if (after[number].type == SymbolType::carried) return false;
+        if (number >= before.size() || after[number].type == SymbolType::carried) return number;
         const bool constant =
             before[number].type == SymbolType::constant || after[number].type == SymbolType::constant;
-        if (constant && before[number] != after[number]) return false;
+        if (constant && before[number] != after[number]) return number;
     }
-    return true;
+    if (before.size() != after.size()) return after.size();
+    return std::nullopt;
+}
+
+bool labels_and_constants_agree(const Definitions& before, const Definitions& after) {
+    return !first_change(before, after).has_value();
+}
+
+/// The name of symbol `number` in the order the names were entered; empty past the last.
+std::string name_of_symbol(const SymbolTable& symbols, size_t number) {
+    std::string name;
+    size_t at = 0;
+    symbols.for_each_symbol([&](const Symbol& symbol) {
+        if (at++ == number) name = symbol.name;
+    });
+    return name;
 }
 
 bool any_undefined(const SymbolTable& symbols) {
@@ -96,14 +113,16 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
     const FirstRun first(as);
     as.pass.repeating = true;
     as.diagnostics.begin_holding();
+    // The definitions of the last two runs.
+    Definitions before;
     Definitions previous = first.definitions;
     bool settled = false;
     try {
         for (int run = 2; run <= maximumRuns && !settled; ++run) {
             run_pass_1_again(as, start);
-            Definitions current = as.symbols.definitions();
-            settled = labels_and_constants_agree(previous, current);
-            previous = std::move(current);
+            before = std::move(previous);
+            previous = as.symbols.definitions();
+            settled = labels_and_constants_agree(before, previous);
         }
     } catch (...) {
         // A run that ends the program shows why.
@@ -117,11 +136,16 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
         as.diagnostics.show_held();
         return;
     }
+    // The GNU form points at a name that still moved.
+    const std::optional<size_t> moved = first_change(before, previous);
     as.diagnostics.drop_held();
     first.restore(as);
     if (!settled) {
         const std::string text = "Layout did not settle after " + std::to_string(maximumRuns) + " passes";
-        as.diagnostics.print_message(std::string(productName) + " : " + text + ".\n", "warning", text);
+        const std::string name = moved ? name_of_symbol(as.symbols, *moved) : std::string();
+        const std::string named = name.empty() ? text : text + ": '" + name + "' still changes";
+        as.diagnostics.print_message(std::string(productName) + " : " + text + ".\n", "warning", named,
+                                     as.diagnostics.first_definition(name));
     }
 }
 

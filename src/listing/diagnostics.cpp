@@ -184,9 +184,16 @@ void Diagnostics::report_undefined_name(const Symbol& symbol) {
     emit(Channel::errorStream, gnu_line(position, "error", "Undefined label '" + symbol.name + "'"));
 }
 
-void Diagnostics::print_message(std::string_view classicLine, std::string_view kind, std::string_view text) {
+void Diagnostics::print_message(std::string_view classicLine, std::string_view kind, std::string_view text,
+                                const std::optional<SourcePosition>& where) {
     emit(classic_channel(), classicLine);
-    if (keeps_positions()) emit(Channel::errorStream, gnu_line(current_position(nullptr), kind, text));
+    if (keeps_positions()) emit(Channel::errorStream, gnu_line(where ? *where : current_position(nullptr), kind, text));
+}
+
+std::optional<SourcePosition> Diagnostics::first_definition(std::string_view name) const {
+    const auto found = firstDefinitions.find(collation_key(name));
+    if (found == firstDefinitions.end()) return std::nullopt;
+    return found->second;
 }
 
 void Diagnostics::keep_first_use(const Symbol& symbol, const char* at) {

@@ -56,7 +56,11 @@ class Diagnostics final : public DefinitionListener {
     /// A line that is no error, such as the note that forward references did
     /// not settle: `classicLine` as it is, or `text` with the kind ("warning",
     /// "note") in the GNU form.
-    void print_message(std::string_view classicLine, std::string_view kind, std::string_view text);
+    /// At `where` in the GNU form when given, else at the line read.
+    void print_message(std::string_view classicLine, std::string_view kind, std::string_view text,
+                       const std::optional<SourcePosition>& where = std::nullopt);
+    /// Where the GNU form saw `name` defined first, if it did.
+    std::optional<SourcePosition> first_definition(std::string_view name) const;
 
     // What the next report is about, for the GNU form; the classic form keeps
     // its text. The next report uses them up.

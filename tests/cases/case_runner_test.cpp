@@ -104,6 +104,19 @@ std::vector<std::string> case_names() {
 
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
+bool uses_gnu_form(const Case& c) {
+    return std::find(c.arguments.begin(), c.arguments.end(), "--error-format=gnu") != c.arguments.end();
+}
+
+/// Every line that the GNU form writes names a file, a line and the kind, so
+/// that editors and build tools read it.
+void expect_gnu_form(const std::string& standardError) {
+    static const std::regex form(R"(^[^:\n]+:[0-9]+(:[0-9]+)?: (error|warning|note): .+$)");
+    for (const std::string& line : lines_of(standardError)) {
+        EXPECT_TRUE(std::regex_match(line, form)) << "not in the GNU form: " << line;
+    }
+}
+
 TEST_P(EndToEnd, InMemory) {
     Case c = load_case(GetParam());
     for (const std::string& problem : c.problems) ADD_FAILURE() << problem;
@@ -114,6 +127,7 @@ TEST_P(EndToEnd, InMemory) {
     EXPECT_EQ(status, c.status);
     expect_same("standard output", c.standardOutput, platform.standard_output_text());
     if (c.standardError) expect_same("standard error", *c.standardError, platform.standard_error_text());
+    if (uses_gnu_form(c)) expect_gnu_form(platform.standard_error_text());
     for (const auto& [name, contents] : c.outputs) {
         const std::string* written = platform.file(name);
         if (written == nullptr) ADD_FAILURE() << "output file " << name << " was not written";
