@@ -207,7 +207,7 @@ int close_outputs(Assembly& as, int status) {
 
 /// Whether the run read the file of that name or writes its listing there.
 bool is_input_or_listing(const Assembly& as, const std::string& name) {
-    return name == as.options.sourceName || name == as.options.listingName || as.input.includedFiles.count(name) != 0;
+    return name == as.options.sourceName || name == as.options.listingName || as.input.filesRead.contains(name);
 }
 
 /// After a failed run, no object or debug file of the names it uses may be

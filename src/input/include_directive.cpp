@@ -95,7 +95,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
     std::string candidate;
     std::unique_ptr<InputFile> file = find_include_file(as, operand.text, candidate);
     if (!file) return ErrorCode::fileNotFound;
-    as.input.includedFiles.insert(candidate);
+    as.input.filesRead.note(candidate);
     const IncludeKind kind = kind_of(candidate);
     if (kind == IncludeKind::source) {
         // A failure has been reported by the input stack already.
