@@ -123,6 +123,15 @@ bool MemoryPlatform::is_regular_file(const std::string& name) {
 
 void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }
 
+bool MemoryPlatform::rename_file(const std::string& from, const std::string& to) {
+    auto found = files.find(from);
+    if (found == files.end() || directories.count(to) != 0) return false;
+    std::string contents = std::move(found->second);
+    files.erase(found);
+    files[to] = std::move(contents);
+    return true;
+}
+
 OutputStream& MemoryPlatform::standard_output() { return *out; }
 
 OutputStream& MemoryPlatform::standard_error() { return *err; }
