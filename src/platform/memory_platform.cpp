@@ -78,6 +78,7 @@ void MemoryPlatform::add_directory(const std::string& name) { directories.insert
 void MemoryPlatform::fail_writes_to(const std::string& name) { failingOutputs.insert(name); }
 
 void MemoryPlatform::add_full_device(const std::string& name) {
+    files[name].clear();
     devices.insert(name);
     failingOutputs.insert(name);
 }

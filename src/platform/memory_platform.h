@@ -22,7 +22,8 @@ class MemoryPlatform final : public Platform {
     void add_directory(const std::string& name);
     /// Makes every write to the named output fail, like a full disk.
     void fail_writes_to(const std::string& name);
-    /// Adds a device whose writes fail, like /dev/full: not a regular file.
+    /// Adds a device whose writes fail, like /dev/full: it exists and reads as
+    /// empty, but it is not a regular file.
     void add_full_device(const std::string& name);
     /// Makes reading the named file fail after `bytes` bytes.
     void fail_reads_of(const std::string& name, size_t bytes);
