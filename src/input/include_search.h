@@ -20,7 +20,8 @@ struct IncludeSearch {
 
 /// Looks for `name` along `includePath` (entries separated by ";") and last
 /// beside `includerName`. A folder already tried is not tried again, and a
-/// name that starts with a slash is not looked for beside its includer.
+/// name that starts with a slash or a backslash is not looked for beside its
+/// includer.
 IncludeSearch search_include(Platform& platform, std::string_view includePath, std::string_view includerName,
                              std::string_view name);
 

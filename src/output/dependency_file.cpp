@@ -1,6 +1,7 @@
 #include "output/dependency_file.h"
 
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -12,6 +13,7 @@ namespace {
 /// name still goes on a line of its own.
 constexpr size_t lineWidth = 79;
 constexpr std::string_view continuation = " \\\n";
+constexpr size_t markWidth = continuation.size() - 1;
 
 bool takes_backslash(char c) { return c == ' ' || c == '#' || c == ':'; }
 
@@ -20,7 +22,6 @@ bool takes_backslash(char c) { return c == ' ' || c == '#' || c == ':'; }
 void append_prerequisites(std::string& text, size_t column, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const std::string quoted = make_quoted(name);
-        const size_t markWidth = continuation.size() - 1;
         if (column > 0 && column + 1 + quoted.size() + markWidth > lineWidth) {
             text += continuation;
             column = 0;
