@@ -15,6 +15,7 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/reports.h"
+#include "output/dependency_file.h"
 #include "output/object_writer.h"
 #include "product.h"
 #include "statement/statement_loop.h"
@@ -207,9 +208,29 @@ int close_outputs(Assembly& as, int status) {
     return status;
 }
 
+/// The files the run wrote, which the make rule names as its targets; the
+/// dependency file itself when the run wrote none.
+std::vector<std::string> dependency_targets(const AssemblerOptions& options) {
+    if (!options.dependencyTarget.empty()) return {options.dependencyTarget};
+    std::vector<std::string> targets;
+    if (!writes_no_object(options)) targets.push_back(options.objectName);
+    if (options.listingName != "-") targets.push_back(options.listingName);
+    if (options.debugInfo) targets.push_back(options.debugName);
+    if (targets.empty()) targets.push_back(options.dependencyName);
+    return targets;
+}
+
+/// After a run that succeeded, writes the make rule when "--deps" asks for one.
+int write_dependencies(Assembly& as, int status) {
+    if (status != exit_status::success || as.options.dependencyName.empty()) return status;
+    const DependencyRule rule{dependency_targets(as.options), as.input.filesRead.in_order()};
+    if (!write_dependency_file(as.platform, as.options.dependencyName, rule)) return exit_status::fileError;
+    return status;
+}
+
 /// Whether the run read the file of that name or writes its listing there.
 bool is_input_or_listing(const Assembly& as, const std::string& name) {
-    return name == as.options.sourceName || name == as.options.listingName || as.input.includedFiles.count(name) != 0;
+    return name == as.options.sourceName || name == as.options.listingName || as.input.filesRead.contains(name);
 }
 
 /// After a failed run, no object or debug file of the names it uses may be
@@ -244,6 +265,7 @@ int run(Assembly& as, const std::vector<std::string>& arguments) {
         status = exit_status::outOfMemory;
     }
     status = close_outputs(as, status);
+    status = write_dependencies(as, status);
     if (is_failure(status)) remove_failed_outputs(as);
     return status;
 }

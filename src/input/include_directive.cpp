@@ -1,4 +1,4 @@
-// The include directive: finds the named file along the include path and, by
+// The include directive: finds the named file (see include_search.h) and, by
 // its extension, reads it as further source text, copies it into target memory
 // byte for byte, or places the data of its S-records or Intel-hex records.
 
@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "input/include_search.h"
 #include "input/input_stack.h"
 #include "input/record_reader.h"
 #include "listing/diagnostics.h"
@@ -50,29 +51,6 @@ IncludeKind kind_of(std::string_view name) {
     return IncludeKind::source;
 }
 
-/// Builds the candidate of one include-path entry: the entry, a "/" unless the
-/// entry is empty or already ends in a backslash, a slash or a colon, and the name.
-void join_candidate(std::string& candidate, std::string_view entry, std::string_view name) {
-    candidate.assign(entry);
-    if (!entry.empty() && entry.back() != '\\' && entry.back() != '/' && entry.back() != ':') candidate += '/';
-    candidate.append(name);
-}
-
-/// Tries the entries of the include path in order; the first candidate that
-/// opens (its name in `candidate`), or null.
-std::unique_ptr<InputFile> find_include_file(Assembly& as, std::string_view name, std::string& candidate) {
-    std::string_view path = as.options.includePath;
-    size_t start = 0;
-    for (;;) {
-        size_t end = path.find(';', start);
-        std::string_view entry = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        join_candidate(candidate, entry, name);
-        if (std::unique_ptr<InputFile> file = as.platform.open_input(candidate)) return file;
-        if (end == std::string_view::npos) return nullptr;
-        start = end + 1;
-    }
-}
-
 /// Copies the file's bytes, at most the include budget, to the location counter.
 ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& name) {
     std::array<uint8_t, 4096> block{};
@@ -92,23 +70,28 @@ ErrorCode read_binary_file(Assembly& as, InputFile& file, const std::string& nam
 
 ErrorCode dir_include(Assembly& as, uint16_t) {
     const ValueEntry operand = as.values.pop();
-    std::string candidate;
-    std::unique_ptr<InputFile> file = find_include_file(as, operand.text, candidate);
-    if (!file) return ErrorCode::fileNotFound;
-    as.input.includedFiles.insert(candidate);
-    const IncludeKind kind = kind_of(candidate);
+    IncludeSearch search =
+        search_include(as.platform, as.options.includePath, as.input.innermost_file_level().name, operand.text);
+    if (!search.file) {
+        as.diagnostics.set_subject(search_subject(operand.text, search.folders));
+        return ErrorCode::fileNotFound;
+    }
+    const std::string& name = search.foundName;
+    as.input.filesRead.note(name);
+    const IncludeKind kind = kind_of(name);
     if (kind == IncludeKind::source) {
         // A failure has been reported by the input stack already.
-        open_source_file(as.inputContext, std::move(file), candidate);
+        open_source_file(as.inputContext, std::move(search.file), name);
         return ErrorCode::ok;
     }
     if (as.options.verbose && !as.options.quiet && !as.pass.repeating) {
         std::string message = "\rReading from file \"";
-        message.append(candidate).append("\"\n");
+        message.append(name).append("\"\n");
         as.platform.standard_error().write(message);
     }
-    return kind == IncludeKind::binary ? read_binary_file(as, *file, candidate)
-                                       : read_record_file(as.inputContext, as.emitter, *file, candidate);
+    InputFile& file = *search.file;
+    return kind == IncludeKind::binary ? read_binary_file(as, file, name)
+                                       : read_record_file(as.inputContext, as.emitter, file, name);
 }
 
 }  // namespace tolva

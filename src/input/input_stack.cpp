@@ -161,6 +161,7 @@ bool open_source_file(InputContext& context, const std::string& fileName) {
         context.diagnostics.report(ErrorCode::fileNotFound);
         return false;
     }
+    context.input.filesRead.note(fileName);
     push_file_level(context, std::move(file), fileName);
     return true;
 }

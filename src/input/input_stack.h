@@ -5,13 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "error_code.h"
+#include "input/files_read.h"
 #include "macro/macro_body.h"
 #include "platform/platform.h"
 
@@ -73,8 +73,8 @@ struct InputStack {
     /// The current line: at most 251 characters, a line end and a terminating 0.
     std::array<char, 256> lineBuffer{};
     uint16_t nextFileNumber = 0;
-    /// The names under which `include` found files, of every kind and pass.
-    std::set<std::string> includedFiles;
+    /// Every file the run opened to read, of every kind and pass.
+    FilesRead filesRead;
     /// Set when a pass has met so many errors that its rest is skipped: the
     /// next read closes every level and reports the end of the input.
     bool abandoned = false;
@@ -96,9 +96,9 @@ struct InputStack {
     const InputLevel& innermost_file_level() const;
 };
 
-/// Pushes a file level for the named file and reads its first block; messages
-/// and the debug file show the name as given. Returns false after reporting
-/// ErrorCode::nestingLimit or ErrorCode::fileNotFound.
+/// Pushes a file level for the named file, notes it among the files read and
+/// reads its first block; messages and the debug file show the name as given.
+/// Returns false after reporting ErrorCode::nestingLimit or ErrorCode::fileNotFound.
 bool open_source_file(InputContext& context, const std::string& fileName);
 /// The same for a file that is already open (the include search opened it).
 bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName);

@@ -78,6 +78,7 @@ void MemoryPlatform::add_directory(const std::string& name) { directories.insert
 void MemoryPlatform::fail_writes_to(const std::string& name) { failingOutputs.insert(name); }
 
 void MemoryPlatform::add_full_device(const std::string& name) {
+    files[name].clear();
     devices.insert(name);
     failingOutputs.insert(name);
 }
@@ -122,6 +123,15 @@ bool MemoryPlatform::is_regular_file(const std::string& name) {
 }
 
 void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }
+
+bool MemoryPlatform::rename_file(const std::string& from, const std::string& to) {
+    auto found = files.find(from);
+    if (found == files.end() || directories.count(to) != 0) return false;
+    std::string contents = std::move(found->second);
+    files.erase(found);
+    files[to] = std::move(contents);
+    return true;
+}
 
 OutputStream& MemoryPlatform::standard_output() { return *out; }
 

@@ -22,7 +22,8 @@ class MemoryPlatform final : public Platform {
     void add_directory(const std::string& name);
     /// Makes every write to the named output fail, like a full disk.
     void fail_writes_to(const std::string& name);
-    /// Adds a device whose writes fail, like /dev/full: not a regular file.
+    /// Adds a device whose writes fail, like /dev/full: it exists and reads as
+    /// empty, but it is not a regular file.
     void add_full_device(const std::string& name);
     /// Makes reading the named file fail after `bytes` bytes.
     void fail_reads_of(const std::string& name, size_t bytes);
@@ -41,6 +42,7 @@ class MemoryPlatform final : public Platform {
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
     bool is_regular_file(const std::string& name) override;
     void remove_file(const std::string& name) override;
+    bool rename_file(const std::string& from, const std::string& to) override;
     OutputStream& standard_output() override;
     OutputStream& standard_error() override;
     std::optional<std::string> environment(const std::string& name) override;

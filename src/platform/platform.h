@@ -53,6 +53,8 @@ class Platform {
     virtual bool is_regular_file(const std::string& name) = 0;
     /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
+    /// Gives a file another name, replacing a file of that name in one step; false when it cannot.
+    virtual bool rename_file(const std::string& from, const std::string& to) = 0;
     virtual OutputStream& standard_output() = 0;
     virtual OutputStream& standard_error() = 0;
     /// The value of an environment variable, or nothing when it is not set.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -154,6 +155,10 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
 bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
 
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
+
+bool PosixPlatform::rename_file(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 OutputStream& PosixPlatform::standard_output() { return *out; }
 

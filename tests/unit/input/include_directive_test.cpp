@@ -471,6 +471,62 @@ TEST(Include, SearchOrderIsOwnNameThenOptionsThenEnvironment) {
     }
 }
 
+TEST(Include, BesideTheIncluderComesLast) {
+    // lib/a.a48 includes "b.a48". Each copy of it assembles a different number
+    // of nop instructions; the search path is "-Iinc".
+    const std::map<std::string, std::string> copies = {
+        {"b.a48", " nop\n"},
+        {"inc/b.a48", " nop\n nop\n"},
+        {"lib/b.a48", " nop\n nop\n nop\n"},
+    };
+    struct Case {
+        std::vector<std::string> present;
+        int32_t nops;
+    };
+    const std::vector<Case> cases = {
+        {{"b.a48", "inc/b.a48", "lib/b.a48"}, 1},
+        {{"inc/b.a48", "lib/b.a48"}, 2},
+        {{"lib/b.a48"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> files = {{"lib/a.a48", " include \"b.a48\"\n"}};
+        for (const std::string& name : c.present) files[name] = copies.at(name);
+        Assembled a = assemble(" include \"lib/a.a48\"\nafter:\n", files, {"-Iinc"});
+        EXPECT_EQ(a.status, 0) << c.nops;
+        EXPECT_EQ(a.label("after"), c.nops);
+    }
+}
+
+TEST(Include, BesideTheIncluderFollowsTheNames) {
+    // Each file is opened under its folder, so its own includes look there.
+    const std::map<std::string, std::string> files = {
+        {"lib/a.a48", " include \"sub/b.a48\"\n"},
+        {"lib/sub/b.a48", " include \"c.bin\"\n include \"d.hex\"\n"},
+        {"lib/sub/c.bin", "abc"},
+        {"lib/sub/d.hex", ":01000000649B\n"},
+    };
+    Assembled a = assemble(" include \"lib/a.a48\"\nafter:\n", files);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(bytes_of(a, 0, 4), "abcd");
+    EXPECT_EQ(a.as().input.filesRead.in_order(),
+              (std::vector<std::string>{"prog.a48", "lib/a.a48", "lib/sub/b.a48", "lib/sub/c.bin", "lib/sub/d.hex"}));
+}
+
+TEST(Include, InAMacroTheIncluderIsTheFileOfTheCall) {
+    // The macro is defined in lib/ and called from src/use.a48: its include
+    // looks beside the call, not beside the definition.
+    const std::map<std::string, std::string> files = {
+        {"lib/m.a48", "put     macro\n        include \"tab.bin\"\n        endm\n"},
+        {"lib/tab.bin", "L"},
+        {"src/use.a48", "        put\n"},
+        {"src/tab.bin", "S"},
+    };
+    Assembled a = assemble(" include \"lib/m.a48\"\n include \"src/use.a48\"\nafter:\n", files);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(bytes_of(a, 0, 1), "S");
+    EXPECT_EQ(a.label("after"), 1);
+}
+
 TEST(Include, LongCandidateNameIsKeptWhole) {
     const std::string directory(70, 'd');
     const std::string full = directory + "/abcdefghij.bin";   // 85 characters

@@ -1,0 +1,3 @@
+fw\ image.hex: prog.a48 defs.inc
+
+defs.inc:

@@ -1,0 +1,5 @@
+prog.bin prog.lst: prog.a48 lib/parts.inc inc/width.inc
+
+lib/parts.inc:
+
+inc/width.inc:
