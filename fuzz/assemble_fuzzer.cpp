@@ -1,8 +1,8 @@
 // Fuzz target: one whole assembly in memory.
 //
-// Input layout: byte 0 holds option switches, byte 1 the object format and
-// the kind of the included file; the rest is the main source, then a 0 byte,
-// then the included file. Besides "no crash, no leak", every run checks:
+// Input layout: byte 0 holds option switches, byte 1 the object format, the
+// kind of the included file and the error format; the rest is the main
+// source, then a 0 byte, then the included file. A pass stops after 50 errors. Besides "no crash, no leak", every run checks:
 // the exit status is a documented one; a clean Intel-hex run wrote records
 // that parse, whose checksums hold and whose bytes are those of the memory
 // image; every listing line of a source statement fits the page width.
@@ -30,7 +30,8 @@ using tolva::MemoryPlatform;
 }
 
 std::vector<std::string> options_from(uint8_t switches, uint8_t kinds) {
-    std::vector<std::string> options = {"-lmain.lst", "-omain.out"};
+    // A runaway input stops early, as a user's build would with this limit.
+    std::vector<std::string> options = {"-lmain.lst", "-omain.out", "--max-errors=50"};
     const char* letters[] = {"-i", "-z", "-c", "-m", "-t", "-u", "-g", "-p"};
     for (int bit = 0; bit < 8; ++bit) {
         if (switches & (1u << bit)) options.push_back(letters[bit]);
@@ -38,6 +39,7 @@ std::vector<std::string> options_from(uint8_t switches, uint8_t kinds) {
     int format = kinds & 3;
     if (format == 1) options.push_back("-s1");
     if (format == 2) options.push_back("-s2");
+    if (kinds & 0x10) options.push_back("--error-format=gnu");
     options.push_back("main.a48");
     return options;
 }

@@ -56,6 +56,10 @@ struct AssemblerOptions {
     uint32_t errorLimit = defaultErrorLimit;  // "--max-errors=0" gives no limit
     std::string dependencyName;    // "--deps=": where the make rule goes, empty for none
     std::string dependencyTarget;  // "--deps-target=": the rule's target instead of the object file
+
+    /// Progress messages go to standard error, unless "-q" or the GNU form,
+    /// which keeps standard error for the diagnostics that tools read.
+    bool shows_progress() const { return !quiet && errorFormat == ErrorFormat::classic; }
 };
 
 }  // namespace tolva

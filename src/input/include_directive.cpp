@@ -84,7 +84,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         open_source_file(as.inputContext, std::move(search.file), name);
         return ErrorCode::ok;
     }
-    if (as.options.verbose && !as.options.quiet && !as.pass.repeating) {
+    if (as.options.verbose && as.options.shows_progress() && !as.pass.repeating) {
         std::string message = "\rReading from file \"";
         message.append(name).append("\"\n");
         as.platform.standard_error().write(message);

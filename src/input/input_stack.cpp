@@ -44,9 +44,9 @@ void load_first_block(InputContext& context) {
 constexpr RunEnds fileRunEnds = run_ends();
 
 void show_progress(InputContext& context) {
-    if (context.pass.repeating) return;
     uint16_t number = context.input.top().lineNumber;
     if (number % 100 == 0 || (context.options.verbose && number % 25 == 0)) {
+        if (context.pass.repeating || !context.options.shows_progress()) return;
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5d\r", number);
         context.platform.standard_error().write(text);
@@ -135,7 +135,7 @@ bool nesting_limit_reached(InputContext& context) {
 
 void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName) {
     InputStack& in = context.input;
-    if (context.options.verbose && !context.options.quiet && !context.pass.repeating) {
+    if (context.options.verbose && context.options.shows_progress() && !context.pass.repeating) {
         std::string message = "\rReading from file \"";
         message.append(levelName).append("\"\n");
         context.platform.standard_error().write(message);

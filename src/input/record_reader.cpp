@@ -71,7 +71,7 @@ constexpr RecordLayout intelLayout{3, 9, false};
 
 /// Writes the line count to standard error at every 100th line, or every 25th in verbose mode.
 void show_progress(InputContext& context, uint32_t count) {
-    if (context.options.quiet || context.pass.repeating) return;
+    if (!context.options.shows_progress() || context.pass.repeating) return;
     if (count % 100 != 0 && !(context.options.verbose && count % 25 == 0)) return;
     char text[32];
     std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(count));
