@@ -8,9 +8,10 @@
 //                                   argument that is not an option, else
 //                                   prog.a48 (which is then added to the
 //                                   command line)
-//   ```listing / ```output          lines that must appear, one after the
-//                                   other, in the listing file or on
-//                                   standard output
+//   ```listing / ```output / ```errors
+//                                   lines that must appear, one after the
+//                                   other, in the listing file, on standard
+//                                   output or on standard error
 //   ```file NAME / ```bytes NAME    the whole contents of an output file:
 //                                   text, or hexadecimal bytes and "quoted"
 //                                   texts
@@ -60,7 +61,7 @@ std::vector<std::string> words_of(const std::string& text) {
 
 /// A result an example must produce.
 struct Check {
-    std::string kind;  // listing, output, file or bytes
+    std::string kind;  // listing, output, errors, file or bytes
     std::string name;  // the file of file and bytes
     std::string text;
     size_t line;       // of the block in the manual
@@ -185,7 +186,7 @@ class ManualReader {
             std::optional<std::string> contents = kind == "bytes" ? decode_bytes(body) : body;
             if (!contents) problem(line, "a bytes block holds something other than pairs and \"texts\"");
             else current->files[name] = *contents;
-        } else if (kind == "listing" || kind == "output" || kind == "file" || kind == "bytes") {
+        } else if (kind == "listing" || kind == "output" || kind == "errors" || kind == "file" || kind == "bytes") {
             if (!current) {
                 problem(line, "a result without an example");
                 return;
@@ -279,8 +280,8 @@ TEST_P(ManualExample, ProducesWhatTheManualShows) {
     for (const Check& check : example.checks) {
         SCOPED_TRACE("the " + check.kind + " block at manual line " + std::to_string(check.line));
         const std::string& stdoutText = platform.standard_output_text();
-        if (check.kind == "listing" || check.kind == "output") {
-            const std::string* actual = &stdoutText;
+        if (check.kind == "listing" || check.kind == "output" || check.kind == "errors") {
+            const std::string* actual = check.kind == "errors" ? &platform.standard_error_text() : &stdoutText;
             if (check.kind == "listing") {
                 std::string name = listing_name(example.arguments);
                 if (name != "-") actual = platform.file(name);
