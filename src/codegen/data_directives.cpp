@@ -190,6 +190,9 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
     } else if (size >= 256) {
         as.location.memoryLimit = static_cast<uint16_t>(size);
     } else {
+        if (as.diagnostics.keeps_positions()) {
+            as.diagnostics.set_subject(std::to_string(size) + ", allowed 0 to 16 or 256 to 32767");
+        }
         return ErrorCode::valueOutOfRange;
     }
     return ErrorCode::ok;
@@ -204,13 +207,13 @@ ErrorCode dir_cmap(Assembly& as, uint16_t) {
     }
     const ValueEntry& first = as.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (!in_byte_range(first.value)) return ErrorCode::valueOutOfRange;
+    if (!in_byte_range(first.value)) return out_of_range(as, first.value, -128, 255);
     if (is_form(as.operands.operandForm, CmapForm::fillAll)) {
         as.dataDirectives.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
     // A negative start index would name no entry of the map.
-    if (first.value < 0) return ErrorCode::valueOutOfRange;
+    if (first.value < 0) return out_of_range(as, first.value, 0, 255);
     ErrorCode result = store_map_items(as, static_cast<uint32_t>(first.value));
     as.values.clear();
     return result;
@@ -225,7 +228,8 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {
-        return ErrorCode::valueOutOfRange;
+        const uint16_t limit = as.location.memoryLimit;
+        return limit == 0 ? out_of_range(as, value, -32767, 65535) : out_of_range(as, value, 0, limit - 1);
     }
     as.location.startAddress = low16(value);
     statement.labelValue = as.location.startAddress;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assembly.h"
+#include "codegen/range_error.h"
 #include "listing/listing.h"
 
 namespace tolva {
@@ -93,7 +94,9 @@ ErrorCode struct_field(Assembly& as, StructField field) {
     if (field == StructField::ds) {
         ErrorCode result = pop_number(as.values, size);
         if (result != ErrorCode::ok) return give_up(as, result);
-        if (static_cast<int16_t>(size) < smallestSize) return give_up(as, ErrorCode::valueOutOfRange);
+        if (static_cast<int16_t>(size) < smallestSize) {
+            return give_up(as, out_of_range(as, static_cast<int16_t>(size), smallestSize, 32767));
+        }
     }
     std::string name;
     ErrorCode result = pop_name(as.values, name);
@@ -118,7 +121,7 @@ ErrorCode struct_space(Assembly& as, StructSpace space) {
             ErrorCode result = pop_number(as.values, value);
             if (result != ErrorCode::ok) return give_up(as, result);
             const auto alignment = static_cast<int16_t>(value);
-            if (alignment < smallestAlignment) return give_up(as, ErrorCode::valueOutOfRange);
+            if (alignment < smallestAlignment) return give_up(as, out_of_range(as, alignment, smallestAlignment, 32767));
             const auto n = static_cast<uint32_t>(alignment);
             offset = static_cast<uint16_t>(offset + (n - offset % n) % n);
             break;
@@ -127,7 +130,9 @@ ErrorCode struct_space(Assembly& as, StructSpace space) {
             uint16_t value = 0;
             ErrorCode result = pop_number(as.values, value);
             if (result != ErrorCode::ok) return give_up(as, result);
-            if (static_cast<int16_t>(value) < smallestSize) return give_up(as, ErrorCode::valueOutOfRange);
+            if (static_cast<int16_t>(value) < smallestSize) {
+                return give_up(as, out_of_range(as, static_cast<int16_t>(value), smallestSize, 32767));
+            }
             offset = static_cast<uint16_t>(offset + value);
             break;
         }
