@@ -206,6 +206,12 @@ void Diagnostics::defined(const Symbol& symbol) {
     firstDefinitions.try_emplace(collation_key(symbol.name), current_position(input.lineBuffer.data()));
 }
 
+void Diagnostics::explain_numeral(std::string_view numeral, uint32_t radix) {
+    if (keeps_positions()) {
+        set_subject("'" + std::string(numeral) + "' has a digit outside radix " + std::to_string(radix));
+    }
+}
+
 void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {
     if (!keeps_positions() || name.empty() || !subject.empty()) return;
     if (result != ErrorCode::redefinition && result != ErrorCode::phaseError) return;

@@ -89,6 +89,8 @@ class Diagnostics final : public DefinitionListener {
     }
     /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
     void defined(const Symbol& symbol) override;
+    /// Names a numeral with a digit outside the radix of its suffix in the GNU form.
+    void explain_numeral(std::string_view numeral, uint32_t radix);
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
     void explain_definition_error(std::string_view name, ErrorCode result);
 

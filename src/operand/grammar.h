@@ -200,7 +200,7 @@ private:
 };
 
 /// Number of productions (0 to 160).
-inline constexpr size_t productionCount = 161;
+inline constexpr size_t productionCount = 163;
 
 /// The operand grammar, one production per row, indexed by production number. Production 0 is never
 /// reduced: reaching the state after its <newline> accepts the statement.
@@ -370,12 +370,14 @@ inline constexpr std::array<Production, productionCount> productions = [] {
         /* 158 */ {primary,           {string},                                   string_value,    noArgument},
         /* 159 */ {primary,           {star},                                     location_value,  noArgument},
         /* 160 */ {primary,           {dollar},                                   location_value,  noArgument},
+        /* 161 */ {primary,           {hiFunction, leftParen, expr, rightParen},  unary_op,        PrefixOperator::highByte},
+        /* 162 */ {primary,           {loFunction, leftParen, expr, rightParen},  unary_op,        PrefixOperator::lowByte},
     }};
 }();
 
 namespace detail {
 /// Checks the shape of the table: production 0 is `line` -> `statement` <newline> and is the only one for
-/// `line`; right sides hold only tokens 1 to 105 and nonterminals 1 to 39; a production without an action
+/// `line`; right sides hold only tokens 1 to 107 and nonterminals 1 to 39; a production without an action
 /// has no argument.
 constexpr bool grammar_well_formed() {
     const Production& first = productions[0];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "assembly.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
@@ -14,6 +15,7 @@
 #include "operand/lexer_tables.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
+#include "statement/name_compare.h"
 #include "statement/word_lookup.h"
 
 namespace tolva {
@@ -103,6 +105,58 @@ Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
     return finish_number(as, p, value);
 }
 
+bool is_letter_or_digit(char c) { return ascii::is_letter(c) || ascii::is_digit(c); }
+
+/// The radix of an Intel suffix letter, or 0.
+uint32_t radix_of_suffix(char suffix) {
+    switch (ascii::to_lower(suffix)) {
+        case 'h': return 16;
+        case 'b': return 2;
+        case 'o':
+        case 'q': return 8;
+        case 'd': return 10;
+        default: return 0;
+    }
+}
+
+/// A numeral in the Intel form, from the decimal digit at `start` to `end`
+/// (letters and digits) whose last letter gives the radix: "0ffh", "101b",
+/// "377q", "12d". A digit out of the radix is an error that names the numeral.
+Token scan_intel_numeral(Assembly& as, const char* start, const char* end) {
+    const uint32_t radix = radix_of_suffix(end[-1]);
+    const char* p = start;
+    const uint32_t value = read_digits(p, radix);
+    if (p != end - 1) {
+        as.lexer.scanPosition = end;
+        as.diagnostics.explain_numeral(std::string_view(start, static_cast<size_t>(end - start)), radix);
+        return finish(as.lexer, badCharacter);
+    }
+    return finish_number(as, end, value);
+}
+
+/// A numeral whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex, "0b" binary and
+/// the digits of an Intel numeral. The specified forms read as they always have; a numeral they
+/// leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
+/// letter ("0bh" is 0x0b, "101b" is 5).
+Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
+    if (*p == '#') return scan_radix_numeral(as, p, value);
+    // The numeral starts after the character before its digits, which is no digit.
+    const char* start = p;
+    while (ascii::is_digit(start[-1])) --start;
+    const char* end = p;
+    while (is_letter_or_digit(*end)) ++end;
+    const char next = *p;
+    if ((next == 'x' || next == 'b') && value == 0) {
+        const char* specifiedEnd = p + 1;
+        read_digits(specifiedEnd, next == 'x' ? 16 : 2);
+        if (specifiedEnd == end || radix_of_suffix(end[-1]) == 0) return scan_radix_numeral(as, p, value);
+    } else if (radix_of_suffix(end[-1]) == 0) {
+        if (next == 'x' || next == 'b') return scan_radix_numeral(as, p, value);
+        return finish_number(as, p, value);
+    }
+    return scan_intel_numeral(as, start, end);
+}
+
 /// A numeral starting with the decimal digit at `p`.
 Token scan_numeral(Assembly& as, const char* p, bool) {
     uint32_t value = static_cast<uint32_t>(*p - '0');
@@ -112,7 +166,7 @@ Token scan_numeral(Assembly& as, const char* p, bool) {
         value = value * 10 + digit;
     }
     const char next = *p;
-    if (next == 'x' || next == 'b' || next == '#') return scan_radix_numeral(as, p, value);
+    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, p, value);
     return finish_number(as, p, value);
 }
 
@@ -146,6 +200,30 @@ Token scan_percent(Assembly& as, const char* p, bool) {
     return finish_number(as, p, value);
 }
 
+/// A string whose text, from `start`, holds its quote doubled, which stands for
+/// one quote: 'IT''S', "say ""hi""". The text is kept by the lexer.
+Token scan_string_with_doubled_quotes(Assembly& as, const char* start, char quote) {
+    LexerState& lexer = as.lexer;
+    std::string& text = lexer.unquotedText;
+    text.clear();
+    const char* p = start;
+    for (;;) {
+        if (*p == '\n' || *p == '\0' || text.size() >= maxStringLength) {
+            lexer.scanPosition = p;
+            return finish(lexer, badString);
+        }
+        if (*p == quote) {
+            if (p[1] != quote) break;
+            ++p;
+        }
+        text.push_back(*p++);
+    }
+    lexer.tokenText = text;
+    lexer.scanPosition = p + 1;
+    push_text(as, lexer.tokenText);
+    return finish(lexer, token::string);
+}
+
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
 Token scan_string(Assembly& as, const char* p, bool) {
     LexerState& lexer = as.lexer;
@@ -161,6 +239,7 @@ Token scan_string(Assembly& as, const char* p, bool) {
         lexer.scanPosition = p;
         return finish(lexer, badString);
     }
+    if (p[1] == quote) return scan_string_with_doubled_quotes(as, start, quote);
     lexer.scanPosition = p + 1;
     push_text(as, lexer.tokenText);
     return finish(lexer, token::string);
@@ -263,6 +342,44 @@ Token refuse_struct_body_keyword(Assembly& as) {
     return finish(as.lexer, token::newline);
 }
 
+/// Whether `token` is an operator, after which no expression starts: a prefix
+/// `hi` or `lo` cannot stand there, so `hi (` and `lo (` are functions.
+bool is_operator(Token token) {
+    switch (token) {
+        case token::bang: case token::notEqual: case token::percent: case token::ampersand:
+        case token::logicalAnd: case token::star: case token::plus: case token::minus: case token::slash:
+        case token::less: case token::shiftLeft: case token::lessEqual: case token::equal:
+        case token::greater: case token::greaterEqual: case token::shiftRight: case token::caret:
+        case token::bar: case token::logicalOr: case token::tilde:
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// Whether a "(" follows `p`, after any blanks.
+bool parenthesis_follows(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p == '(';
+}
+
+/// The function token of `hi` or `lo` after an operator, before a "(" (0 otherwise).
+Token byte_function_of_keyword(const LexerState& lexer, Token keyword) {
+    if (keyword != token::keywordHi && keyword != token::keywordLo) return 0;
+    if (!is_operator(lexer.previousToken) || !parenthesis_follows(lexer.scanPosition)) return 0;
+    return keyword == token::keywordHi ? token::hiFunction : token::loFunction;
+}
+
+/// The function token of the name `high` or `low` before a "(" (0 for any other name).
+Token byte_function_of_name(const LexerState& lexer) {
+    const std::string_view name = lexer.tokenText;
+    if (name.size() != 3 && name.size() != 4) return 0;
+    if (!parenthesis_follows(lexer.scanPosition)) return 0;
+    if (name_compare(name, "high", true) == 0) return token::hiFunction;
+    if (name_compare(name, "low", true) == 0) return token::loFunction;
+    return 0;
+}
+
 /// The end of the name that starts at `p`: its first character and the name characters after it, at
 /// most maxNameLength in all (the rest of a longer name starts the next token).
 const char* name_end(const char* p) {
@@ -281,15 +398,26 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const Token keyword = word_meaning(text, as.options.ignoreCase).keyword;
+    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
+    lexer.tokenMnemonic = meaning.mnemonic;
+    const Token keyword = meaning.keyword;
     if (keyword != 0) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
-        if (!lexer.in_struct_body()) return finish(lexer, structWord ? token::identifier : keyword);
+        if (!lexer.in_struct_body()) {
+            if (structWord) return finish(lexer, token::identifier);
+            if (const Token function = byte_function_of_keyword(lexer, keyword); function != 0 && !statementLevel) {
+                return finish(lexer, function);
+            }
+            return finish(lexer, keyword);
+        }
         if (structWord) return finish(lexer, keyword);
         return refuse_struct_body_keyword(as);
     }
     if (statementLevel || lexer.tokenAtLineStart) return finish(lexer, token::identifier);
     if (lexer.in_struct_body()) return push_struct_body_name(as);
+    if (*end == '(' || *end == ' ') {
+        if (const Token function = byte_function_of_name(lexer); function != 0) return finish(lexer, function);
+    }
     return look_up_name(as);
 }
 

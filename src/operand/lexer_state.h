@@ -4,11 +4,14 @@
 // what it knows of the tokens it returned last.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "operand/tokens.h"
 
 namespace tolva {
+
+struct MnemonicEntry;
 
 struct LexerState {
     /// An empty text: the line has been finished or given up.
@@ -23,6 +26,12 @@ struct LexerState {
     /// The text of the last name (at most 31 characters) or string (at most
     /// 250), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
+    /// The text of a string that doubles its quote, with one quote for each pair;
+    /// `tokenText` shows it.
+    std::string unquotedText;
+    /// The mnemonic table row that the last name would be at the start of a
+    /// statement, or null: the word lookup that finds keywords finds it too.
+    const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
 

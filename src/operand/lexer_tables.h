@@ -51,7 +51,7 @@ constexpr std::array<uint8_t, 256> make_actions() {
     actions[';'] = action::comment;
     actions['*'] = action::star;
     // The single-character operators: their token is the token whose text is that character.
-    for (size_t t = static_cast<size_t>(token::firstLiteral); t < tokenNames.size(); ++t) {
+    for (size_t t = static_cast<size_t>(token::firstLiteral); t <= static_cast<size_t>(token::lastLiteral); ++t) {
         const std::string_view text = tokenNames[t];
         if (text.size() == 1 && std::string_view("#()+,-/:=@[]^~").find(text[0]) != std::string_view::npos) {
             actions[static_cast<unsigned char>(text[0])] = static_cast<uint8_t>(t);

@@ -8,11 +8,11 @@
 
 namespace tolva {
 
-/// A token: 1 to 105 as named below, 1000 end of input, negative values lexical errors.
+/// A token: 1 to 107 as named below, 1000 end of input, negative values lexical errors.
 using Token = int16_t;
 
-/// Number of token numbers that have a name (0 to 105).
-inline constexpr size_t tokenCount = 106;
+/// Number of token numbers that have a name (0 to 107).
+inline constexpr size_t tokenCount = 108;
 
 /// The name of every token, indexed by token number: the pseudo-terminals 0 to 31 in angle brackets,
 /// then the literal tokens 32 to 105 as their source text, in ascending byte order. The keywords
@@ -32,6 +32,8 @@ inline constexpr std::array<std::string_view, tokenCount> tokenNames = {
     "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "rb0", "rb1", "struct", "t", "tcnt", "tcnti", "timer",
     // 103 to 105: operators
     "|", "||", "~",
+    // 106 and 107: hi or high, lo or low, read as a function of what follows in parentheses
+    "<hi()>", "<lo()>",
 };
 
 /// The token whose name is `name`. Used to define the named constants below from the table itself, so a
@@ -54,6 +56,10 @@ inline constexpr Token string = token_named("<string>");
 inline constexpr Token newline = token_named("<newline>");
 inline constexpr Token newline2 = token_named("<newline2>");  ///< end of line in a struct body
 inline constexpr Token identifier = token_named("<identifier>");
+/// `hi (` or `lo (` after an operator, `high (` or `low (` anywhere in an operand: the function
+/// of the parenthesised expression, where the prefix `hi` and `lo` could not stand.
+inline constexpr Token hiFunction = token_named("<hi()>");
+inline constexpr Token loFunction = token_named("<lo()>");
 
 // Statement classes: the first token of each parse, taken from the mnemonic's row.
 inline constexpr Token structClass = token_named("<struct>");
@@ -164,8 +170,9 @@ inline constexpr Token keywordTimer = token_named("timer");
 /// End of input: returned by every call after the input's last end-of-line token.
 inline constexpr Token endOfInput = 1000;
 
-/// The first literal token; the tokens below it are pseudo-terminals.
+/// The literal tokens, inclusive at both ends; the tokens around them are pseudo-terminals.
 inline constexpr Token firstLiteral = bang;
+inline constexpr Token lastLiteral = tilde;
 /// The keyword range, inclusive at both ends.
 inline constexpr Token firstKeyword = keywordA;
 inline constexpr Token lastKeyword = keywordTimer;
@@ -194,7 +201,7 @@ constexpr int compare_bytes(std::string_view left, std::string_view right) {
 namespace detail {
 /// True when the literal texts 32 to 105 are in strictly ascending byte order.
 constexpr bool literal_tokens_ascending() {
-    for (size_t i = static_cast<size_t>(token::firstLiteral) + 1; i < tokenNames.size(); ++i) {
+    for (size_t i = static_cast<size_t>(token::firstLiteral) + 1; i <= static_cast<size_t>(token::lastLiteral); ++i) {
         if (compare_bytes(tokenNames[i - 1], tokenNames[i]) >= 0) {
             return false;
         }

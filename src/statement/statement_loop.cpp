@@ -78,9 +78,7 @@ void report_invalid_mnemonic(Assembly& as) {
 }
 
 /// The mnemonic table row of the name just read, or null.
-const MnemonicEntry* mnemonic_of_token(const Assembly& as) {
-    return mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase);
-}
+const MnemonicEntry* mnemonic_of_token(const Assembly& as) { return as.lexer.tokenMnemonic; }
 
 /// What follows the label of a statement: the row to assemble, or nothing
 /// when the statement ends here (the label is still defined).

@@ -35,21 +35,46 @@ ParseAction reduce(uint16_t production, std::span<const Production> grammar = pr
     return {Kind::reduce, production, Reduction(grammar[production])};
 }
 
-TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
-    const ParseTables& tables = parse_tables();
-    ASSERT_EQ(tables.state_count(), 261u);
-    EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
-    EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
+size_t shifts_of(const ParseTables& tables) {
     size_t shifts = 0;
-    for (const ParseAction& action : tables.actions) {
-        shifts += action.kind == Kind::shift;
-    }
+    for (const ParseAction& action : tables.actions) shifts += action.kind == Kind::shift;
+    return shifts;
+}
+
+size_t gotos_of(const ParseTables& tables) {
     size_t gotos = 0;
-    for (uint16_t target : tables.gotos) {
-        gotos += target != noState;
+    for (uint16_t target : tables.gotos) gotos += target != noState;
+    return gotos;
+}
+
+/// The states that shift `token`.
+std::vector<size_t> states_shifting(const ParseTables& tables, Token token) {
+    std::vector<size_t> states;
+    for (size_t state = 0; state < tables.state_count(); ++state) {
+        if (tables.actions[ParseTables::column(token) * tables.state_count() + state].kind == Kind::shift) {
+            states.push_back(state);
+        }
     }
-    EXPECT_EQ(shifts, 707u);
-    EXPECT_EQ(gotos, 395u);
+    return states;
+}
+
+TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
+    // Without the two functions hi( and lo( (the last two productions) the automaton is the one the
+    // specified grammar has always had.
+    const ParseTables specified = build_parse_tables(std::span(productions).first(productionCount - 2));
+    ASSERT_EQ(specified.state_count(), 261u);
+    EXPECT_EQ(specified.actions.size(), 261u * tokenCount);
+    EXPECT_EQ(specified.gotos.size(), 261u * nonterminalCount);
+    EXPECT_EQ(shifts_of(specified), 707u);
+    EXPECT_EQ(gotos_of(specified), 395u);
+
+    // Each function adds four states: after the function, "(", the expression and ")"; and it is
+    // shifted wherever a primary may start, which is where a <number> is shifted.
+    const ParseTables& tables = parse_tables();
+    ASSERT_EQ(tables.state_count(), 269u);
+    EXPECT_EQ(tables.actions.size(), 269u * tokenCount);
+    EXPECT_EQ(states_shifting(tables, token::hiFunction), states_shifting(tables, token::number));
+    EXPECT_EQ(states_shifting(tables, token::loFunction), states_shifting(tables, token::number));
 }
 
 TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
