@@ -233,6 +233,51 @@ TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
     EXPECT_GT(checked, 80u);
 }
 
+/// The object, zero-filled, of a source assembled in memory with the example files beside it.
+std::string zero_filled_object(const fs::path& examples, const std::string& sourceName, const std::string& source) {
+    MemoryRun run;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.is_regular_file()) run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
+    }
+    run.platform.add_file(sourceName, source);
+    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-z", "-oout.bin", sourceName}), 0)
+        << sourceName << ":\n" << run.platform.standard_output_text();
+    const std::string* object = run.platform.file("out.bin");
+    return object == nullptr ? std::string() : *object;
+}
+
+TEST(ExternalTools, D48OutputOfTheExamplesReassembles) {
+    if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
+    const fs::path examples = fs::path(TOLVA_CASES_DIR).parent_path().parent_path() / "examples";
+    // d48 is told where the data of a program lies, as the sources say: timer.a48 has an
+    // 8-byte table at 0x300 and the text "hi",0 at 0x380. Unused memory is zero in both
+    // objects, since d48 leaves out some runs of zero bytes (the second byte of "nop 2").
+    const std::map<std::string, std::string> dataRanges = {{"timer", "b 300-307\nb 380-382\n"}};
+    size_t intelNumerals = 0;
+    for (const char* name : {"blink", "timer", "keypad", "serial", "lights"}) {
+        const std::string original = zero_filled_object(examples, std::string(name) + ".a48",
+                                                        read_file(examples / (std::string(name) + ".a48")));
+        ASSERT_FALSE(original.empty()) << name;
+        fs::path dir = scratch_dir(std::string("d48-again-") + name);
+        std::ofstream(dir / "out.bin", std::ios::binary) << original;
+        if (auto ranges = dataRanges.find(name); ranges != dataRanges.end()) {
+            std::ofstream(dir / "out.ctl") << ranges->second;
+        }
+        ASSERT_EQ(std::system(("cd " + dir.string() + " && d48 -b -d out.bin >/dev/null 2>&1").c_str()), 0);
+        const std::string disassembly = read_file(dir / "out.d48");
+        for (size_t at = disassembly.find("h,"); at != std::string::npos; at = disassembly.find("h,", at + 1)) {
+            ++intelNumerals;
+        }
+        for (size_t at = disassembly.find("h\t"); at != std::string::npos; at = disassembly.find("h\t", at + 1)) {
+            ++intelNumerals;
+        }
+        EXPECT_EQ(zero_filled_object(examples, "again.a48", disassembly), original) << name;
+        fs::remove_all(dir);
+    }
+    // The listings are written with numbers such as 0c8h, which the check is about.
+    EXPECT_GT(intelNumerals, 10u);
+}
+
 TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
     if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
     const fs::path cases = TOLVA_CASES_DIR;
