@@ -141,8 +141,9 @@ Token scan_intel_numeral(Assembly& as, const char* start, const char* end) {
 Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
     if (*p == '#') return scan_radix_numeral(as, p, value);
     // The numeral starts after the character before its digits, which is no digit.
+    const char* const line = as.input.lineBuffer.data();
     const char* start = p;
-    while (ascii::is_digit(start[-1])) --start;
+    while (start > line && ascii::is_digit(start[-1])) --start;
     const char* end = p;
     while (is_letter_or_digit(*end)) ++end;
     const char next = *p;
