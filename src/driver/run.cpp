@@ -9,6 +9,7 @@
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "statement/word_lookup.h"
 #include "driver/pass_start.h"
 #include "driver/settling.h"
 #include "exit_status.h"
@@ -163,6 +164,8 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
+    as.location.memoryLimit = as.options.memorySize;
+    as.lexer.words = &word_table(as.options.instructionSet);
     if (as.diagnostics.keeps_positions()) as.symbols.listen(&as.diagnostics);
     if (as.options.disableOptimizations) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;

@@ -281,7 +281,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const Token keyword = word_meaning(text, as.options.ignoreCase).keyword;
+    const Token keyword = word_meaning(text, as.options.ignoreCase, *lexer.words).keyword;
     if (keyword != 0) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
         if (!lexer.in_struct_body()) return finish(lexer, structWord ? token::identifier : keyword);

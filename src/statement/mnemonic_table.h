@@ -14,6 +14,7 @@
 #include "codegen/structs.h"
 #include "error_code.h"
 #include "input/include_directive.h"
+#include "instruction_set.h"
 #include "listing/listing_directives.h"
 #include "macro/macro_directives.h"
 #include "operand/tokens.h"
@@ -22,6 +23,8 @@ namespace tolva {
 
 /// The operation that assembles a statement: called with its row's argument, returns ok or an error.
 using Handler = ErrorCode (*)(Assembly& as, uint16_t argument);
+
+struct WordTable;
 
 /// Whether a statement may or must carry a label.
 enum class LabelRule : uint8_t {
@@ -146,14 +149,22 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"xrl",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x00D0},
 });
 
+/// The rows that only the UPI chips have: the jumps on the flags of the data
+/// bus buffer. Neither condition has an inverse, so neither jump has a long form.
+inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
+    {"jnibf",   token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x00D6},
+    {"jobf",    token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x0086},
+});
+
 /// The row of "label = expression": the same as `set`, but never found by name.
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
 static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named rows");
 
-/// The row whose name equals `word` (ASCII case ignored when `ignoreCase`),
-/// null when there is none; a lookup through `word_meaning`.
-const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase);
+/// The row whose name equals `word` (ASCII case ignored when `ignoreCase`)
+/// among the rows of the instruction set, null when there is none; a lookup
+/// through `word_meaning`.
+const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table);
 
 }  // namespace tolva

@@ -79,7 +79,7 @@ void report_invalid_mnemonic(Assembly& as) {
 
 /// The mnemonic table row of the name just read, or null.
 const MnemonicEntry* mnemonic_of_token(const Assembly& as) {
-    return mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase);
+    return mnemonic_lookup(as.lexer.tokenText, as.options.ignoreCase, *as.lexer.words);
 }
 
 /// What follows the label of a statement: the row to assemble, or nothing

@@ -37,9 +37,9 @@ ParseAction reduce(uint16_t production, std::span<const Production> grammar = pr
 
 TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     const ParseTables& tables = parse_tables();
-    ASSERT_EQ(tables.state_count(), 261u);
-    EXPECT_EQ(tables.actions.size(), 261u * tokenCount);
-    EXPECT_EQ(tables.gotos.size(), 261u * nonterminalCount);
+    ASSERT_EQ(tables.state_count(), 267u);
+    EXPECT_EQ(tables.actions.size(), 267u * tokenCount);
+    EXPECT_EQ(tables.gotos.size(), 267u * nonterminalCount);
     size_t shifts = 0;
     for (const ParseAction& action : tables.actions) {
         shifts += action.kind == Kind::shift;
@@ -48,7 +48,7 @@ TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
     for (uint16_t target : tables.gotos) {
         gotos += target != noState;
     }
-    EXPECT_EQ(shifts, 707u);
+    EXPECT_EQ(shifts, 719u);
     EXPECT_EQ(gotos, 395u);
 }
 
@@ -71,13 +71,13 @@ TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
     EXPECT_EQ(shift_target(tables, static_cast<size_t>(afterBytelist), token::string), static_cast<int>(state));
 
     // A string alone in a byte list stays a byte item; with any other look-ahead it is a primary, also
-    // with a token outside 1 to 105.
+    // with a token outside 1 to 109.
     for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
         const bool byteItem = t == token::newline || t == token::comma;
-        EXPECT_EQ(tables.action(state, t), reduce(byteItem ? 117 : 158)) << "token " << t;
+        EXPECT_EQ(tables.action(state, t), reduce(byteItem ? 121 : 162)) << "token " << t;
     }
-    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(158));
-    EXPECT_EQ(tables.action(state, 200), reduce(158));
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(162));
+    EXPECT_EQ(tables.action(state, 200), reduce(162));
 
     // In an expression a string only completes primary, so that state is a different one.
     const int afterExpression = shift_target(tables, 0, token::expression);
@@ -85,7 +85,7 @@ TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
     const int stringInExpression = shift_target(tables, static_cast<size_t>(afterExpression), token::string);
     ASSERT_GE(stringInExpression, 0);
     EXPECT_NE(stringInExpression, static_cast<int>(state));
-    EXPECT_EQ(tables.action(static_cast<size_t>(stringInExpression), token::newline), reduce(158));
+    EXPECT_EQ(tables.action(static_cast<size_t>(stringInExpression), token::newline), reduce(162));
 }
 
 TEST(LrAutomaton, StartStateLeadsThroughStatementAndNewlineToTheOnlyAcceptingState) {
