@@ -9,7 +9,6 @@
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
-#include "statement/word_lookup.h"
 #include "driver/pass_start.h"
 #include "driver/settling.h"
 #include "exit_status.h"
@@ -20,6 +19,7 @@
 #include "output/object_writer.h"
 #include "product.h"
 #include "statement/statement_loop.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 

@@ -17,8 +17,8 @@ namespace tolva {
 
 namespace {
 
-/// Above this width the page header also carries the copyright notice, when
-/// it names no chip.
+/// Above this width, and the room a chip's name takes, the page header also
+/// carries the copyright notice.
 constexpr int narrowHeaderWidth = 90;
 
 /// The banner, the chip that "--cpu" named, the copyright notice where there

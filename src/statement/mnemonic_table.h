@@ -14,7 +14,6 @@
 #include "codegen/structs.h"
 #include "error_code.h"
 #include "input/include_directive.h"
-#include "instruction_set.h"
 #include "listing/listing_directives.h"
 #include "macro/macro_directives.h"
 #include "operand/tokens.h"
@@ -23,8 +22,6 @@ namespace tolva {
 
 /// The operation that assembles a statement: called with its row's argument, returns ok or an error.
 using Handler = ErrorCode (*)(Assembly& as, uint16_t argument);
-
-struct WordTable;
 
 /// Whether a statement may or must carry a label.
 enum class LabelRule : uint8_t {
@@ -162,8 +159,10 @@ inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule:
 
 static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named rows");
 
+struct WordTable;
+
 /// The row whose name equals `word` (ASCII case ignored when `ignoreCase`)
-/// among the rows of the instruction set, null when there is none; a lookup
+/// among the words of the table's instruction set, null when there is none; a lookup
 /// through `word_meaning`.
 const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table);
 

@@ -84,8 +84,8 @@ constexpr auto make_words() {
     return words;
 }
 
-template <InstructionSet set>
-constexpr auto wordsOf = make_words<set>();
+constexpr auto mcs48Words = make_words<InstructionSet::mcs48>();
+constexpr auto upiWords = make_words<InstructionSet::upi>();
 
 /// The length and the first and last bytes: enough to spread the words, and
 /// as cheap for a long name as for a short one. The last byte is shifted, so
@@ -103,8 +103,8 @@ constexpr size_t hash(std::string_view text) {
 /// free slot after it, so a search ends at the word or at a free slot.
 /// With more than three slots a word, probes are short.
 constexpr size_t slotCount = 512;
-static_assert(slotCount >= 3 * wordsOf<InstructionSet::mcs48>.size());
-static_assert(slotCount >= 3 * wordsOf<InstructionSet::upi>.size());
+static_assert(slotCount >= 3 * mcs48Words.size());
+static_assert(slotCount >= 3 * upiWords.size());
 
 using Slots = std::array<const Word*, slotCount>;
 
@@ -118,9 +118,6 @@ constexpr Slots make_slots(std::span<const Word> words) {
     return slots;
 }
 
-template <InstructionSet set>
-constexpr Slots slotsOf = make_slots(wordsOf<set>);
-
 constexpr const Word* find_word(const Slots& slots, std::string_view text, bool ignoreCase) {
     for (size_t slot = hash(text) % slotCount; slots[slot] != nullptr; slot = (slot + 1) % slotCount) {
         if (names_equal(slots[slot]->name, text, ignoreCase)) return slots[slot];
@@ -130,14 +127,11 @@ constexpr const Word* find_word(const Slots& slots, std::string_view text, bool 
 
 /// Each word is found as itself in both modes: no two words are equal when
 /// case is ignored, and none is hidden behind another.
-template <InstructionSet set>
-constexpr bool every_word_is_its_own() {
-    return std::all_of(wordsOf<set>.begin(), wordsOf<set>.end(), [](const Word& word) {
-        return find_word(slotsOf<set>, word.name, false) == &word && find_word(slotsOf<set>, word.name, true) == &word;
+constexpr bool every_word_is_its_own(std::span<const Word> words, const Slots& slots) {
+    return std::all_of(words.begin(), words.end(), [&slots](const Word& word) {
+        return find_word(slots, word.name, false) == &word && find_word(slots, word.name, true) == &word;
     });
 }
-static_assert(every_word_is_its_own<InstructionSet::mcs48>());
-static_assert(every_word_is_its_own<InstructionSet::upi>());
 
 }  // namespace
 
@@ -148,12 +142,14 @@ struct WordTable {
 
 namespace {
 
-constexpr WordTable mcs48Words{slotsOf<InstructionSet::mcs48>};
-constexpr WordTable upiWords{slotsOf<InstructionSet::upi>};
+constexpr WordTable mcs48Table{make_slots(mcs48Words)};
+constexpr WordTable upiTable{make_slots(upiWords)};
+static_assert(every_word_is_its_own(mcs48Words, mcs48Table.slots));
+static_assert(every_word_is_its_own(upiWords, upiTable.slots));
 
 }  // namespace
 
-const WordTable& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiWords : mcs48Words; }
+const WordTable& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiTable : mcs48Table; }
 
 WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordTable& table) {
     const Word* found = find_word(table.slots, word, ignoreCase);
