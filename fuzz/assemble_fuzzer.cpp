@@ -1,7 +1,8 @@
 // Fuzz target: one whole assembly in memory.
 //
 // Input layout: byte 0 holds option switches, byte 1 the object format, the
-// kind of the included file and the error format; the rest is the main
+// kind of the included file, the error format and the chip (an 8048 or a
+// UPI-42); the rest is the main
 // source, then a 0 byte, then the included file. A pass stops after 50 errors. Besides "no crash, no leak", every run checks:
 // the exit status is a documented one; a clean Intel-hex run wrote records
 // that parse, whose checksums hold and whose bytes are those of the memory
@@ -40,6 +41,7 @@ std::vector<std::string> options_from(uint8_t switches, uint8_t kinds) {
     if (format == 1) options.push_back("-s1");
     if (format == 2) options.push_back("-s2");
     if (kinds & 0x10) options.push_back("--error-format=gnu");
+    if (kinds & 0x20) options.push_back("--cpu=8042");
     options.push_back("main.a48");
     return options;
 }

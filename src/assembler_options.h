@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "instruction_set.h"
+
 namespace tolva {
 
 /// The listing level of a pass for which no listing was requested.
@@ -56,6 +58,9 @@ struct AssemblerOptions {
     uint32_t errorLimit = defaultErrorLimit;  // "--max-errors=0" gives no limit
     std::string dependencyName;    // "--deps=": where the make rule goes, empty for none
     std::string dependencyTarget;  // "--deps-target=": the rule's target instead of the object file
+    std::string cpuName;           // "--cpu=": the chip as named, for the listing; empty without the option
+    InstructionSet instructionSet = InstructionSet::mcs48;
+    uint16_t memorySize = mcs48MemorySize;  // the chip's, in force until a memsize
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.

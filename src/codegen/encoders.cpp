@@ -10,6 +10,7 @@
 #include "codegen/emitter.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
+#include "instruction_set.h"
 #include "operand/operand_forms.h"
 #include "operand/register_codes.h"
 #include "codegen/encoders.h"
@@ -23,6 +24,9 @@ constexpr uint16_t twoCycles = 30;
 constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
+
+// The opcode of "en i", the argument of the en row; dis has another.
+constexpr uint16_t enableOpcode = 0x05;
 
 // The base opcodes of the ALU rows, which select the immediate and port forms.
 constexpr uint16_t aluAdd = 0x60;
@@ -46,6 +50,11 @@ bool is_indirect(RegisterCode code) { return code == RegisterCode::atR0 || code 
 bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && code <= RegisterCode::p7; }
 /// p1, p2 and bus, the ports of anl, orl and outl.
 bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
+
+bool is_upi(const Assembly& as) { return as.options.instructionSet == InstructionSet::upi; }
+
+/// Whether the chip has the port: the UPI chips have the data bus buffer in place of the bus.
+bool has_port(const Assembly& as, RegisterCode port) { return port != RegisterCode::bus || !is_upi(as); }
 
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
 ErrorCode check_data_byte(Assembly& as, const ValueEntry& entry) {
@@ -84,6 +93,7 @@ std::optional<uint8_t> port_to_a_opcode(RegisterCode port) {
     case RegisterCode::p1: return 0x09;
     case RegisterCode::p2: return 0x0A;
     case RegisterCode::bus: return 0x08;
+    case RegisterCode::dbb: return 0x22;
     default: break;
     }
     if (is_expander_port(port)) return static_cast<uint8_t>(0x0C + offset_from(port, RegisterCode::p4));
@@ -97,6 +107,7 @@ std::optional<uint8_t> a_to_port_opcode(RegisterCode port) {
     case RegisterCode::p1: return 0x39;
     case RegisterCode::p2: return 0x3A;
     case RegisterCode::bus: return 0x02;
+    case RegisterCode::dbb: return 0x02;
     default: break;
     }
     if (is_expander_port(port)) return static_cast<uint8_t>(0x3C + offset_from(port, RegisterCode::p4));
@@ -130,10 +141,12 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
     }
 }
 
-/// Emits a one-byte port transfer and sets the clocks: one cycle for the timer, else `portClocks`.
+/// Emits a one-byte port transfer and sets the clocks: one cycle for the timer
+/// and the data bus buffer, else `portClocks`.
 ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, RegisterCode port, uint16_t portClocks) {
-    if (!opcode) return ErrorCode::syntaxError;
-    as.statement.cycles = port == RegisterCode::timer ? oneCycle : portClocks;
+    if (!opcode || !has_port(as, port)) return ErrorCode::syntaxError;
+    const bool oneCyclePort = port == RegisterCode::timer || port == RegisterCode::dbb;
+    as.statement.cycles = oneCyclePort ? oneCycle : portClocks;
     return as.emitter.emit_byte(*opcode);
 }
 
@@ -179,7 +192,9 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
         const ValueEntry& data = as.values.top();
         if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
         const RegisterCode port = register_code(below_top(as));
-        if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
+        if (!is_standard_port(port) || !has_port(as, port) || (argument != aluAnl && argument != aluOrl)) {
+            return ErrorCode::syntaxError;
+        }
         const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
         // bus adds 0, p1 and p2 add 1 and 2.
         const auto offset =
@@ -285,9 +300,20 @@ ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
     }
 }
 
+/// Whether the source of en or dis is one that only en takes: dma and flags.
+bool is_enable_only(const ValueEntry& source) {
+    const RegisterCode code = register_code(source);
+    return code == RegisterCode::dmaRequest || code == RegisterCode::bufferFlags;
+}
+
 ErrorCode encode_en_dis(Assembly& as, uint16_t argument) {
     // One byte per listed source, in the order written; the code of each
-    // source (externalInterrupt, timerInterrupt) is its opcode's offset.
+    // source (externalInterrupt, timerInterrupt, ...) is its opcode's offset.
+    if (argument != enableOpcode) {
+        for (size_t i = 0; i < as.values.size(); ++i) {
+            if (is_enable_only(as.values.at(i))) return ErrorCode::syntaxError;
+        }
+    }
     for (size_t i = 0; i < as.values.size(); ++i) as.emitter.emit_byte(argument + low8(as.values.at(i).value));
     return ErrorCode::ok;
 }
@@ -366,13 +392,16 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
     case MoveForm::aFromIndirectA:  // move from the current program memory page
         as.statement.cycles = twoCycles;
         return as.emitter.emit_byte(0xA3);
+    case MoveForm::stsFromA: return as.emitter.emit_byte(0x90);
     default: return ErrorCode::syntaxError;
     }
 }
 
 ErrorCode encode_sel(Assembly& as, uint16_t) {
-    // The form is the bank's bits in the opcode.
-    switch (static_cast<BankForm>(as.operands.operandForm)) {
+    // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
+    const auto bank = static_cast<BankForm>(as.operands.operandForm);
+    if ((bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1) && is_upi(as)) return ErrorCode::syntaxError;
+    switch (bank) {
     case BankForm::registerBank0:
     case BankForm::registerBank1:
     case BankForm::memoryBank0:

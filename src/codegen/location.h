@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "codegen/segments.h"
+#include "instruction_set.h"
 
 namespace tolva {
 
@@ -15,7 +16,7 @@ struct Location {
     /// The location counters of the code, data and bss segments while they are not current.
     std::array<uint16_t, 3> segmentCounters{};
     /// Target memory size in bytes; 0 means the full 64 KiB. Survives into pass 2.
-    uint16_t memoryLimit = 4096;
+    uint16_t memoryLimit = mcs48MemorySize;
     /// The program start address from `end`; 0xFFFF means none was given. Survives into pass 2.
     uint16_t startAddress = 0xFFFF;
 

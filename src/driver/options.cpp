@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ascii.h"
+#include "driver/cpu_models.h"
 #include "exit_status.h"
 
 namespace tolva {
@@ -42,7 +43,8 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 };
 
 // The long options, shown by "--help" after the specified help.
-constexpr std::array<std::string_view, 6> longOptionHelpLines = {
+constexpr std::array<std::string_view, 7> longOptionHelpLines = {
+    "--cpu=C          : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
     "--error-format=F : Diagnostics in form F, classic (the default) or gnu",
     "--max-errors=N   : Stop a pass after N errors, 0 for no limit (default 100000)",
     "--deps=FILE      : Write a make rule of the files read to FILE",
@@ -229,6 +231,12 @@ class CommandLineParser {
             std::optional<uint32_t> limit = read_count(value);
             if (!limit) invalid_long_option(argument);
             options.errorLimit = *limit;
+        } else if (value_of("--cpu=", value)) {
+            const CpuModel* model = find_cpu_model(value);
+            if (model == nullptr) invalid_long_option(argument);
+            options.cpuName = std::string(model->name);
+            options.instructionSet = model->instructionSet;
+            options.memorySize = model->memorySize;
         } else if (value_of("--deps=", value)) {
             if (value.empty()) invalid_long_option(argument);
             options.dependencyName = std::string(value);

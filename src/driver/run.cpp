@@ -19,6 +19,7 @@
 #include "output/object_writer.h"
 #include "product.h"
 #include "statement/statement_loop.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 
@@ -163,6 +164,8 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
+    as.location.memoryLimit = as.options.memorySize;
+    as.lexer.words = &word_table(as.options.instructionSet);
     if (as.diagnostics.keeps_positions()) as.symbols.listen(&as.diagnostics);
     if (as.options.disableOptimizations) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;

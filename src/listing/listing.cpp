@@ -17,14 +17,19 @@ namespace tolva {
 
 namespace {
 
-/// Above this width the page header also carries the copyright notice.
+/// Above this width, and the room a chip's name takes, the page header also
+/// carries the copyright notice.
 constexpr int narrowHeaderWidth = 90;
 
+/// The banner, the chip that "--cpu" named, the copyright notice where there
+/// is room, and the page number at the right margin.
 void write_header_line(ListingState& listing, const AssemblerOptions& options) {
     int width = options.pageWidth;
     std::string line = options.banner;
-    int spaces = width - static_cast<int>(options.banner.size()) - 10;
-    if (width > narrowHeaderWidth) {
+    if (!options.cpuName.empty()) line.append("  CPU ").append(options.cpuName);
+    const int chipRoom = static_cast<int>(line.size() - options.banner.size());
+    int spaces = width - static_cast<int>(line.size()) - 10;
+    if (width > narrowHeaderWidth + chipRoom) {
         line.append("  ").append(copyrightLine);
         spaces -= static_cast<int>(copyrightLine.size()) + 2;
     }

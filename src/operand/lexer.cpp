@@ -399,7 +399,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     lexer.tokenText = text;
     lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
 
-    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase);
+    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase, *lexer.words);
     lexer.tokenMnemonic = meaning.mnemonic;
     const Token keyword = meaning.keyword;
     if (keyword != 0) {

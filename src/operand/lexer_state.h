@@ -7,13 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "instruction_set.h"
 #include "operand/tokens.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 
 struct MnemonicEntry;
 
 struct LexerState {
+    /// The keywords and mnemonics of the run's instruction set.
+    const WordTable* words = &word_table(InstructionSet::mcs48);
+
     /// An empty text: the line has been finished or given up.
     static constexpr const char* emptyText = "";
 

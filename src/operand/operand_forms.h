@@ -39,6 +39,7 @@ enum class MoveForm : int16_t {
     portFromA = 9,
     aFromIndirectA = 10,  ///< a,@a
     registerFromImmediate = 11,
+    stsFromA = 12,  ///< sts,a: the status register of a UPI chip
 };
 
 /// The <select> class: the bank's bits, as they stand in the opcode of sel.

@@ -28,9 +28,13 @@ enum class RegisterCode : int32_t {
     p5 = 15,
     p6 = 16,
     p7 = 17,
-    // Interrupt sources of en and dis: the offset of each one's opcode from the row's argument.
-    externalInterrupt = 0x00,  ///< i, ext
-    timerInterrupt = 0x20,     ///< a timer name
+    dbb = 18,  ///< the data bus buffer of a UPI chip
+    // Sources of en and dis: the low byte is the offset of each one's opcode from the row's argument.
+    // The grammar holds a code in a signed byte, so the offsets 0xe0 and 0xf0 are negative here.
+    externalInterrupt = 0x00,   ///< i, ext
+    timerInterrupt = 0x20,      ///< a timer name
+    dmaRequest = 0xE0 - 0x100,  ///< dma: en only, on a UPI chip
+    bufferFlags = 0xF0 - 0x100, ///< flags: en only, on a UPI chip
 };
 
 /// The value of a register-code entry for `code`.

@@ -8,15 +8,15 @@
 
 namespace tolva {
 
-/// A token: 1 to 107 as named below, 1000 end of input, negative values lexical errors.
+/// A token: 1 to 111 as named below, 1000 end of input, negative values lexical errors.
 using Token = int16_t;
 
-/// Number of token numbers that have a name (0 to 107).
-inline constexpr size_t tokenCount = 108;
+/// Number of token numbers that have a name (0 to 111).
+inline constexpr size_t tokenCount = 112;
 
 /// The name of every token, indexed by token number: the pseudo-terminals 0 to 31 in angle brackets,
-/// then the literal tokens 32 to 105 as their source text, in ascending byte order. The keywords
-/// 59 to 102 are a sorted sub-range of this table.
+/// then the literal tokens 32 to 109 as their source text, in ascending byte order. The keywords
+/// 59 to 106 are a sorted sub-range of this table.
 inline constexpr std::array<std::string_view, tokenCount> tokenNames = {
     // 0 to 31: pseudo-terminals and statement classes
     "<error>", "<number>", "<string>", "<newline>", "<newline2>", "<identifier>", "<struct>", "<cmap>",
@@ -26,13 +26,14 @@ inline constexpr std::array<std::string_view, tokenCount> tokenNames = {
     // 32 to 58: operators
     "!", "!=", "#", "$", "%", "&", "&&", "(", ")", "*", "+", ",", "-", "/", ":", ";",
     "<", "<<", "<=", "=", ">", ">=", ">>", "@", "[", "]", "^",
-    // 59 to 102: keywords
-    "a", "align", "bus", "c", "clk", "cnt", "counter", "db", "dd", "ds", "dw", "end", "ext", "f0", "f1",
-    "hi", "i", "label", "lo", "mb0", "mb1", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "psw",
-    "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "rb0", "rb1", "struct", "t", "tcnt", "tcnti", "timer",
-    // 103 to 105: operators
+    // 59 to 106: keywords
+    "a", "align", "bus", "c", "clk", "cnt", "counter", "db", "dbb", "dd", "dma", "ds", "dw", "end", "ext",
+    "f0", "f1", "flags", "hi", "i", "label", "lo", "mb0", "mb1", "p1", "p2", "p3", "p4", "p5", "p6", "p7",
+    "psw", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "rb0", "rb1", "struct", "sts", "t", "tcnt",
+    "tcnti", "timer",
+    // 107 to 109: operators
     "|", "||", "~",
-    // 106 and 107: hi or high, lo or low, read as a function of what follows in parentheses
+    // 110 and 111: hi or high, lo or low, read as a function of what follows in parentheses
     "<hi()>", "<lo()>",
 };
 
@@ -130,13 +131,16 @@ inline constexpr Token keywordClk = token_named("clk");
 inline constexpr Token keywordCnt = token_named("cnt");
 inline constexpr Token keywordCounter = token_named("counter");
 inline constexpr Token keywordDb = token_named("db");
+inline constexpr Token keywordDbb = token_named("dbb");  ///< UPI chips only
 inline constexpr Token keywordDd = token_named("dd");
+inline constexpr Token keywordDma = token_named("dma");  ///< UPI chips only
 inline constexpr Token keywordDs = token_named("ds");
 inline constexpr Token keywordDw = token_named("dw");
 inline constexpr Token keywordEnd = token_named("end");
 inline constexpr Token keywordExt = token_named("ext");
 inline constexpr Token keywordF0 = token_named("f0");
 inline constexpr Token keywordF1 = token_named("f1");
+inline constexpr Token keywordFlags = token_named("flags");  ///< UPI chips only
 inline constexpr Token keywordHi = token_named("hi");
 inline constexpr Token keywordI = token_named("i");
 inline constexpr Token keywordLabel = token_named("label");
@@ -162,6 +166,7 @@ inline constexpr Token keywordR7 = token_named("r7");
 inline constexpr Token keywordRb0 = token_named("rb0");
 inline constexpr Token keywordRb1 = token_named("rb1");
 inline constexpr Token keywordStruct = token_named("struct");
+inline constexpr Token keywordSts = token_named("sts");  ///< UPI chips only
 inline constexpr Token keywordT = token_named("t");
 inline constexpr Token keywordTcnt = token_named("tcnt");
 inline constexpr Token keywordTcnti = token_named("tcnti");
@@ -179,7 +184,7 @@ inline constexpr Token lastKeyword = keywordTimer;
 
 }  // namespace token
 
-/// Number of keywords (59 to 102).
+/// Number of keywords (59 to 106).
 inline constexpr size_t keywordCount = static_cast<size_t>(token::lastKeyword - token::firstKeyword + 1);
 
 /// Byte-wise comparison (as unsigned bytes) of two texts: negative, 0 or positive.
@@ -199,7 +204,7 @@ constexpr int compare_bytes(std::string_view left, std::string_view right) {
 }
 
 namespace detail {
-/// True when the literal texts 32 to 105 are in strictly ascending byte order.
+/// True when the literal texts 32 to 109 are in strictly ascending byte order.
 constexpr bool literal_tokens_ascending() {
     for (size_t i = static_cast<size_t>(token::firstLiteral) + 1; i <= static_cast<size_t>(token::lastLiteral); ++i) {
         if (compare_bytes(tokenNames[i - 1], tokenNames[i]) >= 0) {
@@ -211,12 +216,12 @@ constexpr bool literal_tokens_ascending() {
 }  // namespace detail
 
 static_assert(detail::literal_tokens_ascending(), "literal token texts must be in ascending byte order");
-static_assert(token::firstLiteral == 32 && token::firstKeyword == 59 && token::lastKeyword == 102);
-static_assert(keywordCount == 44);
-static_assert(token::tilde == 105 && token::indirect == 31);
+static_assert(token::firstLiteral == 32 && token::firstKeyword == 59 && token::lastKeyword == 106);
+static_assert(keywordCount == 48);
+static_assert(token::tilde == 109 && token::indirect == 31);
 // Anchors for numbers that other tables store: the mnemonic table holds statement classes by number.
 static_assert(token::newline == 3 && token::identifier == 5 && token::structClass == 6 && token::move == 25 &&
               token::xchd == 30);
-static_assert(token::comma == 43 && token::caret == 58 && token::keywordR0 == 88 && token::keywordStruct == 98);
+static_assert(token::comma == 43 && token::caret == 58 && token::keywordR0 == 91 && token::keywordStruct == 101);
 
 }  // namespace tolva

@@ -146,14 +146,24 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"xrl",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x00D0},
 });
 
+/// The rows that only the UPI chips have: the jumps on the flags of the data
+/// bus buffer. Neither condition has an inverse, so neither jump has a long form.
+inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
+    {"jnibf",   token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x00D6},
+    {"jobf",    token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x0086},
+});
+
 /// The row of "label = expression": the same as `set`, but never found by name.
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
 static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named rows");
 
-/// The row whose name equals `word` (ASCII case ignored when `ignoreCase`),
-/// null when there is none; a lookup through `word_meaning`.
-const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase);
+struct WordTable;
+
+/// The row whose name equals `word` (ASCII case ignored when `ignoreCase`)
+/// among the words of the table's instruction set, null when there is none; a lookup
+/// through `word_meaning`.
+const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table);
 
 }  // namespace tolva

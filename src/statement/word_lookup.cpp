@@ -1,10 +1,11 @@
-// One hash table of the keywords and the mnemonics.
+// One hash table of the keywords and the mnemonics for each instruction set.
 
 #include "statement/word_lookup.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "statement/mnemonic_table.h"
 #include "statement/name_compare.h"
@@ -18,44 +19,73 @@ struct Word {
     WordMeaning meaning;
 };
 
+/// The mnemonics of the common table that the UPI chips lack: the bus input,
+/// external data memory, the interrupt input and the clock output.
+constexpr std::array<std::string_view, 4> mcs48OnlyMnemonics = {"ent0", "ins", "jni", "movx"};
+
+/// The keywords of the UPI chips alone; to an 8048 program they are names.
+constexpr std::array<Token, 4> upiOnlyKeywords = {token::keywordDbb, token::keywordDma, token::keywordFlags,
+                                                  token::keywordSts};
+
+template <typename Range, typename Value>
+constexpr bool contains(const Range& range, const Value& value) {
+    return std::find(range.begin(), range.end(), value) != range.end();
+}
+
+constexpr bool has_common_row(InstructionSet set, const MnemonicEntry& row) {
+    return set == InstructionSet::mcs48 || !contains(mcs48OnlyMnemonics, row.name);
+}
+
+constexpr bool has_keyword(InstructionSet set, Token keyword) {
+    return set == InstructionSet::upi || !contains(upiOnlyKeywords, keyword);
+}
+
 constexpr Token keyword_token(size_t i) { return static_cast<Token>(token::firstKeyword + i); }
 
 constexpr std::string_view keyword_name(size_t i) { return tokenNames[static_cast<size_t>(keyword_token(i))]; }
 
-/// The number of the mnemonic table row named `name`, or the table's size.
-constexpr size_t mnemonic_row(std::string_view name) {
-    const auto named = [name](const MnemonicEntry& row) { return row.name == name; };
-    return static_cast<size_t>(std::find_if(mnemonicTable.begin(), mnemonicTable.end(), named) - mnemonicTable.begin());
+/// The words of a set as they are collected, in room for those of any set.
+struct WordList {
+    std::array<Word, mnemonicTable.size() + upiMnemonicTable.size() + keywordCount> words{};
+    size_t count = 0;
+
+    constexpr void add_row(const MnemonicEntry& row) { words[count++] = {row.name, {0, &row}}; }
+
+    /// A keyword that is also a mnemonic (the data and struct words) joins the mnemonic's word.
+    constexpr void add_keyword(size_t i) {
+        const auto named = [i](const Word& word) { return word.name == keyword_name(i); };
+        Word* const end = words.begin() + count;
+        Word* const word = std::find_if(words.begin(), end, named);
+        if (word != end) word->meaning.keyword = keyword_token(i);
+        else words[count++] = {keyword_name(i), {keyword_token(i), nullptr}};
+    }
+};
+
+/// The mnemonics of the set in the order of their tables, then the keywords that are not also mnemonics.
+constexpr WordList list_words(InstructionSet set) {
+    WordList list;
+    for (const MnemonicEntry& row : mnemonicTable) {
+        if (has_common_row(set, row)) list.add_row(row);
+    }
+    if (set == InstructionSet::upi) {
+        for (const MnemonicEntry& row : upiMnemonicTable) list.add_row(row);
+    }
+    for (size_t i = 0; i < keywordCount; ++i) {
+        if (has_keyword(set, keyword_token(i))) list.add_keyword(i);
+    }
+    return list;
 }
 
-/// The mnemonics and the keywords, a word that is both counted once.
-constexpr size_t wordCount = [] {
-    size_t count = mnemonicTable.size();
-    for (size_t i = 0; i < keywordCount; ++i) {
-        if (mnemonic_row(keyword_name(i)) == mnemonicTable.size()) ++count;
-    }
-    return count;
-}();
-
-/// The mnemonics in the order of their table, then the keywords that are not also mnemonics.
-constexpr std::array<Word, wordCount> make_words() {
-    std::array<Word, wordCount> words{};
-    for (size_t row = 0; row < mnemonicTable.size(); ++row) {
-        words[row] = {mnemonicTable[row].name, {0, &mnemonicTable[row]}};
-    }
-    size_t next = mnemonicTable.size();
-    for (size_t i = 0; i < keywordCount; ++i) {
-        const size_t row = mnemonic_row(keyword_name(i));
-        if (row < mnemonicTable.size()) {
-            words[row].meaning.keyword = keyword_token(i);
-        } else {
-            words[next++] = {keyword_name(i), {keyword_token(i), nullptr}};
-        }
-    }
+template <InstructionSet set>
+constexpr auto make_words() {
+    constexpr WordList list = list_words(set);
+    std::array<Word, list.count> words{};
+    std::copy_n(list.words.begin(), list.count, words.begin());
     return words;
 }
 
-constexpr std::array<Word, wordCount> words = make_words();
+constexpr auto mcs48Words = make_words<InstructionSet::mcs48>();
+constexpr auto upiWords = make_words<InstructionSet::upi>();
 
 /// The length and the first and last bytes: enough to spread the words, and
 /// as cheap for a long name as for a short one. The last byte is shifted, so
@@ -73,11 +103,12 @@ constexpr size_t hash(std::string_view text) {
 /// free slot after it, so a search ends at the word or at a free slot.
 /// With more than three slots a word, probes are short.
 constexpr size_t slotCount = 512;
-static_assert(slotCount >= 3 * wordCount);
+static_assert(slotCount >= 3 * mcs48Words.size());
+static_assert(slotCount >= 3 * upiWords.size());
 
 using Slots = std::array<const Word*, slotCount>;
 
-constexpr Slots make_slots() {
+constexpr Slots make_slots(std::span<const Word> words) {
     Slots slots{};
     for (const Word& word : words) {
         size_t slot = hash(word.name) % slotCount;
@@ -87,9 +118,7 @@ constexpr Slots make_slots() {
     return slots;
 }
 
-constexpr Slots slots = make_slots();
-
-constexpr const Word* find_word(std::string_view text, bool ignoreCase) {
+constexpr const Word* find_word(const Slots& slots, std::string_view text, bool ignoreCase) {
     for (size_t slot = hash(text) % slotCount; slots[slot] != nullptr; slot = (slot + 1) % slotCount) {
         if (names_equal(slots[slot]->name, text, ignoreCase)) return slots[slot];
     }
@@ -98,22 +127,37 @@ constexpr const Word* find_word(std::string_view text, bool ignoreCase) {
 
 /// Each word is found as itself in both modes: no two words are equal when
 /// case is ignored, and none is hidden behind another.
-constexpr bool every_word_is_its_own() {
-    return std::all_of(words.begin(), words.end(), [](const Word& word) {
-        return find_word(word.name, false) == &word && find_word(word.name, true) == &word;
+constexpr bool every_word_is_its_own(std::span<const Word> words, const Slots& slots) {
+    return std::all_of(words.begin(), words.end(), [&slots](const Word& word) {
+        return find_word(slots, word.name, false) == &word && find_word(slots, word.name, true) == &word;
     });
 }
-static_assert(every_word_is_its_own());
 
 }  // namespace
 
-WordMeaning word_meaning(std::string_view word, bool ignoreCase) {
-    const Word* found = find_word(word, ignoreCase);
+/// The hash table of one set's words.
+struct WordTable {
+    Slots slots;
+};
+
+namespace {
+
+constexpr WordTable mcs48Table{make_slots(mcs48Words)};
+constexpr WordTable upiTable{make_slots(upiWords)};
+static_assert(every_word_is_its_own(mcs48Words, mcs48Table.slots));
+static_assert(every_word_is_its_own(upiWords, upiTable.slots));
+
+}  // namespace
+
+const WordTable& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiTable : mcs48Table; }
+
+WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordTable& table) {
+    const Word* found = find_word(table.slots, word, ignoreCase);
     return found == nullptr ? WordMeaning{} : found->meaning;
 }
 
-const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase) {
-    return word_meaning(word, ignoreCase).mnemonic;
+const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table) {
+    return word_meaning(word, ignoreCase, table).mnemonic;
 }
 
 }  // namespace tolva

@@ -20,13 +20,16 @@
 // comment after a statement is always an annotation, and anything but the
 // forms above fails the fixture; remarks go on comment lines of their own.
 //
-// A fixture runs in memory with -p -l -c -g -w200. The errors are read from
-// standard output (a name never defined counts on the line of its first
-// use), each line's location and clock field from the listing of the last
-// pass. An expected error stops the run after pass 1, so such a fixture is
-// checked against pass 1; keep error lines apart from lines that only pass 2
-// settles. A second run without options must give the same exit status,
-// standard output and object file.
+//   ;@ OPTIONS                   (a comment line of its own) more command-line
+//                                options for both runs below, such as --cpu=8042
+//
+// A fixture runs in memory with -p -l -c -g -w200 and its own options. The
+// errors are read from standard output (a name never defined counts on the
+// line of its first use), each line's location and clock field from the
+// listing of the last pass. An expected error stops the run after pass 1, so
+// such a fixture is checked against pass 1; keep error lines apart from lines
+// that only pass 2 settles. A second run with its own options alone must give
+// the same exit status, standard output and object file.
 
 
 #include <gtest/gtest.h>
@@ -67,6 +70,7 @@ struct Fixture {
     std::string source;
     std::vector<std::string> lines;
     std::vector<Expectation> expectations;
+    std::vector<std::string> options;  // from its ";@" lines
     std::vector<std::string> problems;
 
     bool expects_errors() const {
@@ -162,7 +166,9 @@ Fixture load_fixture(const std::string& name) {
         const std::string annotation = line.substr(semicolon + 1);
         const std::string where = "line " + std::to_string(i + 1) + ": ";
         if (line.find_first_not_of(" \t") == semicolon) {  // a comment line
-            if (!annotation.empty() && (annotation[0] == '=' || annotation[0] == '!')) {
+            if (!annotation.empty() && annotation[0] == '@') {
+                for (const std::string& option : words_of(annotation.substr(1))) fixture.options.push_back(option);
+            } else if (!annotation.empty() && (annotation[0] == '=' || annotation[0] == '!')) {
                 fixture.problems.push_back(where + "an annotation without a statement: " + line);
             }
             continue;
@@ -186,9 +192,10 @@ std::vector<std::string> fixture_names() {
     return names;
 }
 
-/// Assembles the fixture as prog.a48 in memory; returns the exit status.
+/// Assembles the fixture as prog.a48 in memory with the options and its own; returns the exit status.
 int assemble_fixture(testing::MemoryRun& run, const Fixture& fixture, std::vector<std::string> options) {
     run.platform.add_file("prog.a48", fixture.source);
+    options.insert(options.end(), fixture.options.begin(), fixture.options.end());
     options.push_back("prog.a48");
     return tolva::run(run.assembly(), options);
 }

@@ -18,7 +18,7 @@ TEST(EncodersTest, AluRefusesAFormTheGrammarDoesNotHave) {
     Assembly& as = run.assembly();
     as.operands.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
     ASSERT_TRUE(as.values.push_register(code_value(RegisterCode::r3)));
-    const MnemonicEntry* add = mnemonic_lookup("add", false);
+    const MnemonicEntry* add = mnemonic_lookup("add", false, word_table(InstructionSet::mcs48));
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->handler(as, add->argument), ErrorCode::syntaxError);
     EXPECT_EQ(as.statement.bytesEmitted, 0);

@@ -272,6 +272,37 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(parsed({"--max-errors=4294967295", "p"}).errorLimit, 4294967295u);
 }
 
+struct ChipCase {
+    std::string name;
+    InstructionSet instructionSet;
+    uint16_t memorySize;
+};
+
+// Each chip gives its instruction set and its memory size; without the
+// option the run has the 8048's set, 4 KiB and no chip name.
+TEST(CommandLine, CpuOption) {
+    const AssemblerOptions defaults = parsed({"p"});
+    EXPECT_EQ(defaults.cpuName, "");
+    EXPECT_EQ(defaults.instructionSet, InstructionSet::mcs48);
+    EXPECT_EQ(defaults.memorySize, 4096u);
+    const std::vector<ChipCase> chips = {
+        {"8048", InstructionSet::mcs48, 4096}, {"8035", InstructionSet::mcs48, 4096},
+        {"8039", InstructionSet::mcs48, 4096}, {"8040", InstructionSet::mcs48, 4096},
+        {"8049", InstructionSet::mcs48, 4096}, {"8050", InstructionSet::mcs48, 4096},
+        {"8041", InstructionSet::upi, 1024},   {"8741", InstructionSet::upi, 1024},
+        {"8042", InstructionSet::upi, 2048},   {"8742", InstructionSet::upi, 2048},
+    };
+    for (const ChipCase& chip : chips) {
+        const AssemblerOptions options = parsed({"--cpu=" + chip.name, "p"});
+        EXPECT_EQ(options.cpuName, chip.name);
+        EXPECT_EQ(options.instructionSet, chip.instructionSet) << chip.name;
+        EXPECT_EQ(options.memorySize, chip.memorySize) << chip.name;
+    }
+    // The last one given counts.
+    EXPECT_EQ(parsed({"--cpu=8041", "p", "--cpu=8049"}).cpuName, "8049");
+    EXPECT_EQ(parsed({"--cpu=8041", "p", "--cpu=8049"}).instructionSet, InstructionSet::mcs48);
+}
+
 TEST(CommandLine, IncludePath) {
     EXPECT_EQ(parsed({"-Ia", "p"}).includePath, ";a");
     EXPECT_EQ(parsed({"-Ia", "-Ib/c", "p"}).includePath, ";a;b/c");
@@ -333,6 +364,12 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"--max-errors=", "p"}, bannerLine + "Invalid value in option --max-errors=.\n"},
         {{"--deps=", "p"}, bannerLine + "Invalid value in option --deps=.\n"},
         {{"--deps-target=", "p"}, bannerLine + "Invalid value in option --deps-target=.\n"},
+        {{"--cpu=8051", "p"}, bannerLine + "Invalid value in option --cpu=8051.\n"},
+        {{"--cpu=i8042", "p"}, bannerLine + "Invalid value in option --cpu=i8042.\n"},
+        {{"--cpu=upi42", "p"}, bannerLine + "Invalid value in option --cpu=upi42.\n"},
+        {{"--cpu=8042 ", "p"}, bannerLine + "Invalid value in option --cpu=8042 .\n"},
+        {{"--cpu=", "p"}, bannerLine + "Invalid value in option --cpu=.\n"},
+        {{"p", "--cpu=80"}, bannerLine + "Invalid value in option --cpu=80.\n"},
         // A long option without "=" is none of them.
         {{"--deps", "p"}, bannerLine + "Unknown option --.\n" + usageLine},
     };

@@ -87,6 +87,7 @@ struct Setup {
     bool statementLevel = false;
     bool ignoreCase = false;
     bool structBody = false;
+    InstructionSet instructionSet = InstructionSet::mcs48;
 };
 
 struct LineCase {
@@ -101,6 +102,7 @@ std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
     Assembly& as = run.assembly();
     as.options.ignoreCase = setup.ignoreCase;
     if (setup.structBody) as.lexer.enter_struct_body();
+    as.lexer.words = &word_table(setup.instructionSet);
     run.platform.add_file("t.a48", line + "\n");
     EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
     return rest_of_line(as, setup.statementLevel);
@@ -111,6 +113,8 @@ void check_lines(const std::vector<LineCase>& cases) {
 }
 
 constexpr Setup statementLevel{true, false, false};
+constexpr Setup upiSet{false, false, false, InstructionSet::upi};
+constexpr Setup upiIgnoringCase{false, true, false, InstructionSet::upi};
 
 TEST(Lexer, Numbers) {
     check_lines({
@@ -388,17 +392,22 @@ TEST(Lexer, Keywords) {
         {" LABEL Db", {T(keywordLabel), T(keywordDb), NL2}, {false, true, true}},
     });
 
-    // Every keyword of the table is found, exactly and, with -i, in upper case.
+    // Every keyword of the table is found, exactly and, with -i, in upper case; the words of
+    // the UPI chips' data bus buffer are keywords only for them, to an 8048 program names.
     for (Token k = firstKeyword; k <= lastKeyword; ++k) {
         const std::string word(tokenNames[static_cast<size_t>(k)]);
         std::string upper = word;
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         const bool structWord = word == "align" || word == "db" || word == "dd" || word == "ds" ||
                                 word == "dw" || word == "end" || word == "label" || word == "struct";
+        const bool upiWord = word == "dbb" || word == "dma" || word == "flags" || word == "sts";
         const Item expected = structWord ? Id(word) : T(k);
-        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{expected, NL})) << word;
         const Item expectedUpper = structWord ? Id(upper) : T(k);
-        EXPECT_EQ(lex_line(" " + upper, {false, true, false}), (std::vector<Item>{expectedUpper, NL})) << upper;
+        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{upiWord ? U() : expected, NL})) << word;
+        EXPECT_EQ(lex_line(" " + upper, {false, true, false}), (std::vector<Item>{upiWord ? U() : expectedUpper, NL}))
+            << upper;
+        EXPECT_EQ(lex_line(" " + word, upiSet), (std::vector<Item>{expected, NL})) << word;
+        EXPECT_EQ(lex_line(" " + upper, upiIgnoringCase), (std::vector<Item>{expectedUpper, NL})) << upper;
     }
 }
 
@@ -411,7 +420,7 @@ std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ign
     EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
     std::vector<const MnemonicEntry*> rows;
     for (Token t = next_token(as, true); t != token::newline; t = next_token(as, true)) {
-        rows.push_back(mnemonic_lookup(as.lexer.tokenText, ignoreCase));
+        rows.push_back(mnemonic_lookup(as.lexer.tokenText, ignoreCase, *as.lexer.words));
     }
     return rows;
 }

@@ -59,20 +59,20 @@ std::vector<size_t> states_shifting(const ParseTables& tables, Token token) {
 }
 
 TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
-    // Without the two functions hi( and lo( (the last two productions) the automaton is the one the
-    // specified grammar has always had.
+    // Without the two functions hi( and lo( (the last two productions): the specified grammar with
+    // the UPI forms.
     const ParseTables specified = build_parse_tables(std::span(productions).first(productionCount - 2));
-    ASSERT_EQ(specified.state_count(), 261u);
-    EXPECT_EQ(specified.actions.size(), 261u * tokenCount);
-    EXPECT_EQ(specified.gotos.size(), 261u * nonterminalCount);
-    EXPECT_EQ(shifts_of(specified), 707u);
+    ASSERT_EQ(specified.state_count(), 267u);
+    EXPECT_EQ(specified.actions.size(), 267u * tokenCount);
+    EXPECT_EQ(specified.gotos.size(), 267u * nonterminalCount);
+    EXPECT_EQ(shifts_of(specified), 719u);
     EXPECT_EQ(gotos_of(specified), 395u);
 
     // Each function adds four states: after the function, "(", the expression and ")"; and it is
     // shifted wherever a primary may start, which is where a <number> is shifted.
     const ParseTables& tables = parse_tables();
-    ASSERT_EQ(tables.state_count(), 269u);
-    EXPECT_EQ(tables.actions.size(), 269u * tokenCount);
+    ASSERT_EQ(tables.state_count(), 275u);
+    EXPECT_EQ(tables.actions.size(), 275u * tokenCount);
     EXPECT_EQ(states_shifting(tables, token::hiFunction), states_shifting(tables, token::number));
     EXPECT_EQ(states_shifting(tables, token::loFunction), states_shifting(tables, token::number));
 }
@@ -96,13 +96,13 @@ TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
     EXPECT_EQ(shift_target(tables, static_cast<size_t>(afterBytelist), token::string), static_cast<int>(state));
 
     // A string alone in a byte list stays a byte item; with any other look-ahead it is a primary, also
-    // with a token outside 1 to 105.
+    // with a token outside 1 to 109.
     for (Token t = 0; t < static_cast<Token>(tokenCount); ++t) {
         const bool byteItem = t == token::newline || t == token::comma;
-        EXPECT_EQ(tables.action(state, t), reduce(byteItem ? 117 : 158)) << "token " << t;
+        EXPECT_EQ(tables.action(state, t), reduce(byteItem ? 121 : 162)) << "token " << t;
     }
-    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(158));
-    EXPECT_EQ(tables.action(state, 200), reduce(158));
+    EXPECT_EQ(tables.action(state, token::endOfInput), reduce(162));
+    EXPECT_EQ(tables.action(state, 200), reduce(162));
 
     // In an expression a string only completes primary, so that state is a different one.
     const int afterExpression = shift_target(tables, 0, token::expression);
@@ -110,7 +110,7 @@ TEST(LrAutomaton, OnlyTheByteListStringStateReducesByLookahead) {
     const int stringInExpression = shift_target(tables, static_cast<size_t>(afterExpression), token::string);
     ASSERT_GE(stringInExpression, 0);
     EXPECT_NE(stringInExpression, static_cast<int>(state));
-    EXPECT_EQ(tables.action(static_cast<size_t>(stringInExpression), token::newline), reduce(158));
+    EXPECT_EQ(tables.action(static_cast<size_t>(stringInExpression), token::newline), reduce(162));
 }
 
 TEST(LrAutomaton, StartStateLeadsThroughStatementAndNewlineToTheOnlyAcceptingState) {

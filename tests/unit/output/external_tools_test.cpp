@@ -1,5 +1,6 @@
 // Independent checks with tools written by other people: the d48
-// disassembler (package d52) reads back every instruction form, and
+// disassembler (package d52) reads back every instruction form, of the 8048
+// and, in its 8041 mode, of the UPI chips, and
 // srec_cat (package srecord) reads the S-record and Intel-hex files.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 using testing::MemoryRun;
 
 const fs::path formsSource = fs::path(TOLVA_CASES_DIR).parent_path() / "external" / "instruction_forms.a48";
+/// The encoding fixture of every UPI form, written in the spelling d48 uses.
+const fs::path upiFormsSource = fs::path(TOLVA_CASES_DIR) / "encodings" / "upi.a48";
 
 bool tool_exists(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -152,6 +155,44 @@ TEST(ExternalTools, D48ReadsBackEveryInstructionForm) {
     fs::remove_all(dir);
 }
 
+/// The statements of the annotated lines of an encoding fixture, in source
+/// order, without their labels.
+std::vector<std::string> fixture_statements(const std::string& source, Assembly& as) {
+    std::vector<std::string> statements;
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t marker = line.find(";=");
+        if (marker == std::string::npos || line[0] == ';') continue;
+        std::string statement = line.substr(0, marker);
+        if (line[0] != ' ' && line[0] != '\t') statement.erase(0, statement.find(':') + 1);
+        statements.push_back(normalize(statement, as));
+    }
+    return statements;
+}
+
+TEST(ExternalTools, D48InUpiModeReadsBackEveryUpiForm) {
+    if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
+    MemoryRun run;
+    const std::string source = read_file(upiFormsSource);
+    run.platform.add_file("upi.a48", source);
+    ASSERT_EQ(tolva::run(run.assembly(), {"--cpu=8042", "-oupi.bin", "upi.a48"}), 0)
+        << run.platform.standard_output_text();
+    fs::path dir = scratch_dir("d48-upi");
+    std::ofstream(dir / "upi.bin", std::ios::binary) << *run.platform.file("upi.bin");
+    ASSERT_EQ(std::system(("cd " + dir.string() + " && d48 -1 -b -d upi.bin >/dev/null 2>&1").c_str()), 0);
+    const std::string listing = read_file(dir / "upi.d48");
+    EXPECT_NE(listing.find("8041 Disassembly"), std::string::npos) << "d48 did not read UPI code";
+    std::vector<std::string> got = disassembled_instructions(listing, run.assembly());
+    std::vector<std::string> want = fixture_statements(source, run.assembly());
+    ASSERT_GT(want.size(), 100u);
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        std::string g = i < got.size() ? got[i] : "(nothing)";
+        std::string w = i < want.size() ? want[i] : "(nothing)";
+        EXPECT_EQ(g, w) << "instruction " << i;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ExternalTools, SrecCatReadsTheRecordFiles) {
     if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
     fs::path dir = scratch_dir("srec");
@@ -180,7 +221,7 @@ std::map<unsigned, std::string> listed_instructions(const std::string& listing) 
         std::string word;
         words >> word;
         if (line[24] != ' ' && line[24] != '\t') words >> word;  // a label comes first
-        const MnemonicEntry* row = mnemonic_lookup(word, false);
+        const MnemonicEntry* row = mnemonic_lookup(word, false, word_table(InstructionSet::mcs48));
         if (row != nullptr && row->clocks != 0) instructions[std::stoul(line.substr(0, 4), nullptr, 16)] = word;
     }
     return instructions;

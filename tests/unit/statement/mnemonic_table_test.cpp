@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,9 @@
 
 namespace tolva {
 namespace {
+
+const WordTable& mcs48 = word_table(InstructionSet::mcs48);
+const WordTable& upi = word_table(InstructionSet::upi);
 
 std::string upper_case(std::string_view text) {
     std::string result(text);
@@ -41,36 +46,62 @@ bool same_fields(const MnemonicEntry& a, const MnemonicEntry& b) {
 
 TEST(MnemonicLookup, FindsEveryRowByItsNameInEitherMode) {
     for (const MnemonicEntry& entry : mnemonicTable) {
-        EXPECT_EQ(mnemonic_lookup(entry.name, false), &entry) << entry.name;
-        EXPECT_EQ(mnemonic_lookup(entry.name, true), &entry) << entry.name;
-        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true), &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(entry.name, false, mcs48), &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(entry.name, true, mcs48), &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, mcs48), &entry) << entry.name;
     }
 }
 
 TEST(MnemonicLookup, UpperCaseNeedsIgnoreCase) {
-    EXPECT_EQ(mnemonic_lookup("MOV", false), nullptr);
-    EXPECT_EQ(mnemonic_lookup("Mov", false), nullptr);
-    EXPECT_EQ(mnemonic_lookup("MOV", true), &row("mov"));
-    EXPECT_EQ(mnemonic_lookup("mOvP3", true), &row("movp3"));
-    EXPECT_EQ(mnemonic_lookup("XrL", true), &row("xrl"));
+    EXPECT_EQ(mnemonic_lookup("MOV", false, mcs48), nullptr);
+    EXPECT_EQ(mnemonic_lookup("Mov", false, mcs48), nullptr);
+    EXPECT_EQ(mnemonic_lookup("MOV", true, mcs48), &row("mov"));
+    EXPECT_EQ(mnemonic_lookup("mOvP3", true, mcs48), &row("movp3"));
+    EXPECT_EQ(mnemonic_lookup("XrL", true, mcs48), &row("xrl"));
 }
 
 // Every keyword is found as its token, and the words that are both (the data
 // and struct words) carry both meanings.
 TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
+    const Token upiOnly[] = {token::keywordDbb, token::keywordDma, token::keywordFlags, token::keywordSts};
     for (size_t i = 0; i < keywordCount; ++i) {
         const Token keyword = static_cast<Token>(token::firstKeyword + i);
         const std::string_view name = tokenNames[static_cast<size_t>(keyword)];
-        EXPECT_EQ(word_meaning(name, false).keyword, keyword) << name;
-        EXPECT_EQ(word_meaning(upper_case(name), true).keyword, keyword) << name;
-        EXPECT_EQ(word_meaning(upper_case(name), false).keyword, 0) << name;
+        const bool onlyUpi = std::find(std::begin(upiOnly), std::end(upiOnly), keyword) != std::end(upiOnly);
+        EXPECT_EQ(word_meaning(name, false, mcs48).keyword, onlyUpi ? 0 : keyword) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), true, mcs48).keyword, onlyUpi ? 0 : keyword) << name;
+        EXPECT_EQ(word_meaning(name, false, upi).keyword, keyword) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), true, upi).keyword, keyword) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), false, upi).keyword, 0) << name;
     }
-    EXPECT_EQ(word_meaning("db", false).keyword, token::keywordDb);
-    EXPECT_EQ(word_meaning("db", false).mnemonic, &row("db"));
-    EXPECT_EQ(word_meaning("mov", false).keyword, 0);
-    EXPECT_EQ(word_meaning("a", false).mnemonic, nullptr);
-    EXPECT_EQ(word_meaning("label1", true).keyword, 0);
-    EXPECT_EQ(word_meaning("label1", true).mnemonic, nullptr);
+    EXPECT_EQ(word_meaning("db", false, mcs48).keyword, token::keywordDb);
+    EXPECT_EQ(word_meaning("db", false, mcs48).mnemonic, &row("db"));
+    EXPECT_EQ(word_meaning("mov", false, mcs48).keyword, 0);
+    EXPECT_EQ(word_meaning("a", false, mcs48).mnemonic, nullptr);
+    EXPECT_EQ(word_meaning("label1", true, mcs48).keyword, 0);
+    EXPECT_EQ(word_meaning("label1", true, mcs48).mnemonic, nullptr);
+}
+
+// The UPI chips have two more jumps and lack four mnemonics of the 8048,
+// which are names there as the two jumps are names to an 8048 program.
+TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
+    const std::string_view mcs48Only[] = {"ins", "movx", "jni", "ent0"};
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        const bool lacking = std::find(std::begin(mcs48Only), std::end(mcs48Only), entry.name) != std::end(mcs48Only);
+        EXPECT_EQ(mnemonic_lookup(entry.name, false, upi), lacking ? nullptr : &entry) << entry.name;
+        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, upi), lacking ? nullptr : &entry) << entry.name;
+    }
+    for (const std::string_view name : {"jobf", "jnibf"}) {
+        EXPECT_EQ(mnemonic_lookup(name, false, mcs48), nullptr) << name;
+        EXPECT_EQ(word_meaning(name, false, mcs48).keyword, 0) << name;
+    }
+    const MnemonicEntry* jobf = mnemonic_lookup("jobf", false, upi);
+    const MnemonicEntry* jnibf = mnemonic_lookup("JNIBF", true, upi);
+    ASSERT_NE(jobf, nullptr);
+    ASSERT_NE(jnibf, nullptr);
+    const MnemonicEntry& jnz = row("jnz");
+    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, encode_short_jump, 0x86}));
+    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, encode_short_jump, 0xD6}));
 }
 
 TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
@@ -81,13 +112,13 @@ TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
         "a", "r0", "bus", "mov ", " mov", "mov.", std::string_view("mov\0", 4), "=", "jb", "j",
     };
     for (const std::string_view word : words) {
-        EXPECT_EQ(mnemonic_lookup(word, false), nullptr) << '"' << word << '"';
-        EXPECT_EQ(mnemonic_lookup(word, true), nullptr) << '"' << word << '"';
+        EXPECT_EQ(mnemonic_lookup(word, false, mcs48), nullptr) << '"' << word << '"';
+        EXPECT_EQ(mnemonic_lookup(word, true, mcs48), nullptr) << '"' << word << '"';
     }
     // Only "A" to "Z" fold: bytes that a bitwise fold (setting 0x20) would turn into the
     // digits of "jb0", "movp3" and "ent0" do not match them.
     for (const std::string_view word : {"jb\x10", "movp\x13", "ENT\x10"}) {
-        EXPECT_EQ(mnemonic_lookup(word, true), nullptr) << word;
+        EXPECT_EQ(mnemonic_lookup(word, true, mcs48), nullptr) << word;
     }
 }
 
@@ -139,8 +170,8 @@ TEST(MnemonicTable, RowsHoldTheirFields) {
 
 TEST(MnemonicTable, AssignmentRowIsSetWithoutAName) {
     EXPECT_TRUE(same_fields(assignmentEntry, row("set")));
-    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, false), nullptr);
-    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, true), nullptr);
+    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, false, mcs48), nullptr);
+    EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, true, mcs48), nullptr);
 }
 
 TEST(MnemonicTable, SynonymsMatchTheirPartnersInEveryFieldButTheName) {
@@ -219,7 +250,7 @@ TEST(MnemonicTable, OnlyMacroLeavesItsOperandsUnparsed) {
 TEST(MnemonicTable, EndmAndLocalAsStatementsAreRefused) {
     testing::MemoryRun run;
     for (const std::string_view name : {"endm", "local"}) {
-        const MnemonicEntry* entry = mnemonic_lookup(name, false);
+        const MnemonicEntry* entry = mnemonic_lookup(name, false, mcs48);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->handler(run.assembly(), entry->argument), ErrorCode::outsideMacro) << name;
     }
