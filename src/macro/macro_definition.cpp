@@ -90,7 +90,20 @@ struct Definition {
     /// Too many parameters or local names: the lines up to `endm` are read
     /// and listed, and the macro is not defined.
     bool failed = false;
+
+    bool names_parameter_or_local(std::string_view name, bool ignoreCase) const {
+        return parameters.find(name, ignoreCase) != maxParameters || locals.find(name, ignoreCase) != maxLocals;
+    }
 };
+
+/// The word of the body that starts with the name `name`. A parameter or local name is matched
+/// whole, however long. Any other name of more than 31 characters is taken 31 characters at a time,
+/// as bodies have always been stored, so that a parameter named like a piece of it (`x` in
+/// "<31 characters>x") is replaced there still.
+std::string_view body_word(const Definition& definition, std::string_view name, bool ignoreCase) {
+    if (name.size() <= classicNameLength || definition.names_parameter_or_local(name, ignoreCase)) return name;
+    return name.substr(0, classicNameLength);
+}
 
 enum class LineResult { next, endFound };
 
@@ -134,7 +147,7 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
             const Token token = next_token(as, true);
             const char* const end = as.lexer.scanPosition;
             if (token == token::identifier) {
-                const std::string_view name = as.lexer.tokenText;
+                const std::string_view name = body_word(definition, as.lexer.tokenText, ignoreCase);
                 if (!firstWordSeen && name_compare(name, "endm", ignoreCase) == 0) {
                     body.resize(beforeWhite);
                     result = LineResult::endFound;
@@ -145,7 +158,7 @@ ErrorCode scan_line(Assembly& as, Definition& definition, LineResult& result) {
                     // The rest of the line, its newline included, is not part of the body.
                     return read_name_list(as, definition.locals);
                 }
-                p = end;
+                p = name.data() + name.size();
                 const size_t parameter = definition.parameters.find(name, ignoreCase);
                 if (parameter != maxParameters) {
                     body.push_back('\\');

@@ -28,8 +28,6 @@ namespace {
 namespace action = lexer_tables::action;
 using lexer_tables::digitValues;
 
-/// Longest name the lexer delivers; further characters start the next token.
-constexpr size_t maxNameLength = 31;
 /// Longest string; a string that needs more is an error.
 constexpr size_t maxStringLength = 250;
 
@@ -381,12 +379,11 @@ Token byte_function_of_name(const LexerState& lexer) {
     return 0;
 }
 
-/// The end of the name that starts at `p`: its first character and the name characters after it, at
-/// most maxNameLength in all (the rest of a longer name starts the next token).
+/// The end of the name that starts at `p`: its first character and all the name characters after it.
 const char* name_end(const char* p) {
-    size_t length = 1;
-    while (lexer_tables::nameCharacters[byte_of(p[length])]) ++length;
-    return p + std::min(length, maxNameLength);
+    ++p;
+    while (lexer_tables::nameCharacters[byte_of(*p)]) ++p;
+    return p;
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.

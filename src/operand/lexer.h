@@ -3,9 +3,16 @@
 // of numbers, strings and operand symbols onto the value stack as it returns
 // them, reading the next line through the line reader when a line is used up.
 
+#include <cstddef>
+
 #include "operand/tokens.h"
 
 namespace tolva {
+
+/// Names are read whole, at any length. Earlier versions cut a name after this many characters and
+/// read the rest as the next word; where that reading made a valid statement (a label run into its
+/// mnemonic, a macro name run into its arguments, a word of a macro body) it is still the reading.
+inline constexpr size_t classicNameLength = 31;
 
 struct Assembly;
 

@@ -3,6 +3,7 @@
 // that give up a line (diagnostics) or read its raw rest (macro calls), and
 // what it knows of the tokens it returned last.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,8 +29,8 @@ struct LexerState {
     int8_t lineState = 0;
     /// The token returned last; it decides whether "%" is an operator or a binary number.
     Token previousToken = 0;
-    /// The text of the last name (at most 31 characters) or string (at most
-    /// 250), in the line buffer: valid until the next line is read.
+    /// The text of the last name (up to a whole line) or string (at most
+    /// 250 characters), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
     /// The text of a string that doubles its quote, with one quote for each pair;
     /// `tokenText` shows it.
@@ -39,6 +40,13 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
+
+    /// Keeps the first `length` characters of the name just read at
+    /// statement level; the rest of it is read again as the next token.
+    void shorten_name(size_t length) {
+        tokenText = tokenText.substr(0, length);
+        scanPosition = tokenText.data() + length;
+    }
 
     /// Passes over the rest of the line: the state is as after its first
     /// end-of-line token, so the second one comes next.

@@ -8,6 +8,7 @@
 #include "operand/operand_parser.h"
 #include "statement/mnemonic_table.h"
 #include "statement/statement_delivery.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 
@@ -100,13 +101,54 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     return nullptr;
 }
 
-/// Starts the expansion when the word names a macro; true when it did.
-bool call_macro(Assembly& as) {
-    const Symbol* macro = as.symbols.find_symbol(as.lexer.tokenText).node;
-    if (macro == nullptr || macro->type != SymbolType::macro) return false;
+/// Whether a colon comes next on the line, after any blanks.
+bool colon_follows(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p == ':';
+}
+
+/// Takes the name in the first column as the statement's label. A name of more than 31 characters
+/// that runs into a mnemonic without a colon ("<31 characters>nop") was a label of 31 characters and
+/// that mnemonic, and still is; with a colon that reading was an error, so the name is whole.
+void take_label(Assembly& as) {
+    const std::string_view name = as.lexer.tokenText;
+    if (name.size() > classicNameLength && !colon_follows(as.lexer.scanPosition) &&
+        word_meaning(name.substr(classicNameLength), as.options.ignoreCase, *as.lexer.words).mnemonic != nullptr) {
+        as.lexer.shorten_name(classicNameLength);
+    }
+    as.statement.labelName = as.lexer.tokenText;
+}
+
+/// The macro named `name`, or null.
+const Symbol* macro_named(Assembly& as, std::string_view name) {
+    const Symbol* symbol = as.symbols.find_symbol(name).node;
+    return symbol != nullptr && symbol->type == SymbolType::macro ? symbol : nullptr;
+}
+
+/// Starts the expansion of `macro`, whose arguments are the rest of the line.
+void expand_macro(Assembly& as, const Symbol& macro) {
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as.inputContext, macro->name, macro->macroBody, std::move(arguments));
+    push_macro_level(as.inputContext, macro.name, macro.macroBody, std::move(arguments));
+}
+
+/// Starts the expansion when the word names a macro; true when it did.
+bool call_macro(Assembly& as) {
+    const Symbol* macro = macro_named(as, as.lexer.tokenText);
+    if (macro == nullptr) return false;
+    expand_macro(as, *macro);
+    return true;
+}
+
+/// A word of more than 31 characters that is no mnemonic and no macro, but whose first 31 characters
+/// name a macro, was a call of that macro, the rest of the word starting its arguments, and still is.
+bool call_macro_named_by_first_characters(Assembly& as) {
+    const std::string_view word = as.lexer.tokenText;
+    if (word.size() <= classicNameLength) return false;
+    const Symbol* macro = macro_named(as, word.substr(0, classicNameLength));
+    if (macro == nullptr) return false;
+    as.lexer.shorten_name(classicNameLength);
+    expand_macro(as, *macro);
     return true;
 }
 
@@ -159,7 +201,7 @@ void assemble_statement(Assembly& as, Token first) {
         return;
     }
     if (inColumnOne) {
-        as.statement.labelName = as.lexer.tokenText;
+        take_label(as);
         row = read_after_label(as);
         if (row == nullptr) {
             define_label(as);
@@ -168,7 +210,7 @@ void assemble_statement(Assembly& as, Token first) {
     } else if (call_macro(as)) {
         return;
     } else if (row == nullptr) {
-        report_invalid_mnemonic(as);
+        if (!call_macro_named_by_first_characters(as)) report_invalid_mnemonic(as);
         return;
     }
     assemble_row(as, *row);

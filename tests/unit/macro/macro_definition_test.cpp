@@ -121,6 +121,49 @@ TEST(MacroDefinition, LocalLabels) {
     }
 }
 
+TEST(MacroDefinition, LongNamesInTheBody) {
+    const std::string word31 = "the_first_thirty_one_characters";
+    const std::string parameter40 = "a_parameter_with_forty_characters_in_all";
+    const std::string local40 = "a_local_label_with_forty_characters_long";
+    ASSERT_EQ(word31.size(), 31u);
+    ASSERT_EQ(parameter40.size(), 40u);
+    ASSERT_EQ(local40.size(), 40u);
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> options;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"a long parameter is replaced whole", "mac macro " + parameter40 + "\n db " + parameter40 + "\n endm\n", {},
+         " db \\1\n"},
+        {"a long local name is numbered whole",
+         "mac macro\n local " + local40 + "\n" + local40 + ": jmp " + local40 + "\n endm\n", {},
+         local40 + "\\?: jmp " + local40 + "\\?\n"},
+        {"names that differ after the 31st character are not the parameter",
+         "mac macro " + word31 + "a\n db " + word31 + "b," + word31 + "ab\n endm\n", {},
+         " db " + word31 + "b," + word31 + "ab\n"},
+        {"-i: a long parameter in another case",
+         "mac macro " + parameter40 + "\n db A_PARAMETER_WITH_FORTY_CHARACTERS_IN_ALL\n endm\n", {"-i"}, " db \\1\n"},
+        // Any other long word is read 31 characters at a time, as bodies always were.
+        {"a parameter as the piece after 31 characters", "mac macro x\n db " + word31 + "x\n endm\n", {},
+         " db " + word31 + "\\1\n"},
+        {"a parameter as the piece after 62 characters", "mac macro x\n db " + word31 + word31 + "x\n endm\n", {},
+         " db " + word31 + word31 + "\\1\n"},
+        {"a local name as the piece after 31 characters", "mac macro\n local q\n; " + word31 + "q\n endm\n", {},
+         "; " + word31 + "q\\?\n"},
+        {"a piece that starts with a digit", "mac macro x\n db " + word31 + "5x\n endm\n", {},
+         " db " + word31 + "5\\1\n"},
+        {"a keyword as a piece is copied whole", "mac macro sw\n db " + word31 + "psw\n endm\n", {},
+         " db " + word31 + "psw\n"},
+    };
+    for (const Case& c : cases) {
+        Assembled result = assemble(c.source, c.options);
+        EXPECT_EQ(result.body("mac"), c.body) << c.what;
+        EXPECT_EQ(result.errors, Errors{}) << c.what;
+    }
+}
+
 TEST(MacroDefinition, ArgumentsAreAssembled) {
     Assembled result = assemble("sum macro x,y\n add a,#x+y\n endm\n sum 1,2\n");
     EXPECT_EQ(result.status, 0) << result.out();

@@ -285,17 +285,22 @@ TEST(Lexer, StringLengthLimit) {
     EXPECT_EQ(lex_buffer("\"" + x250)[0], E2) << "250 characters and then the line end";
 }
 
-TEST(Lexer, NamesAreCutAfter31Characters) {
+TEST(Lexer, NamesAreReadWhole) {
     const std::string name35 = "abcdefghijklmnopqrstuvwxyzABCDEFGHI";
     ASSERT_EQ(name35.size(), 35u);
     const std::string first31 = name35.substr(0, 31);
     check_lines({
-        {name35, {Id(first31), Id("FGHI"), NL}, statementLevel},
+        {name35, {Id(name35), NL}, statementLevel},
         {first31, {Id(first31), NL}, statementLevel},
-        {first31 + "42", {Id(first31), N(42), NL}, statementLevel},
-        {first31 + "db", {Id(first31), Id("db"), NL}, statementLevel},
-        {first31 + "a", {Id(first31), T(token::keywordA), NL}, statementLevel},
+        // What follows the 31st character continues the name: digits, a keyword, a mnemonic.
+        {first31 + "42", {Id(first31 + "42"), NL}, statementLevel},
+        {first31 + "db", {Id(first31 + "db"), NL}, statementLevel},
+        {first31 + "a", {Id(first31 + "a"), NL}, statementLevel},
+        {first31 + "db x", {Id(first31 + "db"), Id("x"), NL}, statementLevel},
         {"_x.y?9 .5", {Id("_x.y?9"), Id(".5"), NL}, statementLevel},
+        // In an operand the whole name is looked up: unknown in pass 1.
+        {" " + name35 + "+1", {U(), T(token::plus), N(1), NL}},
+        {" " + name35 + "+1", {IdS(name35), T(token::plus), N(1), NL2}, {false, false, true}},
     });
 }
 
@@ -316,31 +321,22 @@ std::vector<Item> lex_exact_text(const std::string& text) {
     return items;
 }
 
-TEST(Lexer, NamesOfEveryLengthAroundTheLimit) {
+TEST(Lexer, NamesOfEveryLengthUpToALine) {
     // No prefix of these is a keyword.
     const std::string letters = "qwertyuiopasdfghjklzxcvbnmQWERTYUI";
-    ASSERT_EQ(letters.size(), 34u);
-    for (size_t n = 1; n <= letters.size(); ++n) {
-        const std::string name = letters.substr(0, n);
-        const std::string head = name.substr(0, 31);
-        std::vector<Item> expected{Id(head)};
-        if (n > 31) expected.push_back(Id(name.substr(31)));
+    std::string longest;
+    while (longest.size() < InputStack::lineRoom) longest += letters;
+    longest.resize(InputStack::lineRoom);
+    for (size_t n = 1; n <= longest.size(); ++n) {
+        const std::string name = longest.substr(0, n);
         // Ended by the line end, by an operator, by a blank, and by the end of the text itself.
-        std::vector<Item> withNewline{Id(head)};
-        if (n > 31) withNewline.push_back(U());  // in an operand, not at the line start: looked up
-        withNewline.push_back(NL);
-        EXPECT_EQ(lex_buffer(name), withNewline) << n;
-        std::vector<Item> withOperator = expected;
-        withOperator.insert(withOperator.end(), {T(token::plus), N(1), NL});
-        EXPECT_EQ(lex_line(name + "+1", statementLevel), withOperator) << n;
-        std::vector<Item> atTextEnd = expected;
-        atTextEnd.insert(atTextEnd.end(), {NL, EOI});
-        EXPECT_EQ(lex_exact_text(name), atTextEnd) << n;
-        EXPECT_EQ(lex_exact_text(name + " "), atTextEnd) << n;
+        EXPECT_EQ(lex_buffer(name), (std::vector<Item>{Id(name), NL})) << n;
+        if (n < longest.size()) {
+            EXPECT_EQ(lex_line(name + "+", statementLevel), (std::vector<Item>{Id(name), T(token::plus), NL})) << n;
+        }
+        EXPECT_EQ(lex_exact_text(name), (std::vector<Item>{Id(name), NL, EOI})) << n;
+        EXPECT_EQ(lex_exact_text(name + " "), (std::vector<Item>{Id(name), NL, EOI})) << n;
     }
-    // A name of 31 characters and then a digit: the digit starts a number.
-    EXPECT_EQ(lex_exact_text(letters.substr(0, 31) + "7"),
-              (std::vector<Item>{Id(letters.substr(0, 31)), N(7), NL, EOI}));
 }
 
 TEST(Lexer, BlankRunsOfEveryLength) {

@@ -168,12 +168,20 @@ TEST_F(HostileFiles, MacroBodyLimit) {
 }
 
 TEST_F(HostileFiles, LongNames) {
-    const std::string name31 = "n234567890123456789012345678901";
-    write("prog.a48", name31 + "  equ     1\n" + name31 + "X equ     2\n        mov     a,#" + name31 + "\n");
-    Result r = tolva("-onul prog.a48");
-    // The 32nd character starts a new word: the second line has the mnemonic X.
+    // A label as long as a line can be, and a name that leaves room for one more character on an operand line.
+    const std::string dw = "        dw      ";
+    const std::string label(251, 'L');
+    const std::string name(251 - dw.size() - 2, 'n');
+    write("prog.a48", label + "\n" + name + " equ 7\n" + dw + name + "\n" + dw + name.substr(1) + "\n" + dw + name +
+                          "x\n");
+    Result r = tolva("-t -l- -onul prog.a48");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(count(r.out, "Invalid mnemonic."), 1u) << r.out;
+    EXPECT_TRUE(contains(r.out, label + " : $0000              0\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, name + " : $0007              7\n")) << r.out;
+    // The name one character shorter and the one a character longer are other names.
+    EXPECT_EQ(count(r.out, "Undefined label"), 2u) << r.out;
+    EXPECT_TRUE(contains(r.out, "Line 4 : Undefined label " + name.substr(1) + "\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Line 5 : Undefined label " + name + "x\n")) << r.out;
 }
 
 TEST_F(HostileFiles, OutputsThatCannotBeWritten) {
