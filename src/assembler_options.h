@@ -3,6 +3,7 @@
 // driver and read by every part of the assembler.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ inline constexpr uint32_t defaultErrorLimit = 100000;
 struct SymbolDefinition {
     std::string name;
     int32_t value;
+};
+
+/// Addresses from `first` through `last`, both included.
+struct AddressRange {
+    uint16_t first;
+    uint16_t last;
 };
 
 struct AssemblerOptions {
@@ -56,6 +63,7 @@ struct AssemblerOptions {
     uint32_t errorLimit = defaultErrorLimit;  // "--max-errors=0" gives no limit
     std::string dependencyName;    // "--deps=": where the make rule goes, empty for none
     std::string dependencyTarget;  // "--deps-target=": the rule's target instead of the object file
+    std::optional<AddressRange> binaryRange;  // "--binary-range=": the addresses a binary file holds
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.
