@@ -3,6 +3,7 @@
 // driver and read by every part of the assembler.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ inline constexpr uint32_t defaultErrorLimit = 100000;
 struct SymbolDefinition {
     std::string name;
     int32_t value;
+};
+
+/// Addresses from `first` through `last`, both included.
+struct AddressRange {
+    uint16_t first;
+    uint16_t last;
 };
 
 struct AssemblerOptions {
@@ -61,6 +68,7 @@ struct AssemblerOptions {
     std::string cpuName;           // "--cpu=": the chip as named, for the listing; empty without the option
     InstructionSet instructionSet = InstructionSet::mcs48;
     uint16_t memorySize = mcs48MemorySize;  // the chip's, in force until a memsize
+    std::optional<AddressRange> binaryRange;  // "--binary-range=": the addresses a binary file holds
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.

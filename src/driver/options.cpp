@@ -43,14 +43,15 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 };
 
 // The long options, shown by "--help" after the specified help.
-constexpr std::array<std::string_view, 7> longOptionHelpLines = {
-    "--cpu=C          : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
-    "--error-format=F : Diagnostics in form F, classic (the default) or gnu",
-    "--max-errors=N   : Stop a pass after N errors, 0 for no limit (default 100000)",
-    "--deps=FILE      : Write a make rule of the files read to FILE",
-    "--deps-target=T  : Name T as the target of that rule instead of the object file",
-    "--help           : Show this help",
-    "--version        : Show the banner line",
+constexpr std::array<std::string_view, 8> longOptionHelpLines = {
+    "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
+    "--error-format=F   : Diagnostics in form F, classic (the default) or gnu",
+    "--max-errors=N     : Stop a pass after N errors, 0 for no limit (default 100000)",
+    "--deps=FILE        : Write a make rule of the files read to FILE",
+    "--deps-target=T    : Name T as the target of that rule instead of the object file",
+    "--binary-range=S-E : Binary file of the addresses S through E, unused ones filled",
+    "--help             : Show this help",
+    "--version          : Show the banner line",
 };
 
 constexpr size_t includePathLimit = 255;
@@ -108,6 +109,38 @@ std::optional<uint32_t> read_count(std::string_view text) {
     }
     if (value > UINT32_MAX) return std::nullopt;
     return static_cast<uint32_t>(value);
+}
+
+/// Reads an address of "--binary-range": decimal digits, or "0x" or "0X" and
+/// hexadecimal digits, up to 0xFFFF. A decimal number with a leading zero is
+/// refused: C reads "0400" as octal, and whoever copied it from a memory map
+/// may have meant hexadecimal.
+std::optional<uint16_t> read_address(std::string_view text) {
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.empty() || (text.size() > 1 && text[0] == '0')) {
+        return std::nullopt;
+    }
+    uint32_t value = 0;
+    for (char c : text) {
+        int digit = digit_value(c, base);
+        if (digit < 0) return std::nullopt;
+        value = value * base + static_cast<uint32_t>(digit);
+        if (value > UINT16_MAX) return std::nullopt;
+    }
+    return static_cast<uint16_t>(value);
+}
+
+/// Reads "START-END", two addresses with START not above END.
+std::optional<AddressRange> read_address_range(std::string_view text) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    std::optional<uint16_t> first = read_address(text.substr(0, dash));
+    std::optional<uint16_t> last = read_address(text.substr(dash + 1));
+    if (!first || !last || *first > *last) return std::nullopt;
+    return AddressRange{*first, *last};
 }
 
 /// Reads the decimal digits at `position`, advancing past them; the value
@@ -243,6 +276,9 @@ class CommandLineParser {
         } else if (value_of("--deps-target=", value)) {
             if (value.empty()) invalid_long_option(argument);
             options.dependencyTarget = std::string(value);
+        } else if (value_of("--binary-range=", value)) {
+            options.binaryRange = read_address_range(value);
+            if (!options.binaryRange) invalid_long_option(argument);
         } else {
             return false;
         }

@@ -158,7 +158,7 @@ void write_object(Assembly& as) {
         return;
     }
     const ObjectFile object{as.options.objectName, static_cast<ObjectFormat>(as.options.objectFormat),
-                            memory_size(as), as.location.startAddress};
+                            memory_size(as), as.location.startAddress, as.options.binaryRange};
     write_object_file(object, as.image, as.platform, as.listing, as.options);
 }
 

@@ -83,6 +83,14 @@ size_t estimated_size(uint32_t limit) {
     return (clamp_limit(limit) / recordSize + 2) * maxRecordLine;
 }
 
+/// The first used address from `from` up to `end` (not included).
+std::optional<uint16_t> first_used_from(const MemoryImage& image, uint32_t from, uint32_t end) {
+    for (uint32_t address = from; address < end; ++address) {
+        if (image.used(static_cast<uint16_t>(address))) return static_cast<uint16_t>(address);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 uint16_t effective_start_address(uint16_t startAddress, uint8_t fillByte) {
@@ -142,7 +150,13 @@ BinaryRange find_binary_range(const MemoryImage& image, uint32_t limit) {
     return BinaryRange{true, first, static_cast<int32_t>(last)};
 }
 
-std::string binary_image(const MemoryImage& image, const BinaryRange& range) {
+std::optional<uint16_t> first_used_outside(const MemoryImage& image, uint32_t limit, uint16_t first, uint16_t last) {
+    const uint32_t end = clamp_limit(limit);
+    if (std::optional<uint16_t> below = first_used_from(image, 0, std::min<uint32_t>(first, end))) return below;
+    return first_used_from(image, static_cast<uint32_t>(last) + 1, end);
+}
+
+std::string binary_image(const MemoryImage& image, const BinaryRange& range, uint32_t limit) {
     std::string out;
     if (!range.hasCode || range.last < 0 || static_cast<uint32_t>(range.last) < range.first) {
         return out;
@@ -151,11 +165,12 @@ std::string binary_image(const MemoryImage& image, const BinaryRange& range) {
     if (range.first > last) {
         return out;
     }
+    const uint32_t end = clamp_limit(limit);
     out.resize(last - range.first + 1);
     char* byte = out.data();
     for (uint32_t address = range.first; address <= last; ++address) {
         const MemoryImage::Probe probe = image.probe_byte(static_cast<uint16_t>(address));
-        *byte++ = static_cast<char>(probe.used ? probe.byte : image.fill_byte());
+        *byte++ = static_cast<char>(probe.used && address < end ? probe.byte : image.fill_byte());
     }
     return out;
 }

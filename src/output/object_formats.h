@@ -5,6 +5,7 @@
 // the verbose messages and the listing summary are the caller's job.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "codegen/memory_image.h"
@@ -35,9 +36,10 @@ std::string format_srecords(const MemoryImage& image, uint32_t limit, uint16_t s
 /// effective_start_address. Hex digits are upper case; lines end in "\n".
 std::string format_intel_hex(const MemoryImage& image, uint32_t limit, uint16_t startAddress);
 
-/// The span of the binary file: the first and last used addresses below the limit.
+/// The span of the binary file: the first and last used addresses below the
+/// limit, or the range the command line names, which is written even without code.
 struct BinaryRange {
-    bool hasCode;   ///< false when no address below the limit is used
+    bool hasCode;   ///< false when there is no byte to write
     uint32_t first; ///< first used address, or the limit when there is no code
     int32_t last;   ///< last used address, or -1 when there is no code
 };
@@ -46,9 +48,15 @@ struct BinaryRange {
 /// down from `limit` - 1 (`limit` is clamped to 65536).
 BinaryRange find_binary_range(const MemoryImage& image, uint32_t limit);
 
+/// The first used address below `limit` that lies outside `first` through
+/// `last`, or nothing when every used address lies in between.
+std::optional<uint16_t> first_used_outside(const MemoryImage& image, uint32_t limit, uint16_t first, uint16_t last);
+
 /// Returns the binary file bytes: one byte per address from range.first
-/// through range.last, with the image's fill byte at unused addresses in
-/// between. Empty when the range has no code.
-std::string binary_image(const MemoryImage& image, const BinaryRange& range);
+/// through range.last, with the image's fill byte at unused addresses and at
+/// those from `limit` on, which the object file leaves out. Empty when the
+/// range has no code.
+std::string binary_image(const MemoryImage& image, const BinaryRange& range,
+                         uint32_t limit = MemoryImage::imageSize);
 
 }  // namespace tolva

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "assembler_options.h"
 #include "exit_status.h"
@@ -40,6 +41,13 @@ std::string binary_summary(const BinaryRange& range) {
     return line;
 }
 
+std::string outside_range_line(uint16_t address, const AddressRange& range) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Used memory at $%04x is outside the binary range $%04x-$%04x.\n", address,
+                  range.first, range.last);
+    return line;
+}
+
 std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
     const std::string& name = writer.object.name;
     std::unique_ptr<OutputStream> file = writer.platform.create_output(name, mode);
@@ -75,6 +83,19 @@ void write_records(Writer& writer) {
     finish(writer, *file);
 }
 
+/// The range the command line names, whole; a used address outside it ends
+/// the run before any file is written.
+BinaryRange named_range(Writer& writer, const AddressRange& named) {
+    std::optional<uint16_t> outside = first_used_outside(writer.image, writer.object.limit, named.first, named.last);
+    if (outside) {
+        const std::string line = outside_range_line(*outside, named);
+        writer.print(line);
+        if (writer.listing.is_file()) write_listing(writer.listing, line + "\f");
+        throw ExitRequest{exit_status::assemblyErrors};
+    }
+    return BinaryRange{true, named.first, named.last};
+}
+
 void write_binary(Writer& writer) {
     const ObjectFile& object = writer.object;
     const bool verbose = writer.options.verbose;
@@ -83,7 +104,8 @@ void write_binary(Writer& writer) {
         writer.print("Checking binary file boundaries.\n");
         writer.platform.standard_output().flush();
     }
-    BinaryRange range = find_binary_range(writer.image, object.limit);
+    const BinaryRange range = object.binaryRange ? named_range(writer, *object.binaryRange)
+                                                 : find_binary_range(writer.image, object.limit);
     ListingState& listing = writer.listing;
     if (listing.is_file()) {
         write_listing(listing, binary_summary(range));
@@ -97,7 +119,7 @@ void write_binary(Writer& writer) {
     if (range.hasCode) {
         file = create(writer, StreamMode::binary);
         if (verbose) writer.print("Writing binary file \"" + object.name + "\".\n");
-        file->write(binary_image(writer.image, range));
+        file->write(binary_image(writer.image, range, object.limit));
     }
     if (verbose) {
         writer.print(binary_summary(range));

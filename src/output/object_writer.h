@@ -2,11 +2,13 @@
 // Writing the object file from the memory image after a clean pass 2.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "assembler_options.h"
 
 namespace tolva {
 
-struct AssemblerOptions;
 struct ListingState;
 class MemoryImage;
 class Platform;
@@ -22,11 +24,16 @@ struct ObjectFile {
     uint32_t limit;
     /// The start address of the program, or `noStartAddress`.
     uint16_t startAddress;
+    /// The addresses a binary file holds, whatever is used; without it the
+    /// file spans the used addresses. Record files ignore it.
+    std::optional<AddressRange> binaryRange;
 };
 
 /// Writes the used addresses of the image in the format, with the verbose
 /// messages ("-v" of `options`) and (for binary files) the summary in the
-/// listing. Ends the run with status 2 when the file cannot be created or written.
+/// listing. Ends the run with status 2 when the file cannot be created or written,
+/// and with status 3, writing no file, when a used address lies outside the
+/// binary range.
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
                        ListingState& listing, const AssemblerOptions& options);
 

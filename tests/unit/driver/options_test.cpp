@@ -303,6 +303,35 @@ TEST(CommandLine, CpuOption) {
     EXPECT_EQ(parsed({"--cpu=8041", "p", "--cpu=8049"}).instructionSet, InstructionSet::mcs48);
 }
 
+TEST(CommandLine, BinaryRangeForms) {
+    EXPECT_FALSE(parsed({"p"}).binaryRange.has_value());
+    struct Form {
+        std::string value;
+        uint16_t first;
+        uint16_t last;
+    };
+    const std::vector<Form> forms = {
+        {"0x400-0xBFF", 0x400, 0xBFF},
+        {"0X400-0xbff", 0x400, 0xBFF},
+        {"1024-3071", 0x400, 0xBFF},
+        {"0-0", 0, 0},
+        {"0-65535", 0, 0xFFFF},
+        {"0xffff-0xFFFF", 0xFFFF, 0xFFFF},
+        {"0x0400-0x07ff", 0x400, 0x7FF},  // zeros after "0x" are plain hexadecimal
+        {"16-0x1f", 0x10, 0x1F},
+    };
+    for (const Form& form : forms) {
+        const std::optional<AddressRange> range = parsed({"--binary-range=" + form.value, "p"}).binaryRange;
+        ASSERT_TRUE(range.has_value()) << form.value;
+        EXPECT_EQ(range->first, form.first) << form.value;
+        EXPECT_EQ(range->last, form.last) << form.value;
+    }
+    // The last one given counts, as for the other long options.
+    const std::optional<AddressRange> last = parsed({"--binary-range=0-1", "--binary-range=2-3", "p"}).binaryRange;
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->first, 2);
+}
+
 TEST(CommandLine, IncludePath) {
     EXPECT_EQ(parsed({"-Ia", "p"}).includePath, ";a");
     EXPECT_EQ(parsed({"-Ia", "-Ib/c", "p"}).includePath, ";a;b/c");
@@ -370,6 +399,24 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"--cpu=8042 ", "p"}, bannerLine + "Invalid value in option --cpu=8042 .\n"},
         {{"--cpu=", "p"}, bannerLine + "Invalid value in option --cpu=.\n"},
         {{"p", "--cpu=80"}, bannerLine + "Invalid value in option --cpu=80.\n"},
+        // An address range: two numbers of 0 to 0xFFFF, decimal without a
+        // leading zero or hexadecimal after "0x", the first not above the second.
+        {{"--binary-range=0x800-0x400", "p"}, bannerLine + "Invalid value in option --binary-range=0x800-0x400.\n"},
+        {{"--binary-range=0-0x10000", "p"}, bannerLine + "Invalid value in option --binary-range=0-0x10000.\n"},
+        {{"--binary-range=0-65536", "p"}, bannerLine + "Invalid value in option --binary-range=0-65536.\n"},
+        {{"--binary-range=0-99999999999", "p"}, bannerLine + "Invalid value in option --binary-range=0-99999999999.\n"},
+        {{"--binary-range=0x400", "p"}, bannerLine + "Invalid value in option --binary-range=0x400.\n"},
+        {{"--binary-range=0x400-", "p"}, bannerLine + "Invalid value in option --binary-range=0x400-.\n"},
+        {{"--binary-range=-0x400", "p"}, bannerLine + "Invalid value in option --binary-range=-0x400.\n"},
+        {{"--binary-range=", "p"}, bannerLine + "Invalid value in option --binary-range=.\n"},
+        {{"--binary-range=0400-0777", "p"}, bannerLine + "Invalid value in option --binary-range=0400-0777.\n"},
+        {{"--binary-range=0x-0x10", "p"}, bannerLine + "Invalid value in option --binary-range=0x-0x10.\n"},
+        {{"--binary-range=0x400-0xbfg", "p"}, bannerLine + "Invalid value in option --binary-range=0x400-0xbfg.\n"},
+        {{"--binary-range=1-2-3", "p"}, bannerLine + "Invalid value in option --binary-range=1-2-3.\n"},
+        {{"--binary-range=+1-2", "p"}, bannerLine + "Invalid value in option --binary-range=+1-2.\n"},
+        {{"--binary-range= 1-2", "p"}, bannerLine + "Invalid value in option --binary-range= 1-2.\n"},
+        {{"--binary-range=400h-7ffh", "p"}, bannerLine + "Invalid value in option --binary-range=400h-7ffh.\n"},
+        {{"--binary-range=1..2", "p"}, bannerLine + "Invalid value in option --binary-range=1..2.\n"},
         // A long option without "=" is none of them.
         {{"--deps", "p"}, bannerLine + "Unknown option --.\n" + usageLine},
     };

@@ -27,6 +27,7 @@ using testing::MemoryRun;
 const fs::path formsSource = fs::path(TOLVA_CASES_DIR).parent_path() / "external" / "instruction_forms.a48";
 /// The encoding fixture of every UPI form, written in the spelling d48 uses.
 const fs::path upiFormsSource = fs::path(TOLVA_CASES_DIR) / "encodings" / "upi.a48";
+const fs::path cartridgeSource = fs::path(TOLVA_CASES_DIR).parent_path() / "external" / "cartridge.a48";
 
 bool tool_exists(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -330,6 +331,42 @@ TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
         ASSERT_EQ(std::system(command.c_str()), 0) << input;
         EXPECT_EQ(read_file(dir / "converted.bin"), read_file(binary)) << input;
     }
+    fs::remove_all(dir);
+}
+
+/// The cartridge source assembled in memory with the options; the named output file.
+std::string assemble_cartridge(std::vector<std::string> options, const std::string& output) {
+    MemoryRun run;
+    run.platform.add_file("cartridge.a48", read_file(cartridgeSource));
+    options.push_back("-o" + output);
+    options.push_back("cartridge.a48");
+    EXPECT_EQ(tolva::run(run.assembly(), options), 0) << run.platform.standard_output_text();
+    const std::string* written = run.platform.file(output);
+    return written == nullptr ? std::string() : *written;
+}
+
+TEST(ExternalTools, SrecCatPlacesTheRangedBinaryWhereTheIntelHexIs) {
+    if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
+    const std::string rom = assemble_cartridge({"-q", "--binary-range=0x400-0xBFF"}, "cart.bin");
+    const std::string hex = assemble_cartridge({"-q", "-s2"}, "cart.hex");
+    // The ROM holds the whole range: the entry "jmp 0x410" at its start, the
+    // last byte at its end, unused addresses between them as 0xff.
+    ASSERT_EQ(rom.size(), 2048u);
+    EXPECT_EQ(rom.substr(0, 3), "\x84\x10\xff");
+    EXPECT_EQ(rom.substr(0x4f8 - 0x400, 2), "\x01\x03");
+    EXPECT_EQ(rom.substr(0x7fe, 2), "\xff\xc3");
+    fs::path dir = scratch_dir("cartridge");
+    std::ofstream(dir / "cart.bin", std::ios::binary) << rom;
+    std::ofstream(dir / "cart.hex") << hex;
+    // Both files read into the ROM's addresses, the hex file with its unused
+    // addresses filled as the binary file fills them, and written out alike.
+    std::string commands = "cd " + dir.string() +
+                           " && srec_cat cart.bin -binary -offset 0x400 -o from-bin.hex -intel"
+                           " && srec_cat cart.hex -intel -fill 0xFF 0x400 0xC00 -o from-hex.hex -intel";
+    ASSERT_EQ(std::system(commands.c_str()), 0);
+    const std::string fromBinary = read_file(dir / "from-bin.hex");
+    ASSERT_NE(fromBinary.find(":20040000841"), std::string::npos) << "the image starts at 0x400:\n" << fromBinary;
+    EXPECT_EQ(fromBinary, read_file(dir / "from-hex.hex"));
     fs::remove_all(dir);
 }
 

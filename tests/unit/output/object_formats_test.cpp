@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,38 @@ TEST(BinaryTest, SingleUsedAddress) {
     EXPECT_EQ(range.first, 0x0800u);
     EXPECT_EQ(range.last, 0x0800);
     EXPECT_EQ(binary_image(image, range), std::string(1, '\0'));
+}
+
+TEST(BinaryTest, FirstUsedAddressOutsideARange) {
+    MemoryImage image;
+    image.store_byte(0x03FF, 0x11);
+    image.store_byte(0x0400, 0x22);
+    image.store_byte(0x0BFF, 0x33);
+    image.store_byte(0x0C00, 0x44);
+    image.store_byte(0x0D00, 0x55);
+    EXPECT_EQ(first_used_outside(image, defaultLimit, 0x0400, 0x0BFF), std::optional<uint16_t>(0x03FF));
+    EXPECT_EQ(first_used_outside(image, defaultLimit, 0x03FF, 0x0BFF), std::optional<uint16_t>(0x0C00));
+    EXPECT_EQ(first_used_outside(image, defaultLimit, 0x03FF, 0x0C00), std::optional<uint16_t>(0x0D00));
+    EXPECT_EQ(first_used_outside(image, defaultLimit, 0x03FF, 0x0D00), std::nullopt);
+    // Addresses from the limit on are not in the object file, so not outside the range.
+    EXPECT_EQ(first_used_outside(image, 0x0C00, 0x03FF, 0x0BFF), std::nullopt);
+    // A range that starts above the limit leaves every used address outside.
+    EXPECT_EQ(first_used_outside(image, 0x0400, 0x0800, 0x0FFF), std::optional<uint16_t>(0x03FF));
+
+    MemoryImage top;
+    top.store_byte(0x0000, 0x01);
+    top.store_byte(0xFFFF, 0x02);
+    EXPECT_EQ(first_used_outside(top, fullLimit, 0x0000, 0xFFFE), std::optional<uint16_t>(0xFFFF));
+    EXPECT_EQ(first_used_outside(top, fullLimit, 0x0001, 0xFFFF), std::optional<uint16_t>(0x0000));
+    EXPECT_EQ(first_used_outside(top, fullLimit, 0x0000, 0xFFFF), std::nullopt);
+}
+
+TEST(BinaryTest, AddressesFromTheLimitOnCarryTheFillByte) {
+    MemoryImage image;
+    store_address_pattern(image, 0x07FE, 4);  // FE FF 00 01, the last two at and above a limit of 0x800
+    const BinaryRange range{true, 0x07FC, 0x0803};
+    EXPECT_EQ(binary_image(image, range, 0x0800), std::string("\xFF\xFF\xFE\xFF\xFF\xFF\xFF\xFF", 8));
+    EXPECT_EQ(binary_image(image, range, fullLimit), std::string("\xFF\xFF\xFE\xFF\x00\x01\xFF\xFF", 8));
 }
 
 // ---------------------------------------------------------------------------
