@@ -50,22 +50,11 @@ ErrorCode open_condition(Assembly& as, bool condition) {
 bool is_end_of_line(Token token) { return token == token::newline || token == token::newline2; }
 
 /// The operand of `ifdef` and `ifndef`, a name alone, read without looking it
-/// up: a name asked about is not thereby used. Anything else is a syntax
-/// error at the token at fault, reported here, and gives an empty name.
+/// up: a name asked about is not thereby used. Empty when the operand is anything else.
 std::string_view read_name_operand(Assembly& as) {
-    const char* at = as.lexer.scanPosition;
-    Token token = next_token(as, true);
-    std::string_view name;
-    if (token == token::identifier) {
-        name = as.lexer.tokenText;
-        at = as.lexer.scanPosition;
-        token = next_token(as, true);
-        if (is_end_of_line(token)) return name;
-    }
-    // As for the parser's errors, the end of the line has no column.
-    as.diagnostics.point_at(is_end_of_line(token) ? nullptr : at);
-    as.diagnostics.report(ErrorCode::syntaxError);
-    return {};
+    if (next_token(as, true) != token::identifier) return {};
+    const std::string_view name = as.lexer.tokenText;
+    return is_end_of_line(next_token(as, true)) ? name : std::string_view{};
 }
 
 /// Defined at this point of this run of pass 1: a name only used so far, or
@@ -93,7 +82,7 @@ ErrorCode dir_if(Assembly& as, uint16_t) { return open_condition(as, operand_is_
 
 ErrorCode dir_ifdef(Assembly& as, uint16_t argument) {
     const std::string_view name = read_name_operand(as);
-    if (name.empty()) return ErrorCode::ok;
+    if (name.empty()) return ErrorCode::syntaxError;
     const bool defined = defined_answer(as, name);
     return open_condition(as, defined == (argument == defined_test::ifdef));
 }
