@@ -61,7 +61,7 @@ struct FirstRun {
         : definitions(as.symbols.definitions()), image(as.image), location(as.location),
           linesRead(as.pass.linesRead), pageNumber(as.listing.pageNumber), lineOnPage(as.listing.lineOnPage),
           title(as.listing.title), listingLevel(as.listing.listingLevel),
-          listingStarted(as.listing.listingStarted) {}
+          listingStarted(as.listing.listingStarted), definedAnswers(as.conditionals.definedAnswers) {}
 
     /// The listing was silent in the repeated runs; its page position and title are the first run's.
     void restore_listing(ListingState& listing) const {
@@ -79,6 +79,7 @@ struct FirstRun {
         as.pass.errorCount = 0;
         as.pass.linesRead = linesRead;
         as.forwardReferences.forget_long_forms();
+        as.conditionals.definedAnswers = definedAnswers;
     }
 
     Definitions definitions;
@@ -90,6 +91,8 @@ struct FirstRun {
     std::string title;
     int16_t listingLevel;
     bool listingStarted;
+    /// Pass 2 replays the `ifdef` answers of the run whose layout it takes.
+    std::vector<bool> definedAnswers;
 };
 
 void run_pass_1_again(Assembly& as, const PassOneStart& start) {

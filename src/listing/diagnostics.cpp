@@ -156,13 +156,27 @@ void Diagnostics::check_error_limit() {
     input.abandoned = true;
 }
 
-void Diagnostics::report(ErrorCode code) {
+void Diagnostics::report(ErrorCode code) { report_message(code, error_message(code)); }
+
+void Diagnostics::report_text(std::string_view text) {
+    // The column of the directive's word, after the blanks that open the line.
+    point_at(input.lineBuffer.data());
+    report_message(ErrorCode::ok, text);
+}
+
+void Diagnostics::warn(std::string_view text) {
+    const std::string message = "Warning: " + std::string(text);
+    emit(classic_channel(), echo_line(input));
+    print_message(position_line(input, message), "warning", text, current_position(input.lineBuffer.data()));
+}
+
+void Diagnostics::report_message(ErrorCode code, std::string_view message) {
     ++pass.errorCount;
     reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
     const char* const at = focus;
     lexer.give_up_line();
-    print_classic(error_message(code));
-    if (keeps_positions()) print_gnu_error(error_message(code), at);
+    print_classic(message);
+    if (keeps_positions()) print_gnu_error(message, at);
     forget_report_details();
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
     check_error_limit();

@@ -28,7 +28,7 @@ struct PassState;
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
-    ErrorCode code;
+    ErrorCode code;  // ok for the text of an `error` directive
     int16_t passIndex;
     uint16_t line;   // line number of the top input level
 };
@@ -46,6 +46,10 @@ class Diagnostics final : public DefinitionListener {
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
     void report(ErrorCode code);
+    /// Reports the program's own text, from an `error` directive, as an error at the line read.
+    void report_text(std::string_view text);
+    /// The text of a `warning` directive: two lines like an error's, not counted.
+    void warn(std::string_view text);
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
@@ -108,6 +112,7 @@ class Diagnostics final : public DefinitionListener {
 
     void emit(Channel channel, std::string_view line);
     void write_to_listing(std::string_view line);
+    void report_message(ErrorCode code, std::string_view message);
     void print_classic(std::string_view message);
     void print_gnu_error(std::string_view message, const char* at);
     void print_expansion_notes();

@@ -1,4 +1,4 @@
-// Conditional assembly: `if`, `else` and `endif`.
+// Conditional assembly: `if`, `ifdef`, `ifndef`, `elseif`, `else` and `endif`.
 //
 // Each condition opened inside assembled code gets an entry in `condActive`;
 // the statement loop skips statements while the innermost entry is clear. An
@@ -8,48 +8,110 @@
 // inside skipped blocks, because their mnemonic rows are conditional.
 
 #include <cstddef>
+#include <string_view>
 
 #include "assembly.h"
 #include "macro/macro_directives.h"
+#include "operand/lexer.h"
 
 namespace tolva {
 
 namespace {
 
+size_t innermost_level(const ConditionalState& state) { return static_cast<size_t>(state.condDepth); }
+
 /// The entry of the innermost open condition.
-bool& innermost(ConditionalState& state) { return state.condActive[static_cast<size_t>(state.condDepth)]; }
+bool& innermost(ConditionalState& state) { return state.condActive[innermost_level(state)]; }
 
-}  // namespace
-
-ErrorCode dir_if(Assembly& as, uint16_t) {
-    ConditionalState& state = as.conditionals;
-    // A value not known in this pass counts as false.
+/// The operand of `if` and `elseif`: a value not known in this pass counts as false.
+bool operand_is_true(const Assembly& as) {
     const ValueEntry& operand = as.values.top();
-    const bool condition = operand.type != ValueType::undefined && operand.value != 0;
-    if (state.condSkipNesting > 0) {
+    return operand.type != ValueType::undefined && operand.value != 0;
+}
+
+/// Opens a condition whose first branch is taken when `condition` holds.
+ErrorCode open_condition(Assembly& as, bool condition) {
+    ConditionalState& state = as.conditionals;
+    if (state.condSkipNesting > 0 || !innermost(state)) {
         ++state.condSkipNesting;
         return ErrorCode::ok;
     }
-    if (innermost(state)) {
-        // The `if` is ignored, so its `endif` closes the enclosing condition.
-        if (state.condDepth >= ConditionalState::maxDepth) return ErrorCode::stackOverflow;
-        ++state.condDepth;
-        innermost(state) = condition;
-        if (as.diagnostics.keeps_positions()) {
-            state.openedAt[static_cast<size_t>(state.condDepth)] = as.diagnostics.current_position(nullptr);
-        }
-        return ErrorCode::ok;
+    // The `if` is ignored, so its `endif` closes the enclosing condition.
+    if (state.condDepth >= ConditionalState::maxDepth) return ErrorCode::stackOverflow;
+    ++state.condDepth;
+    const size_t level = innermost_level(state);
+    state.condActive[level] = condition;
+    state.branchTaken[level] = condition;
+    state.elseSeen[level] = false;
+    if (as.diagnostics.keeps_positions()) state.openedAt[level] = as.diagnostics.current_position(nullptr);
+    return ErrorCode::ok;
+}
+
+bool is_end_of_line(Token token) { return token == token::newline || token == token::newline2; }
+
+/// The operand of `ifdef` and `ifndef`, a name alone, read without looking it
+/// up: a name asked about is not thereby used. Empty when the operand is anything else.
+std::string_view read_name_operand(Assembly& as) {
+    if (next_token(as, true) != token::identifier) return {};
+    const std::string_view name = as.lexer.tokenText;
+    return is_end_of_line(next_token(as, true)) ? name : std::string_view{};
+}
+
+/// Defined at this point of this run of pass 1: a name only used so far, or
+/// carried over from an earlier run and not yet defined again, is not.
+bool defined_now(Assembly& as, std::string_view name) {
+    const Symbol* symbol = as.symbols.find_symbol(name).node;
+    return symbol != nullptr && symbol->type != SymbolType::undefined && symbol->type != SymbolType::carried;
+}
+
+/// Pass 1 asks the symbol table and keeps the answer; pass 2 takes pass 1's answers in turn.
+bool defined_answer(Assembly& as, std::string_view name) {
+    ConditionalState& state = as.conditionals;
+    if (as.pass.passIndex == 0) {
+        const bool defined = defined_now(as, name);
+        state.definedAnswers.push_back(defined);
+        return defined;
     }
-    ++state.condSkipNesting;
+    if (state.nextDefinedAnswer >= state.definedAnswers.size()) return false;
+    return state.definedAnswers[state.nextDefinedAnswer++];
+}
+
+}  // namespace
+
+ErrorCode dir_if(Assembly& as, uint16_t) { return open_condition(as, operand_is_true(as)); }
+
+ErrorCode dir_ifdef(Assembly& as, uint16_t argument) {
+    const std::string_view name = read_name_operand(as);
+    if (name.empty()) return ErrorCode::syntaxError;
+    const bool defined = defined_answer(as, name);
+    return open_condition(as, defined == (argument == defined_test::ifdef));
+}
+
+ErrorCode dir_elseif(Assembly& as, uint16_t) {
+    ConditionalState& state = as.conditionals;
+    if (state.condDepth == 0) return ErrorCode::elseWithoutIf;
+    // An `elseif` of a condition inside a skipped block changes nothing.
+    if (state.condSkipNesting > 0) return ErrorCode::ok;
+    const size_t level = innermost_level(state);
+    if (state.elseSeen[level]) return ErrorCode::elseWithoutIf;
+    const bool taken = !state.branchTaken[level] && operand_is_true(as);
+    state.condActive[level] = taken;
+    state.branchTaken[level] = state.branchTaken[level] || taken;
     return ErrorCode::ok;
 }
 
 ErrorCode dir_else(Assembly& as, uint16_t) {
     ConditionalState& state = as.conditionals;
     if (state.condDepth == 0) return ErrorCode::elseWithoutIf;
-    // An `else` of a condition inside a skipped block changes nothing; any
-    // other `else` inverts, so a second one switches assembly back.
-    if (state.condSkipNesting == 0) innermost(state) = !innermost(state);
+    // An `else` of a condition inside a skipped block changes nothing. Any
+    // other `else` takes its branch when no branch before it was taken; each
+    // `else` switches again, so a second one switches back.
+    if (state.condSkipNesting == 0) {
+        const size_t level = innermost_level(state);
+        state.condActive[level] = !state.branchTaken[level];
+        state.branchTaken[level] = state.condActive[level];
+        state.elseSeen[level] = true;
+    }
     return ErrorCode::ok;
 }
 

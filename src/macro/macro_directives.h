@@ -1,7 +1,7 @@
 #pragma once
-// The directives of macros and conditional assembly: `if`, `else` and
-// `endif` (processed even while lines are skipped), `macro`, and `endm` and
-// `local` outside a definition, and `exitm`.
+// The directives of macros and conditional assembly: `if`, `ifdef`, `ifndef`,
+// `elseif`, `else` and `endif` (processed even while lines are skipped),
+// `macro`, and `endm` and `local` outside a definition, and `exitm`.
 
 #include <cstdint>
 
@@ -12,6 +12,13 @@ namespace tolva {
 struct Assembly;
 
 ErrorCode dir_if(Assembly& as, uint16_t argument);
+/// Arguments of dir_ifdef: which answer opens the block.
+namespace defined_test {
+inline constexpr uint16_t ifdef = 0;   ///< the name is defined
+inline constexpr uint16_t ifndef = 1;  ///< the name is not defined
+}  // namespace defined_test
+ErrorCode dir_ifdef(Assembly& as, uint16_t argument);
+ErrorCode dir_elseif(Assembly& as, uint16_t argument);
 ErrorCode dir_else(Assembly& as, uint16_t argument);
 ErrorCode dir_endif(Assembly& as, uint16_t argument);
 

@@ -15,6 +15,7 @@
 #include "error_code.h"
 #include "input/include_directive.h"
 #include "listing/listing_directives.h"
+#include "listing/report_directives.h"
 #include "macro/macro_directives.h"
 #include "operand/tokens.h"
 
@@ -39,6 +40,9 @@ struct MnemonicEntry {
     uint8_t clocks;         ///< oscillator clock periods, 15 per machine cycle; 0 for directives and data
     Handler handler;
     uint16_t argument;      ///< opcode, base opcode or variant (named in the handler's header) passed to the handler
+    /// false: a word added after programs could already use it as a name, which it still may be: in the
+    /// first column it is a label, and a macro of that name hides it.
+    bool reserved = true;
 };
 
 /// The named rows; `mnemonic_lookup` finds them by name.
@@ -68,6 +72,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"ds",      token::expression,  LabelRule::optional,  0, 0,  dir_space,         space_kind::reserve},
     {"dw",      token::wordlist,    LabelRule::optional,  0, 0,  dir_dw_dd,         data_width::word},
     {"else",    token::blank,       LabelRule::forbidden, 1, 0,  dir_else,          0x0000},
+    {"elseif",  token::expression,  LabelRule::forbidden, 1, 0,  dir_elseif,        0x0000, false},
     {"en",      token::enable,      LabelRule::optional,  0, 15, encode_en_dis,     0x0005},
     {"enable",  token::enable,      LabelRule::optional,  0, 15, encode_en_dis,     0x0005},
     {"end",     token::optexpr,     LabelRule::forbidden, 0, 0,  dir_end,           0x0000},
@@ -75,10 +80,13 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"endm",    token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro)},
     {"ent0",    token::clk,         LabelRule::optional,  0, 15, encode_implied,    0x0075},
     {"equ",     token::expression,  LabelRule::required,  0, 0,  dir_equ,           named_value::constant},
+    {"error",   token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::error, false},
     {"ex",      token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0020},
     {"exd",     token::xchd,        LabelRule::optional,  0, 15, encode_xchd,       0x0000},
     {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  dir_exitm,         0x0000},
     {"if",      token::expression,  LabelRule::forbidden, 1, 0,  dir_if,            0x0000},
+    {"ifdef",   0,                  LabelRule::forbidden, 1, 0,  dir_ifdef,         defined_test::ifdef, false},
+    {"ifndef",  0,                  LabelRule::forbidden, 1, 0,  dir_ifdef,         defined_test::ifndef, false},
     {"in",      token::input,       LabelRule::optional,  0, 30, encode_in_out,     port_transfer::in},
     {"inc",     token::incdec,      LabelRule::optional,  0, 15, encode_inc_dec,    inc_dec::inc},
     {"include", token::text,        LabelRule::forbidden, 0, 0,  dir_include,       0x0000},
@@ -110,6 +118,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"local",   token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro)},
     {"macro",   0,                  LabelRule::required,  0, 0,  dir_macro,         0x0000},
     {"memsize", token::expression,  LabelRule::forbidden, 0, 0,  dir_memsize,       0x0000},
+    {"message", token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::message, false},
     {"mov",     token::move,        LabelRule::optional,  0, 15, encode_mov,        move_variant::mov},
     {"movd",    token::move,        LabelRule::optional,  0, 30, encode_mov,        move_variant::movd},
     {"movp",    token::movp,        LabelRule::optional,  0, 30, encode_implied,    0x00A3},
@@ -140,6 +149,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"struct",  token::structClass, LabelRule::forbidden, 0, 0,  dir_struct,        0x0000},
     {"swap",    token::accu,        LabelRule::optional,  0, 15, encode_implied,    0x0047},
     {"title",   token::text,        LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::title},
+    {"warning", token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::warning, false},
     {"xch",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0020},
     {"xchd",    token::xchd,        LabelRule::optional,  0, 15, encode_xchd,       0x0000},
     {"xor",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x00D0},
@@ -157,7 +167,7 @@ inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
-static_assert(mnemonicTable.size() == 100, "the mnemonic table has 100 named rows");
+static_assert(mnemonicTable.size() == 106, "the mnemonic table has 106 named rows");
 
 struct WordTable;
 

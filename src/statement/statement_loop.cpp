@@ -154,6 +154,13 @@ bool call_macro_named_by_first_characters(Assembly& as) {
     return true;
 }
 
+/// Whether the row is a conditional directive, which skipped blocks process
+/// too; a word that is not reserved is not one where it names a macro.
+bool is_conditional_directive(Assembly& as, const MnemonicEntry* row) {
+    if (row == nullptr || row->conditional == 0) return false;
+    return row->reserved || macro_named(as, as.lexer.tokenText) == nullptr;
+}
+
 /// Checks the label rule and the segment, then parses and assembles.
 void assemble_row(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
@@ -187,6 +194,8 @@ void assemble_statement(Assembly& as, Token first) {
     const bool isName = first == token::identifier;
     const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
     const MnemonicEntry* row = isName ? mnemonic_of_token(as) : nullptr;
+    // A word that is not reserved is a label in the first column.
+    if (inColumnOne && row != nullptr && !row->reserved) row = nullptr;
     const bool active = as.conditionals.active();
     // A conditional directive in the first column is refused in skipped
     // blocks too: taken as a label it would leave the block open.
@@ -194,7 +203,7 @@ void assemble_statement(Assembly& as, Token first) {
         as.diagnostics.report(ErrorCode::opcodeAsLabel);
         return;
     }
-    if (!active && (row == nullptr || row->conditional == 0)) {
+    if (!active && !is_conditional_directive(as, row)) {
         skip_line(as, first);
         return;
     }

@@ -233,12 +233,21 @@ TEST(MnemonicTable, OnlyTheConditionalDirectivesRunWhileSkipping) {
             conditional += std::string(entry.name) + " ";
         }
     }
-    EXPECT_EQ(conditional, "else endif if ");
+    EXPECT_EQ(conditional, "else elseif endif if ifdef ifndef ");
 }
 
-TEST(MnemonicTable, OnlyMacroLeavesItsOperandsUnparsed) {
+TEST(MnemonicTable, OnlyTheWordsAddedLaterAreNotReserved) {
+    std::string free;
     for (const MnemonicEntry& entry : mnemonicTable) {
-        if (entry.name == "macro") {
+        if (!entry.reserved) free += std::string(entry.name) + " ";
+    }
+    for (const MnemonicEntry& entry : upiMnemonicTable) EXPECT_TRUE(entry.reserved) << entry.name;
+    EXPECT_EQ(free, "elseif error ifdef ifndef message warning ");
+}
+
+TEST(MnemonicTable, OnlyMacroAndIfdefLeaveTheirOperandsUnparsed) {
+    for (const MnemonicEntry& entry : mnemonicTable) {
+        if (entry.name == "macro" || entry.name == "ifdef" || entry.name == "ifndef") {
             EXPECT_EQ(entry.operandClass, 0);
         } else {
             EXPECT_GE(entry.operandClass, token::structClass) << entry.name;

@@ -1,0 +1,23 @@
+#pragma once
+// The directives that print a text of the program's own: `error`, `warning`
+// and `message`.
+
+#include <cstdint>
+
+#include "error_code.h"
+
+namespace tolva {
+
+struct Assembly;
+
+/// Arguments of dir_report.
+namespace report_kind {
+inline constexpr uint16_t error = 0;    ///< an error of the pass, counted
+inline constexpr uint16_t warning = 1;  ///< a warning with the position, printed in pass 2
+inline constexpr uint16_t message = 2;  ///< a line of its own, printed in pass 2
+}  // namespace report_kind
+
+/// error, warning and message, by the argument; the text is the string operand.
+ErrorCode dir_report(Assembly& as, uint16_t argument);
+
+}  // namespace tolva
