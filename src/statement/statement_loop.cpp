@@ -113,7 +113,7 @@ bool colon_follows(const char* p) {
 void take_label(Assembly& as) {
     const std::string_view name = as.lexer.tokenText;
     if (name.size() > classicNameLength && !colon_follows(as.lexer.scanPosition) &&
-        word_meaning(name.substr(classicNameLength), as.options.ignoreCase, *as.lexer.words).mnemonic != nullptr) {
+        reserves_word(word_meaning(name.substr(classicNameLength), as.options.ignoreCase, *as.lexer.words).mnemonic)) {
         as.lexer.shorten_name(classicNameLength);
     }
     as.statement.labelName = as.lexer.tokenText;
@@ -188,7 +188,7 @@ void assemble_statement(Assembly& as, Token first) {
     const bool active = as.conditionals.active();
     // A conditional directive in the first column is refused in skipped
     // blocks too: taken as a label it would leave the block open.
-    if (inColumnOne && row != nullptr && (active || row->conditional != 0)) {
+    if (inColumnOne && reserves_word(row) && (active || row->conditional != 0)) {
         as.diagnostics.report(ErrorCode::opcodeAsLabel);
         return;
     }

@@ -236,9 +236,9 @@ TEST(MnemonicTable, OnlyTheConditionalDirectivesRunWhileSkipping) {
     EXPECT_EQ(conditional, "else endif if ");
 }
 
-TEST(MnemonicTable, OnlyMacroLeavesItsOperandsUnparsed) {
+TEST(MnemonicTable, OnlyMacroIrpAndIrpcLeaveTheirOperandsUnparsed) {
     for (const MnemonicEntry& entry : mnemonicTable) {
-        if (entry.name == "macro") {
+        if (entry.name == "macro" || entry.name == "irp" || entry.name == "irpc") {
             EXPECT_EQ(entry.operandClass, 0);
         } else {
             EXPECT_GE(entry.operandClass, token::structClass) << entry.name;
