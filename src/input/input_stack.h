@@ -40,6 +40,8 @@ struct MacroInput {
     size_t readPosition = 0;                   // into the body
     std::string arguments;                     // separated by 0x1F
     uint16_t expansionNumber = 0;              // the number that replaces the local-name placeholder
+    uint16_t repetitionsLeft = 0;              // a repetition block's replays still to come after this one
+    std::vector<std::string> repetitionArguments;  // an irp or irpc block's argument of each replay; empty for rept
 };
 
 /// One open input: a source file or a macro expansion.

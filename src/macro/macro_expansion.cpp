@@ -70,8 +70,31 @@ Substitution substitute(const MacroInput& expansion, size_t& position, LineBuild
     return line.full() ? Substitution::lineFull : Substitution::done;
 }
 
+/// Ends what the conditions opened inside the expansion on top: an `if`
+/// without its `endif` ends with the expansion or the repetition.
+void close_conditionals(InputContext& context, const InputLevel& level) {
+    if (context.conditionals.condDepth > level.conditionalDepth) context.conditionals.condDepth = level.conditionalDepth;
+    // A macro is only called where statements are assembled, so every `if`
+    // still counted in a skipped block was opened inside this expansion.
+    context.conditionals.condSkipNesting = 0;
+}
+
+/// Starts the next replay of a repetition block's body, with its argument and a new expansion number.
+void start_repetition(InputContext& context, InputLevel& level) {
+    MacroInput& expansion = level.macro();
+    if (!expansion.repetitionArguments.empty()) {
+        const size_t index = expansion.repetitionArguments.size() - expansion.repetitionsLeft;
+        expansion.arguments = std::move(expansion.repetitionArguments[index]);
+    }
+    --expansion.repetitionsLeft;
+    expansion.readPosition = 0;
+    expansion.expansionNumber = context.macros.expansionCounter++;
+    level.lineNumber = 0;
+}
+
 /// Reads the next line of the macro expansion on top. The end of the body is
-/// one more line, which ends the expansion.
+/// one more line, which ends the expansion; a repetition block goes on with
+/// its next replay instead until its last one.
 bool read_macro_line(InputContext& context, LineBuilder& line) {
     InputLevel& top = context.input.top();
     MacroInput& expansion = top.macro();
@@ -81,6 +104,11 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
         const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
         expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
         if (line.full()) break;
+        if (expansion.readPosition == body.size() && expansion.repetitionsLeft > 0) {
+            close_conditionals(context, top);
+            start_repetition(context, top);
+            continue;
+        }
         if (expansion.readPosition == body.size()) {
             line.finish();
             pop_macro_level(context);
@@ -96,6 +124,26 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
     }
     line.finish();
     return false;
+}
+
+/// Pushes the expansion as a level and returns its macro input; reports
+/// ErrorCode::nestingLimit and returns null when the input stack is full.
+MacroInput* push_expansion(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+                    MacroInput expansion) {
+    InputStack& in = context.input;
+    if (in.full()) {
+        context.diagnostics.report(ErrorCode::nestingLimit);
+        return nullptr;
+    }
+    InputLevel level;
+    level.name = std::string(name);
+    // The expansion shares the body, so it stays intact even when the macro
+    // is defined again while this expansion is being read.
+    expansion.body = body ? std::move(body) : std::make_shared<const MacroBody>();
+    level.source = std::move(expansion);
+    level.conditionalDepth = context.conditionals.condDepth;
+    in.push_macro(std::move(level), read_macro_line);
+    return &in.top().macro();
 }
 
 }  // namespace
@@ -130,34 +178,36 @@ std::string collect_arguments(const char* rest) {
     return std::string(arguments.data(), length);
 }
 
+std::vector<std::string> split_arguments(std::string_view arguments) {
+    std::vector<std::string> split;
+    const size_t count = argument_count(arguments);
+    for (size_t number = 1; number <= count; ++number) split.emplace_back(argument_text(arguments, number));
+    return split;
+}
+
 void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments) {
-    InputStack& in = context.input;
-    if (in.full()) {
-        context.diagnostics.report(ErrorCode::nestingLimit);
-        return;
-    }
-    InputLevel level;
-    level.name = std::string(name);
     MacroInput expansion;
-    // The expansion shares the body, so it stays intact even when the macro
-    // is defined again while this expansion is being read.
-    expansion.body = body ? std::move(body) : std::make_shared<const MacroBody>();
     expansion.arguments = std::move(arguments);
-    expansion.expansionNumber = context.macros.expansionCounter++;
-    level.source = std::move(expansion);
-    level.conditionalDepth = context.conditionals.condDepth;
-    in.push_macro(std::move(level), read_macro_line);
+    MacroInput* const pushed = push_expansion(context, name, std::move(body), std::move(expansion));
+    if (pushed != nullptr) pushed->expansionNumber = context.macros.expansionCounter++;
+}
+
+void push_repetition_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+                           uint16_t count, std::vector<std::string> arguments) {
+    if (count == 0) return;
+    MacroInput expansion;
+    expansion.repetitionsLeft = count;
+    expansion.repetitionArguments = std::move(arguments);
+    if (push_expansion(context, name, std::move(body), std::move(expansion))) {
+        start_repetition(context, context.input.top());
+    }
 }
 
 ErrorCode pop_macro_level(InputContext& context) {
     InputStack& in = context.input;
     if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
-    int16_t depth = in.top().conditionalDepth;
-    if (context.conditionals.condDepth > depth) context.conditionals.condDepth = depth;
-    // A macro is only called where statements are assembled, so every `if`
-    // still counted in a skipped block was opened inside this expansion.
-    context.conditionals.condSkipNesting = 0;
+    close_conditionals(context, in.top());
     in.pop();
     return ErrorCode::ok;
 }

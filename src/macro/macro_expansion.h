@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "error_code.h"
 #include "macro/macro_body.h"
@@ -23,11 +24,22 @@ constexpr char argumentSeparator = '\x1F';
 /// blanks before it.
 std::string collect_arguments(const char* rest);
 
+/// The arguments of a text that `collect_arguments` made, counted as a macro
+/// call counts them: a separator at the very end starts no further argument.
+std::vector<std::string> split_arguments(std::string_view arguments);
+
 /// Pushes an expansion of the macro with its argument text (arguments
 /// separated by 0x1F); reports ErrorCode::nestingLimit and pushes nothing when the input
 /// stack is full.
 void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments);
+
+/// Pushes a repetition block: one level that replays the body `count` times,
+/// each time with a new expansion number and, when `arguments` is not empty,
+/// the next of them (one for each replay) as its argument. Reports
+/// ErrorCode::nestingLimit and pushes nothing when the input stack is full.
+void push_repetition_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+                           uint16_t count, std::vector<std::string> arguments);
 
 /// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
 /// level is not a macro level.

@@ -40,14 +40,14 @@ struct MnemonicEntry {
     uint8_t clocks;         ///< oscillator clock periods, 15 per machine cycle; 0 for directives and data
     Handler handler;
     uint16_t argument;      ///< opcode, base opcode or variant (named in the handler's header) passed to the handler
-    /// false: a word added after programs could already use it as a name, which it still may be: in the
-    /// first column it is a label, and a macro of that name hides it.
+    /// false for a directive added after programs could use its word as a name: such a word in the
+    /// first column is a label, as before, and a macro of that name is called, as before.
     bool reserved = true;
 };
 
 /// The named rows; `mnemonic_lookup` finds them by name.
 inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
-    // name, operand class, label rule, conditional, clocks, handler, argument
+    // name, operand class, label rule, conditional, clocks, handler, argument[, reserved]
     {"adc",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0070},
     {"add",     token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0060},
     {"addc",    token::aluop,       LabelRule::optional,  0, 15, encode_alu,        0x0070},
@@ -78,6 +78,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"end",     token::optexpr,     LabelRule::forbidden, 0, 0,  dir_end,           0x0000},
     {"endif",   token::blank,       LabelRule::forbidden, 1, 0,  dir_endif,         0x0000},
     {"endm",    token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro)},
+    {"endr",    token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro), false},
     {"ent0",    token::clk,         LabelRule::optional,  0, 15, encode_implied,    0x0075},
     {"equ",     token::expression,  LabelRule::required,  0, 0,  dir_equ,           named_value::constant},
     {"error",   token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::error, false},
@@ -91,6 +92,8 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"inc",     token::incdec,      LabelRule::optional,  0, 15, encode_inc_dec,    inc_dec::inc},
     {"include", token::text,        LabelRule::forbidden, 0, 0,  dir_include,       0x0000},
     {"ins",     token::input,       LabelRule::optional,  0, 30, encode_in_out,     port_transfer::ins},
+    {"irp",     0,                  LabelRule::forbidden, 0, 0,  dir_irp,           repetition_kind::perArgument, false},
+    {"irpc",    0,                  LabelRule::forbidden, 0, 0,  dir_irp,           repetition_kind::perCharacter, false},
     {"jb0",     token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x0012},
     {"jb1",     token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x0032},
     {"jb2",     token::expression,  LabelRule::optional,  0, 30, encode_short_jump, 0x0052},
@@ -135,6 +138,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"out",     token::output,      LabelRule::optional,  0, 30, encode_in_out,     port_transfer::out},
     {"outl",    token::output,      LabelRule::optional,  0, 30, encode_in_out,     port_transfer::outl},
     {"page",    token::optexpr,     LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::page},
+    {"rept",    token::expression,  LabelRule::forbidden, 0, 0,  dir_rept,          0x0000, false},
     {"ret",     token::blank,       LabelRule::optional,  0, 30, encode_implied,    0x0083},
     {"retr",    token::blank,       LabelRule::optional,  0, 30, encode_implied,    0x0093},
     {"rl",      token::accu,        LabelRule::optional,  0, 15, encode_implied,    0x00E7},
@@ -167,7 +171,10 @@ inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
-static_assert(mnemonicTable.size() == 106, "the mnemonic table has 106 named rows");
+static_assert(mnemonicTable.size() == 110, "the mnemonic table has 110 named rows");
+
+/// Whether the row's word may not be a label in the first column.
+constexpr bool reserves_word(const MnemonicEntry* row) { return row != nullptr && row->reserved; }
 
 struct WordTable;
 

@@ -112,10 +112,11 @@ bool colon_follows(const char* p) {
 /// that mnemonic, and still is; with a colon that reading was an error, so the name is whole.
 void take_label(Assembly& as) {
     const std::string_view name = as.lexer.tokenText;
-    const auto tail_is_mnemonic = [&] {
-        return word_meaning(name.substr(classicNameLength), as.options.ignoreCase, *as.lexer.words).mnemonic != nullptr;
+    const auto tail_reserves_word = [&] {
+        const WordMeaning tail = word_meaning(name.substr(classicNameLength), as.options.ignoreCase, *as.lexer.words);
+        return reserves_word(tail.mnemonic);
     };
-    if (name.size() > classicNameLength && !colon_follows(as.lexer.scanPosition) && tail_is_mnemonic()) {
+    if (name.size() > classicNameLength && !colon_follows(as.lexer.scanPosition) && tail_reserves_word()) {
         as.lexer.shorten_name(classicNameLength);
     }
     as.statement.labelName = as.lexer.tokenText;

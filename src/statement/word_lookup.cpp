@@ -61,17 +61,22 @@ struct WordList {
     }
 };
 
-/// The mnemonics of the set in the order of their tables, then the keywords that are not also mnemonics.
+/// The mnemonics of the set in the order of their tables, then the keywords that are not also
+/// mnemonics, then the words that are not reserved: entered last in the hash table, these take no
+/// slot from a word that programs use all the time (`irp` would take that of the keyword `a`).
 constexpr WordList list_words(InstructionSet set) {
     WordList list;
     for (const MnemonicEntry& row : mnemonicTable) {
-        if (has_common_row(set, row)) list.add_row(row);
+        if (row.reserved && has_common_row(set, row)) list.add_row(row);
     }
     if (set == InstructionSet::upi) {
         for (const MnemonicEntry& row : upiMnemonicTable) list.add_row(row);
     }
     for (size_t i = 0; i < keywordCount; ++i) {
         if (has_keyword(set, keyword_token(i))) list.add_keyword(i);
+    }
+    for (const MnemonicEntry& row : mnemonicTable) {
+        if (!row.reserved) list.add_row(row);
     }
     return list;
 }

@@ -242,12 +242,13 @@ TEST(MnemonicTable, OnlyTheWordsAddedLaterAreNotReserved) {
         if (!entry.reserved) free += std::string(entry.name) + " ";
     }
     for (const MnemonicEntry& entry : upiMnemonicTable) EXPECT_TRUE(entry.reserved) << entry.name;
-    EXPECT_EQ(free, "elseif error ifdef ifndef message warning ");
+    EXPECT_EQ(free, "elseif endr error ifdef ifndef irp irpc message rept warning ");
 }
 
-TEST(MnemonicTable, OnlyMacroAndIfdefLeaveTheirOperandsUnparsed) {
+TEST(MnemonicTable, OnlyMacroIfdefIrpAndIrpcLeaveTheirOperandsUnparsed) {
     for (const MnemonicEntry& entry : mnemonicTable) {
-        if (entry.name == "macro" || entry.name == "ifdef" || entry.name == "ifndef") {
+        if (entry.name == "macro" || entry.name == "ifdef" || entry.name == "ifndef" || entry.name == "irp" ||
+            entry.name == "irpc") {
             EXPECT_EQ(entry.operandClass, 0);
         } else {
             EXPECT_GE(entry.operandClass, token::structClass) << entry.name;
