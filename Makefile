@@ -6,13 +6,19 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
+.PHONY: all build windows example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
 
 all: build
 
 build:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+
+# `make windows` cross-compiles the static program build/windows/tolva.exe
+# with MinGW-w64 (Debian's g++-mingw-w64-x86-64); the tests are not built.
+windows:
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
 
 example: build
 	mkdir -p $(OUT)
