@@ -11,9 +11,25 @@
 #include <memory>
 #include <string>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace tolva {
 
 namespace {
+
+// Windows' C runtime opens files in text mode unless told otherwise, and then
+// writes each "\n" as CR LF. The sources and the binary outputs are read and
+// written byte for byte; the text outputs take the host's line ends.
+#ifdef _WIN32
+constexpr int readFlags = O_RDONLY | O_BINARY;
+int open_mode_flag(StreamMode mode) { return mode == StreamMode::text ? O_TEXT : O_BINARY; }
+#else
+constexpr int readFlags = O_RDONLY;
+int open_mode_flag(StreamMode) { return 0; }
+#endif
 
 /// Writes all bytes, retrying after interruptions and short writes.
 bool write_all(int descriptor, const char* bytes, size_t size) {
@@ -134,7 +150,7 @@ PosixPlatform::PosixPlatform()
 PosixPlatform::~PosixPlatform() { out->flush(); }
 
 std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
-    int descriptor = ::open(name.c_str(), O_RDONLY);
+    int descriptor = ::open(name.c_str(), readFlags);
     if (descriptor < 0) return nullptr;
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -146,8 +162,8 @@ std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
 
 bool PosixPlatform::file_exists(const std::string& name) { return open_input(name) != nullptr; }
 
-std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& name, StreamMode) {
-    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& name, StreamMode mode) {
+    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | open_mode_flag(mode), 0666);
     if (descriptor < 0) return nullptr;
     return std::make_unique<PosixOutputStream>(descriptor, true);
 }
@@ -157,7 +173,12 @@ bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
 
 bool PosixPlatform::rename_file(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    // rename() of Windows' C runtime fails when the new name exists.
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
     return ::rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 OutputStream& PosixPlatform::standard_output() { return *out; }

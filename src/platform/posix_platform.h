@@ -1,6 +1,7 @@
 #pragma once
 // The platform of the real program: POSIX files, the process's standard
-// streams and its environment.
+// streams and its environment. It also serves the Windows program, through
+// the POSIX calls of MinGW-w64's C runtime.
 
 #include "platform/platform.h"
 
