@@ -8,7 +8,9 @@ are checked as tests/cases/case_runner_test.cpp checks them on Linux. Text
 outputs are compared with their line ends normalised (CR LF to LF) and must
 end their lines with CR LF; binary outputs are compared byte for byte. Then
 each example program is assembled by tolva.exe and by the Linux program, and
-the object files must be equal byte for byte.
+the object files must be equal byte for byte. Last, a few runs name the files
+the Windows ways ("\\", drive letters, INCLUDE, another letter case) and must
+write the object file that the Linux program writes from the plain names.
 
 Usage: wine_cases.py WINDOWS_EXE LINUX_PROGRAM
 Exit status: 0 when everything passed, 1 on any failure, 2 for a usage error.
@@ -167,6 +169,53 @@ def check_example(source, exe, linux_program, prefix):
         return problems
 
 
+def windows_name(path):
+    """The name of a Linux path in Wine, whose drive Z: is the Linux root."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def path_runs(project):
+    """Runs of lights.a48 (which includes macros.inc from lib/) that name files the Windows ways:
+    (label, arguments, extra environment, object file written)."""
+    lib = windows_name(os.path.join(project, "lib"))
+    source = windows_name(os.path.join(project, "src", "lights.a48"))
+    return [
+        ("backslashes", ["-Ilib", "-oout\\back.bin", "src\\lights.a48"], {}, "out/back.bin"),
+        ("drive letters", ["-I" + lib, "-o" + windows_name(os.path.join(project, "out", "drive.bin")), source], {},
+         "out/drive.bin"),
+        ("INCLUDE with ;", ["-oout/env.bin", "src/lights.a48"], {"INCLUDE": "missing;" + lib + ";other"},
+         "out/env.bin"),
+        ("letter case of the file system", ["-Ilib", "-oout/case.bin", "SRC\\LIGHTS"], {}, "out/case.bin"),
+        ("mixed separators", ["-Ilib\\", "-oout/mixed.bin", "src/../src\\lights"], {}, "out/mixed.bin"),
+    ]
+
+
+def check_windows_paths(exe, linux_program, prefix):
+    """Each path run must write the object file that the Linux program writes from the plain names."""
+    with tempfile.TemporaryDirectory(prefix="tolva-wine-") as project:
+        for folder in ("src", "lib", "out"):
+            os.mkdir(os.path.join(project, folder))
+        shutil.copy(os.path.join(EXAMPLES, "lights.a48"), os.path.join(project, "src"))
+        shutil.copy(os.path.join(EXAMPLES, "macros.inc"), os.path.join(project, "lib"))
+        linux = subprocess.run([linux_program, "-Ilib", "-oout/linux.bin", "src/lights.a48"], cwd=project,
+                               capture_output=True, timeout=TIMEOUT_SECONDS)
+        expected = read(os.path.join(project, "out", "linux.bin")) if linux.returncode == 0 else None
+        results = {}
+        for label, arguments, environment, written in path_runs(project):
+            result = run_wine(exe, arguments, project, prefix, environment)
+            problems = []
+            if expected is None:
+                problems.append(f"the Linux program failed with status {linux.returncode}")
+            if result.returncode != 0:
+                problems.append(f"status {result.returncode}: " + normalised(result.stdout).decode(errors="replace"))
+            elif not os.path.exists(os.path.join(project, written)):
+                problems.append(f"file {written} was not written")
+            elif read(os.path.join(project, written)) != expected:
+                problems.append(f"file {written} differs from the Linux object file")
+            results[label] = problems
+        return results
+
+
 def start_prefix():
     """A fresh Wine prefix, set up before the runs so that its first-run messages stay out of them."""
     prefix = tempfile.mkdtemp(prefix="tolva-wineprefix-")
@@ -210,6 +259,7 @@ def main():
             compared = dict(zip([os.path.basename(source) for source in examples],
                                 pool.map(lambda source: check_example(source, exe, linux_program, prefix),
                                          examples)))
+        paths = check_windows_paths(exe, linux_program, prefix)
     finally:
         if own_prefix:
             stop_prefix(prefix)
@@ -219,8 +269,10 @@ def main():
     cases_passed = report("cases", cases)
     print(f"cases skipped: {len(SKIPPED)}")
     examples_passed = report("examples", compared)
-    print("wine_cases: " + ("all passed" if cases_passed and examples_passed else "FAILED"))
-    return 0 if cases_passed and examples_passed else 1
+    paths_passed = report("Windows paths", paths)
+    passed = cases_passed and examples_passed and paths_passed
+    print("wine_cases: " + ("all passed" if passed else "FAILED"))
+    return 0 if passed else 1
 
 
 if __name__ == "__main__":
