@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build windows example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
+.PHONY: all build windows wine-cases example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
 
 all: build
 
@@ -19,6 +19,12 @@ build:
 windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# `make wine-cases` runs the end-to-end cases and the examples with
+# build/windows/tolva.exe under Wine (Debian's wine and wine64) and compares
+# them with the Linux expectations and the Linux program.
+wine-cases: build windows
+	python3 tools/wine_cases.py build/windows/tolva.exe build/release/tolva
 
 example: build
 	mkdir -p $(OUT)
