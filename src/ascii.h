@@ -10,6 +10,11 @@ constexpr bool is_letter(char c) { return is_upper(c) || is_lower(c); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 /// A space or a tab, the blanks between the fields of a line.
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+/// The first character at or after `p` that is no blank.
+constexpr const char* skip_blanks(const char* p) {
+    while (is_blank(*p)) ++p;
+    return p;
+}
 /// A blank or one of the line and page controls, as C's isspace has them.
 constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

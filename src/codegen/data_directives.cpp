@@ -228,8 +228,7 @@ ErrorCode dir_end(Assembly& as, uint16_t) {
     const ValueEntry& operand = as.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {
-        const uint16_t limit = as.location.memoryLimit;
-        return limit == 0 ? out_of_range(as, value, -32767, 65535) : out_of_range(as, value, 0, limit - 1);
+        return program_address_out_of_range(as, value);
     }
     as.location.startAddress = low16(value);
     statement.labelValue = as.location.startAddress;

@@ -64,9 +64,8 @@ ErrorCode check_data_byte(Assembly& as, const ValueEntry& entry) {
 
 /// A jump or call target: a number must be a program address; an undefined value is not checked.
 ErrorCode check_program_address(Assembly& as, const ValueEntry& entry) {
-    const uint16_t limit = as.location.memoryLimit;
-    if (entry.type == ValueType::number && !is_program_address(limit, entry.value)) {
-        return limit == 0 ? out_of_range(as, entry.value, -32767, 65535) : out_of_range(as, entry.value, 0, limit - 1);
+    if (entry.type == ValueType::number && !is_program_address(as.location.memoryLimit, entry.value)) {
+        return program_address_out_of_range(as, entry.value);
     }
     return ErrorCode::ok;
 }

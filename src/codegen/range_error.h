@@ -13,4 +13,7 @@ struct Assembly;
 /// the value and the range from `lowest` to `highest`.
 ErrorCode out_of_range(Assembly& as, int32_t value, int32_t lowest, int32_t highest);
 
+/// The same for a value that is no program address under the memory limit in force.
+ErrorCode program_address_out_of_range(Assembly& as, int32_t value);
+
 }  // namespace tolva

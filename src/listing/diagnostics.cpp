@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ascii.h"
 #include "assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
@@ -104,7 +105,7 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     // A macro line is the body with its parameters replaced: its columns are
     // not those of the definition.
     if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
-        while (*at == ' ' || *at == '\t') ++at;
+        at = ascii::skip_blanks(at);
         position.column = static_cast<uint16_t>(at - line + 1);
     }
     return position;
@@ -218,6 +219,12 @@ void Diagnostics::defined(const Symbol& symbol) {
     // Only constants and macros can be defined twice; a name is defined at the start of its line.
     if (pass.passIndex != 0 || (symbol.type != SymbolType::constant && symbol.type != SymbolType::macro)) return;
     firstDefinitions.try_emplace(collation_key(symbol.name), current_position(input.lineBuffer.data()));
+}
+
+void Diagnostics::explain_range(int32_t value, int32_t lowest, int32_t highest) {
+    if (keeps_positions()) {
+        set_subject(std::to_string(value) + ", allowed " + std::to_string(lowest) + " to " + std::to_string(highest));
+    }
 }
 
 void Diagnostics::explain_numeral(std::string_view numeral, uint32_t radix) {

@@ -93,6 +93,8 @@ class Diagnostics final : public DefinitionListener {
     }
     /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
     void defined(const Symbol& symbol) override;
+    /// Names a value outside the range from `lowest` to `highest` in the GNU form ("300, allowed -128 to 255").
+    void explain_range(int32_t value, int32_t lowest, int32_t highest);
     /// Names a numeral with a digit outside the radix of its suffix in the GNU form.
     void explain_numeral(std::string_view numeral, uint32_t radix);
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.

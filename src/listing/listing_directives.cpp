@@ -31,9 +31,7 @@ ErrorCode page(Assembly& as) {
         const ValueEntry& operand = as.values.top();
         // A count not known in this pass is used with the 0 it carries, unchecked.
         if (operand.type != ValueType::undefined && (operand.value < 1 || operand.value > maxPageCount)) {
-            if (as.diagnostics.keeps_positions()) {
-                as.diagnostics.set_subject(std::to_string(operand.value) + ", allowed 1 to " + std::to_string(maxPageCount));
-            }
+            as.diagnostics.explain_range(operand.value, 1, maxPageCount);
             return ErrorCode::valueOutOfRange;
         }
         count = operand.value;

@@ -149,7 +149,7 @@ MacroInput* push_expansion(InputContext& context, std::string_view name, std::sh
 }  // namespace
 
 std::string collect_arguments(const char* rest) {
-    while (ascii::is_blank(*rest)) ++rest;
+    rest = ascii::skip_blanks(rest);
     // The rest of the line holds at most the room of a line.
     std::array<char, InputStack::lineRoom> arguments;
     size_t length = 0;

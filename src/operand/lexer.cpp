@@ -357,10 +357,7 @@ bool is_operator(Token token) {
 }
 
 /// Whether a "(" follows `p`, after any blanks.
-bool parenthesis_follows(const char* p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    return *p == '(';
-}
+bool parenthesis_follows(const char* p) { return *ascii::skip_blanks(p) == '('; }
 
 /// The function token of `hi` or `lo` after an operator, before a "(" (0 otherwise).
 Token byte_function_of_keyword(const LexerState& lexer, Token keyword) {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "ascii.h"
 #include "assembly.h"
 #include "listing/diagnostics.h"
 #include "operand/lexer.h"
+#include "operand/lexer_tables.h"
 #include "operand/lr_parser.h"
 #include "operand/rule_actions.h"
 
@@ -13,9 +13,8 @@ namespace tolva {
 
 namespace {
 
-bool is_name_character(char c) {
-    return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || c == '.' || c == '?' || c == '#';
-}
+/// A character of a name or numeral: a name's, or the "#" of radix#digits.
+bool is_name_character(char c) { return lexer_tables::nameCharacters[static_cast<unsigned char>(c)] || c == '#'; }
 
 /// Where the token that ends at `end` in the line starts: the lexer keeps no
 /// token's start, so a diagnostic's column is found by reading back over a

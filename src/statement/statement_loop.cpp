@@ -1,5 +1,6 @@
 #include "statement/statement_loop.h"
 
+#include "ascii.h"
 #include "assembly.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
@@ -102,10 +103,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
 }
 
 /// Whether a colon comes next on the line, after any blanks.
-bool colon_follows(const char* p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    return *p == ':';
-}
+bool colon_follows(const char* p) { return *ascii::skip_blanks(p) == ':'; }
 
 /// Takes the name in the first column as the statement's label. A name of more than 31 characters
 /// that runs into a mnemonic without a colon ("<31 characters>nop") was a label of 31 characters and
