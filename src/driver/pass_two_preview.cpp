@@ -3,7 +3,6 @@
 #include "assembly.h"
 #include "driver/pass_start.h"
 #include "driver/run_snapshot.h"
-#include "exit_status.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {
@@ -21,10 +20,12 @@ bool preview_needed(const Assembly& as) {
     return symbolsShown && as.pass.errorCount == 0 && any_variable(as.symbols);
 }
 
-void run_silent_pass_2(Assembly& as) {
-    if (!open_source_file(as.inputContext, as.options.sourceName)) throw ExitRequest{exit_status::fileError};
+/// False when the source cannot be opened again; pass 2 proper then says so.
+bool run_silent_pass_2(Assembly& as) {
+    if (!open_source_file(as.inputContext, as.options.sourceName)) return false;
     begin_pass(as, 1, noListingLevel);
     run_statement_loop(as);
+    return true;
 }
 
 }  // namespace
@@ -35,15 +36,18 @@ std::optional<std::vector<SymbolTable::Definition>> definitions_after_pass_2(Ass
     // Like a repeated pass 1: nothing reaches the console, the listing or the debug file.
     as.pass.repeating = true;
     as.diagnostics.begin_holding();
+    bool ran = false;
     try {
-        run_silent_pass_2(as);
+        ran = run_silent_pass_2(as);
     } catch (...) {
         // A run that ends the program shows why.
         as.pass.repeating = false;
         as.diagnostics.show_held();
         throw;
     }
-    std::vector<SymbolTable::Definition> definitions = as.symbols.definitions();
+    std::optional<std::vector<SymbolTable::Definition>> definitions;
+    if (ran) definitions = as.symbols.definitions();
+    as.pass.repeating = false;
     as.diagnostics.drop_held();
     passOne.restore_listing(as.listing);
     passOne.restore(as);
