@@ -15,9 +15,9 @@ bool any_variable(const SymbolTable& symbols) {
     return found;
 }
 
-bool preview_needed(const Assembly& as) {
+bool preview_needed(const Assembly& as, bool lookedAhead) {
     const bool symbolsShown = as.options.symbolTable || as.options.debugInfo;
-    return symbolsShown && as.pass.errorCount == 0 && any_variable(as.symbols);
+    return lookedAhead && symbolsShown && as.pass.errorCount == 0 && any_variable(as.symbols);
 }
 
 /// False when the source cannot be opened again; pass 2 proper then says so.
@@ -30,8 +30,8 @@ bool run_silent_pass_2(Assembly& as) {
 
 }  // namespace
 
-std::optional<std::vector<SymbolTable::Definition>> definitions_after_pass_2(Assembly& as) {
-    if (!preview_needed(as)) return std::nullopt;
+std::optional<std::vector<SymbolTable::Definition>> definitions_after_pass_2(Assembly& as, bool lookedAhead) {
+    if (!preview_needed(as, lookedAhead)) return std::nullopt;
     const RunSnapshot passOne(as);
     // Like a repeated pass 1: nothing reaches the console, the listing or the debug file.
     as.pass.repeating = true;

@@ -99,13 +99,14 @@ void open_main_source(Assembly& as) {
 
 /// The symbol table (with "-t") and the symbols of the debug file. They show
 /// the value each name has when pass 2 ends: for a name that `set` or "="
-/// gives values, the one of its last assignment in pass 2.
-void write_symbols(Assembly& as) {
+/// gives values, the one of its last assignment in pass 2. `lookedAhead`:
+/// the first run of pass 1 met a name before its definition.
+void write_symbols(Assembly& as, bool lookedAhead) {
     const auto write = [&as] {
         if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
         as.debug.write_symbols(as.symbols);
     };
-    const std::optional<std::vector<SymbolTable::Definition>> passTwo = definitions_after_pass_2(as);
+    const std::optional<std::vector<SymbolTable::Definition>> passTwo = definitions_after_pass_2(as, lookedAhead);
     if (!passTwo) {
         write();
         return;
@@ -124,13 +125,15 @@ void run_pass_1(Assembly& as) {
     listing_line_done(as.listing, as.options);
     begin_pass(as, 0, as.options.pass1ListingLevel);
     run_statement_loop(as);
+    // Read before the runs that settle the guesses start afresh.
+    const bool lookedAhead = as.forwardReferences.guessed() || as.symbols.condition_met_undefined_name();
     settle_forward_references(as, start);
     // A pass cut short at the error limit did not read the lines that may define them.
     if (!as.diagnostics.error_limit_reached()) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                      as.listing, as.options);
     }
-    write_symbols(as);
+    write_symbols(as, lookedAhead);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
