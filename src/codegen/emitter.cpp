@@ -12,7 +12,9 @@ ErrorCode Emitter::emit_byte(uint32_t value) {
     // Taken into locals: a store into the image could alias the members, which would then be loaded again.
     StatementState& current = statement;
     const Location& at = location;
-    auto address = static_cast<uint16_t>(at.locationCounter + current.bytesEmitted);
+    // Not wrapped: a statement that runs past the end of a limited memory is outside it from there on.
+    const uint32_t unwrapped = uint32_t{at.locationCounter} + current.bytesEmitted;
+    const auto address = static_cast<uint16_t>(unwrapped);
     if (at.currentSegment != segment::bss) {
         MemoryImage& memory = image;
         if (pass.passIndex == 0 && memory.used(address)) current.deferredError = ErrorCode::overwriting;
@@ -23,7 +25,7 @@ ErrorCode Emitter::emit_byte(uint32_t value) {
         }
     }
     ++current.bytesEmitted;
-    if (at.memoryLimit != 0 && at.locationCounter >= at.memoryLimit) current.deferredError = ErrorCode::outsideMemory;
+    if (at.memoryLimit != 0 && unwrapped >= at.memoryLimit) current.deferredError = ErrorCode::outsideMemory;
     return current.deferredError;
 }
 

@@ -21,7 +21,8 @@ class Emitter {
 
     /// Places the low 8 bits of `value` at the statement's next address and
     /// returns the statement's deferred error (`ok`, `overwriting` in pass 1, or
-    /// `outsideMemory`). In the bss segment only the count advances.
+    /// `outsideMemory` for a byte at or past a non-zero memory limit). In the
+    /// bss segment only the count advances.
     ErrorCode emit_byte(uint32_t value);
 
     /// Passes over `count` addresses of the statement without storing there; the

@@ -1,7 +1,8 @@
 // The MCS-48 instruction encoders: from the parsed operands (the value stack
 // and the operand form) to the machine code bytes and the clock count of one
 // instruction. Every range check runs before the first byte is emitted, so a
-// refused instruction leaves no bytes behind.
+// refused instruction leaves no bytes behind; only a refused in-page jump keeps
+// its place (see refuse_jump).
 
 #include <cstdint>
 #include <optional>
@@ -228,6 +229,15 @@ bool long_form_fits(uint16_t location, uint16_t t, uint8_t opcode) {
            inverted_condition(opcode).has_value();
 }
 
+/// A conditional jump or djnz refused for its target still takes its two bytes,
+/// the opcode and 00: the code behind it keeps its addresses, so the jump's
+/// own error is the only one and the layout does not swing when pass 1 runs
+/// again. Returns `error`.
+ErrorCode refuse_jump(Assembly& as, uint8_t opcode, ErrorCode error) {
+    emit_two(as, opcode, 0x00);
+    return error;
+}
+
 }  // namespace
 
 bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t target) {
@@ -236,12 +246,13 @@ bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t targ
 
 ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     const ValueEntry& target = as.values.top();
-    if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
-
     const uint8_t opcode =
         argument == short_jump::djnz
             ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
             : static_cast<uint8_t>(argument);
+    if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) {
+        return refuse_jump(as, opcode, range);
+    }
     const auto location = as.location.locationCounter;
     ForwardReferences& forward = as.forwardReferences;
     const size_t jump = forward.next_jump();
@@ -256,7 +267,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
         return emit_two(as, opcode, static_cast<uint8_t>(t & 0xFFu));
     }
-    if (!longFits) return out_of_range(as, t, jump_page(location), jump_page(location) + 0xFF);
+    if (!longFits) return refuse_jump(as, opcode, out_of_range(as, t, jump_page(location), jump_page(location) + 0xFF));
     if (as.pass.passIndex == 0) forward.took_long_form(jump);
     as.statement.cycles = fourCycles;
     const auto behind = static_cast<uint16_t>(location + 4u);

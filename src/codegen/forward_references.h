@@ -34,6 +34,8 @@ class ForwardReferences {
     /// Whether every guess of the pass that just ended holds for the values
     /// that the names have now.
     bool guesses_hold() const;
+    /// Whether the pass guessed anything: a value or a jump's form.
+    bool guessed() const { return valueGuessed || !guessedJumps.empty(); }
 
     /// A pass starts: no guesses yet, the jumps are numbered from 0 again.
     void begin_pass();

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ascii.h"
 #include "assembly.h"
@@ -10,6 +12,7 @@
 #include "driver/file_names.h"
 #include "driver/options.h"
 #include "driver/pass_start.h"
+#include "driver/pass_two_preview.h"
 #include "driver/settling.h"
 #include "exit_status.h"
 #include "listing/diagnostics.h"
@@ -94,6 +97,27 @@ void open_main_source(Assembly& as) {
     }
 }
 
+/// The symbol table (with "-t") and the symbols of the debug file. They show
+/// the value each name has when pass 2 ends: for a name that `set` or "="
+/// gives values, the one of its last assignment in pass 2. `lookedAhead`:
+/// the first run of pass 1 met a name before its definition.
+void write_symbols(Assembly& as, bool lookedAhead) {
+    const auto write = [&as] {
+        if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
+        as.debug.write_symbols(as.symbols);
+    };
+    const std::optional<std::vector<SymbolTable::Definition>> passTwo = definitions_after_pass_2(as, lookedAhead);
+    if (!passTwo) {
+        write();
+        return;
+    }
+    // Pass 2 starts from the values of pass 1.
+    const std::vector<SymbolTable::Definition> passOne = as.symbols.definitions();
+    as.symbols.restore(*passTwo);
+    write();
+    as.symbols.restore(passOne);
+}
+
 void run_pass_1(Assembly& as) {
     if (as.options.verbose) print(as, "Pass 1.\n");
     const PassOneStart start{as.symbols.size(), as.location};
@@ -101,11 +125,15 @@ void run_pass_1(Assembly& as) {
     listing_line_done(as.listing, as.options);
     begin_pass(as, 0, as.options.pass1ListingLevel);
     run_statement_loop(as);
+    // Read before the runs that settle the guesses start afresh.
+    const bool lookedAhead = as.forwardReferences.guessed() || as.symbols.condition_met_undefined_name();
     settle_forward_references(as, start);
-    as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
-                                                 as.listing, as.options);
-    if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
-    as.debug.write_symbols(as.symbols);
+    // A pass cut short at the error limit did not read the lines that may define them.
+    if (!as.diagnostics.error_limit_reached()) {
+        as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
+                                                     as.listing, as.options);
+    }
+    write_symbols(as, lookedAhead);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.

@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "driver/pass_start.h"
+#include "driver/run_snapshot.h"
 #include "exit_status.h"
 #include "product.h"
 #include "statement/statement_loop.h"
@@ -55,46 +56,6 @@ bool any_undefined(const SymbolTable& symbols) {
     return found;
 }
 
-/// What the repeated runs must leave as the first run left it.
-struct FirstRun {
-    explicit FirstRun(const Assembly& as)
-        : definitions(as.symbols.definitions()), image(as.image), location(as.location),
-          linesRead(as.pass.linesRead), pageNumber(as.listing.pageNumber), lineOnPage(as.listing.lineOnPage),
-          title(as.listing.title), listingLevel(as.listing.listingLevel),
-          listingStarted(as.listing.listingStarted), definedAnswers(as.conditionals.definedAnswers) {}
-
-    /// The listing was silent in the repeated runs; its page position and title are the first run's.
-    void restore_listing(ListingState& listing) const {
-        listing.pageNumber = pageNumber;
-        listing.lineOnPage = lineOnPage;
-        listing.title = title;
-        listing.listingLevel = listingLevel;
-        listing.listingStarted = listingStarted;
-    }
-
-    void restore(Assembly& as) const {
-        as.symbols.restore(definitions);
-        as.image = image;
-        as.location = location;
-        as.pass.errorCount = 0;
-        as.pass.linesRead = linesRead;
-        as.forwardReferences.forget_long_forms();
-        as.conditionals.definedAnswers = definedAnswers;
-    }
-
-    Definitions definitions;
-    MemoryImage image;
-    Location location;
-    uint32_t linesRead;
-    int16_t pageNumber;
-    int16_t lineOnPage;
-    std::string title;
-    int16_t listingLevel;
-    bool listingStarted;
-    /// Pass 2 replays the `ifdef` answers of the run whose layout it takes.
-    std::vector<bool> definedAnswers;
-};
-
 void run_pass_1_again(Assembly& as, const PassOneStart& start) {
     as.diagnostics.drop_held();
     as.symbols.carry_over(start.predefinedSymbols);
@@ -113,7 +74,8 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
         forward.forget_long_forms();
         return;
     }
-    const FirstRun first(as);
+    // What the repeated runs must leave as the first run left it.
+    const RunSnapshot first(as);
     as.pass.repeating = true;
     as.diagnostics.begin_holding();
     // The definitions of the last two runs.
@@ -143,6 +105,7 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
     const std::optional<size_t> moved = first_change(before, previous);
     as.diagnostics.drop_held();
     first.restore(as);
+    as.forwardReferences.forget_long_forms();
     if (!settled) {
         const std::string text = "Layout did not settle after " + std::to_string(maximumRuns) + " passes";
         const std::string name = moved ? name_of_symbol(as.symbols, *moved) : std::string();

@@ -157,6 +157,10 @@ void Diagnostics::check_error_limit() {
     input.abandoned = true;
 }
 
+bool Diagnostics::error_limit_reached() const {
+    return options.errorLimit != 0 && pass.errorCount >= options.errorLimit;
+}
+
 void Diagnostics::report(ErrorCode code) { report_message(code, error_message(code)); }
 
 void Diagnostics::report_text(std::string_view text) {
@@ -172,6 +176,10 @@ void Diagnostics::warn(std::string_view text) {
 }
 
 void Diagnostics::report_message(ErrorCode code, std::string_view message) {
+    if (code != ErrorCode::noMemory && error_limit_reached()) {
+        forget_report_details();
+        return;
+    }
     ++pass.errorCount;
     reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
     const char* const at = focus;
@@ -184,6 +192,7 @@ void Diagnostics::report_message(ErrorCode code, std::string_view message) {
 }
 
 void Diagnostics::report_read_error(std::string_view fileName) {
+    if (error_limit_reached()) return;
     ++pass.errorCount;
     std::string line = "Error reading input file ";
     line.append(fileName).append(".\n");

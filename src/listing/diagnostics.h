@@ -44,7 +44,8 @@ class Diagnostics final : public DefinitionListener {
           lexer(lexer), pass(pass), reportedErrors(reportedErrors) {}
 
     /// Counts the error, gives up the rest of the current line and prints the
-    /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
+    /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
+    /// the pass has reached the error limit nothing more is counted or printed.
     void report(ErrorCode code);
     /// Reports the program's own text, from an `error` directive, as an error at the line read.
     void report_text(std::string_view text);
@@ -53,6 +54,11 @@ class Diagnostics final : public DefinitionListener {
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
+
+    /// Whether the pass has counted as many errors as `--max-errors` allows, so
+    /// that the rest of it is skipped: what the lines not read would have closed
+    /// (a condition, a macro definition) or defined is no error of the source.
+    bool error_limit_reached() const;
 
     /// The GNU form of a name that pass 1 used and nothing defined, at its first use.
     void report_undefined_name(const Symbol& symbol);

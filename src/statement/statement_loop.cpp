@@ -57,7 +57,9 @@ void define_label(Assembly& as) {
 
 void run_handler(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
-    const char* const operandField = as.lexer.scanPosition;
+    // An error points at the operand field, or at the word of a statement that has none.
+    const char* const operandField =
+        row.operandClass == token::blank ? as.lexer.tokenText.data() : as.lexer.scanPosition;
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.

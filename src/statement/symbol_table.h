@@ -92,6 +92,8 @@ class SymbolTable {
     /// `undefined` with `mainFileLine`, read as a signed 16-bit number, as its
     /// value, and {undefined, that value} is returned.
     Lookup lookup_symbol_value(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
+    /// Whether a conditional directive has looked up a name that was not defined yet.
+    bool condition_met_undefined_name() const { return conditionMetUndefinedName; }
 
     /// Calls `visit(Symbol&)` for every symbol in collation order. The visitor
     /// may change a symbol's fields but must not enter new names. The symbols
@@ -139,6 +141,7 @@ class SymbolTable {
     std::deque<Symbol> symbols;
     NameIndex index;
     DefinitionListener* listener = nullptr;
+    bool conditionMetUndefinedName = false;
     /// The result of numbers_in_order at the last walk.
     std::vector<size_t> collationOrder;
 };

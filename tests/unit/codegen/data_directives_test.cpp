@@ -161,7 +161,11 @@ TEST(DataDirectives, OriginSegmentsAndMemorySize) {
         {" org 0x2000\n ret\n nop\n", 0x2000, {0x83, 0x00},
          {{ErrorCode::outsideMemory, pass1, 1}, {ErrorCode::outsideMemory, pass1, 2},
           {ErrorCode::outsideMemory, pass1, 3}}},
-        {" org 0xFFF\n dw 1\n", 0xFFF, {0x00, 0x01}, {}},
+        // A statement that ends at the limit fits; one that runs past it is outside memory, once, and
+        // keeps its bytes.
+        {" org 0xFFE\n dw 1\n", 0xFFE, {0x00, 0x01}, {}},
+        {" org 0xFFF\n dw 1\n", 0xFFF, {0x00, 0x01}, {{ErrorCode::outsideMemory, pass1, 2}}},
+        {" org 0xFFC\n db 1,2,3,4,5,6\n", 0xFFC, {1, 2, 3, 4, 5, 6}, {{ErrorCode::outsideMemory, pass1, 2}}},
         {" org -1\n", 0, {}, {{ErrorCode::outsideMemory, pass1, 1}}},
         // Each segment resumes at its own counter.
         {" ret\n data\n org 0x40\n db 1\n code\n ret\n data\n db 2\n", 0, {0x83, 0x83, unused}, {}},

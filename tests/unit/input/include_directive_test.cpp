@@ -251,7 +251,7 @@ TEST(Include, ReaderFollowsTheExtensionExactly) {
 TEST(Include, BinaryFilePlacesAtMost16384Bytes) {
     std::string contents;
     for (int i = 0; i < 20000; ++i) contents.push_back(static_cast<char>((i * 7 + 3) & 0xFF));
-    Assembled a = assemble(" nop\n include \"big.bin\"\nafter:\n", {{"big.bin", contents}});
+    Assembled a = assemble(" memsize 0\n nop\n include \"big.bin\"\nafter:\n", {{"big.bin", contents}});
     EXPECT_EQ(a.status, 0);
     EXPECT_TRUE(a.errors.empty());
     EXPECT_EQ(a.label("after"), 1 + 16384);
@@ -372,7 +372,7 @@ TEST(Include, RecordFileStopsAtTheBudget) {
         expected.append(data.begin(), data.end());
     }
     {
-        Assembled a = assemble(" include \"big.hex\"\nafter:\n", {{"big.hex", hex + "garbage after the budget\n"}});
+        Assembled a = assemble(" memsize 0\n include \"big.hex\"\nafter:\n", {{"big.hex", hex + "garbage after the budget\n"}});
         EXPECT_EQ(a.status, 0);
         EXPECT_TRUE(a.errors.empty());
         EXPECT_EQ(a.label("after"), 16384);
@@ -383,8 +383,8 @@ TEST(Include, RecordFileStopsAtTheBudget) {
         // The same with the checksum of the last record damaged.
         std::string damaged = hex;
         damaged[damaged.size() - 2] = damaged[damaged.size() - 2] == '0' ? '1' : '0';
-        Assembled a = assemble(" include \"big.hex\"\n", {{"big.hex", damaged}});
-        EXPECT_EQ(a.errors, (Errors{{ErrorCode::invalidRecordLine, 0, 1}}));
+        Assembled a = assemble(" memsize 0\n include \"big.hex\"\n", {{"big.hex", damaged}});
+        EXPECT_EQ(a.errors, (Errors{{ErrorCode::invalidRecordLine, 0, 2}}));
         EXPECT_EQ(bytes_of(a, 0, 16384), expected.substr(0, 16384));
     }
 }
