@@ -51,10 +51,18 @@ class Platform {
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
     /// True when the name is a regular file (and not a device such as /dev/full).
     virtual bool is_regular_file(const std::string& name) = 0;
+    /// True when the name is a device or a pipe: it exists, and it is neither
+    /// a regular file nor a folder. Nothing is opened to find out.
+    virtual bool is_device(const std::string& name) = 0;
     /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
     /// Gives a file another name, replacing a file of that name in one step; false when it cannot.
     virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+    /// True when the two names are one file: two files that exist are compared
+    /// as files (through symbolic links and other spellings of a path), two
+    /// names of files that do not exist yet by their normalized paths. A file
+    /// that exists is never the same as one that does not.
+    virtual bool same_file(const std::string& first, const std::string& second) = 0;
     virtual OutputStream& standard_output() = 0;
     virtual OutputStream& standard_error() = 0;
     /// The value of an environment variable, or nothing when it is not set.

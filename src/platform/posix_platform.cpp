@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -136,6 +139,50 @@ class StandardErrorStream final : public OutputStream {
     bool hasFailed = false;
 };
 
+/// What tells one file from another: its device and its number on the device.
+struct FileIdentity {
+    uint64_t device;
+    uint64_t number;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+#ifdef _WIN32
+// Windows' stat() gives every file the number 0; the volume and the file
+// index of an open handle tell files apart.
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+#else
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+#endif
+
+/// The absolute path of a name, its existing folders resolved, "." and ".." taken out.
+std::string normalized_path(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+    if (error) path = std::filesystem::absolute(name, error).lexically_normal();
+    std::string text = path.generic_string();
+#ifdef _WIN32
+    // Windows' file systems do not tell letter cases apart.
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+#endif
+    return text;
+}
+
 bool is_regular(const std::string& name) {
     struct stat status {};
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -170,6 +217,11 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
 
 bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
 
+bool PosixPlatform::is_device(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
 
 bool PosixPlatform::rename_file(const std::string& from, const std::string& to) {
@@ -179,6 +231,13 @@ bool PosixPlatform::rename_file(const std::string& from, const std::string& to) 
 #else
     return ::rename(from.c_str(), to.c_str()) == 0;
 #endif
+}
+
+bool PosixPlatform::same_file(const std::string& first, const std::string& second) {
+    const std::optional<FileIdentity> firstIdentity = identity_of(first);
+    const std::optional<FileIdentity> secondIdentity = identity_of(second);
+    if (firstIdentity || secondIdentity) return firstIdentity == secondIdentity;
+    return normalized_path(first) == normalized_path(second);
 }
 
 OutputStream& PosixPlatform::standard_output() { return *out; }

@@ -69,23 +69,24 @@ TEST(Run, AFailedRunRemovesItsObjectAndDebugFilesOnly) {
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
+        int status;
         std::vector<std::string> kept;
         std::vector<std::string> removed;
     };
     // "bad" is undefined: pass 1 fails. Every file named below exists before the run.
     const std::vector<Case> cases = {
-        {"the derived names", {"-g", "prog.a48"}, {"prog.a48", "inc.a48", "prog.lst"}, {"prog.bin", "prog.dbg"}},
-        {"an object named like the source", {"-g", "-oprog.a48", "prog.a48"}, {"prog.a48", "prog.bin"}, {"prog.dbg"}},
-        {"an object named like an included file", {"-oinc.a48", "prog.a48"}, {"inc.a48", "prog.bin"}, {}},
-        {"an object named like the listing", {"-oprog.lst", "prog.a48"}, {"prog.lst"}, {}},
-        {"-onul removes nothing", {"-g", "-onul", "prog.a48"}, {"prog.bin", "nul.dbg"}, {}},
+        {"the derived names", {"-g", "prog.a48"}, 3, {"prog.a48", "inc.a48", "prog.lst"}, {"prog.bin", "prog.dbg"}},
+        {"an object named like the source", {"-g", "-oprog.a48", "prog.a48"}, 1, {"prog.a48", "prog.bin", "prog.dbg"}, {}},
+        {"an object named like an included file", {"-oinc.a48", "prog.a48"}, 3, {"inc.a48", "prog.bin"}, {}},
+        {"an object named like the listing", {"-oprog.lst", "prog.a48"}, 1, {"prog.lst"}, {}},
+        {"-onul keeps no debug file", {"-g", "-onul", "prog.a48"}, 3, {"prog.bin"}, {"nul.dbg"}},
     };
     for (const Case& c : cases) {
         MemoryRun run;
         for (const char* name : {"prog.bin", "prog.dbg", "nul.dbg", "prog.lst"}) run.platform.add_file(name, "old");
         run.platform.add_file("prog.a48", "        include \"inc.a48\"\n        jmp     bad\n");
         run.platform.add_file("inc.a48", "        nop\n");
-        EXPECT_EQ(tolva::run(run.assembly(), c.arguments), 3) << c.what;
+        EXPECT_EQ(tolva::run(run.assembly(), c.arguments), c.status) << c.what;
         for (const std::string& name : c.kept) EXPECT_TRUE(run.platform.has_file(name)) << c.what << ": " << name;
         for (const std::string& name : c.removed) EXPECT_FALSE(run.platform.has_file(name)) << c.what << ": " << name;
     }
