@@ -5,19 +5,18 @@
 #include "assembly.h"
 #include "driver/file_names.h"
 #include "exit_status.h"
-#include "output/dependency_file.h"
 
 namespace tolva {
 
 namespace {
 
-void add_outputs(const AssemblerOptions& options, OutputFiles& outputs) {
-    if (options.listingName != "-") outputs.add(FileRole::listing, options.listingName);
-    if (options.debugInfo) outputs.add(FileRole::debug, options.debugName);
+void add_outputs(const AssemblerOptions& options, Platform& platform, OutputFiles& outputs) {
+    if (options.listingName != "-") outputs.add_replacing(platform, FileRole::listing, options.listingName);
+    if (options.debugInfo) outputs.add_replacing(platform, FileRole::debug, options.debugName);
     if (!writes_no_object(options)) outputs.add(FileRole::object, options.objectName);
     if (!options.dependencyName.empty()) {
         outputs.add(FileRole::dependency, options.dependencyName);
-        outputs.add(FileRole::temporaryDependency, temporary_dependency_name(options.dependencyName));
+        outputs.add(FileRole::temporaryDependency, temporary_name(options.dependencyName));
     }
 }
 
@@ -30,7 +29,7 @@ void refuse(Assembly& as, const RunFile& output, const RunFile& other) {
 }  // namespace
 
 void plan_output_files(Assembly& as) {
-    add_outputs(as.options, as.outputs);
+    add_outputs(as.options, as.platform, as.outputs);
     const std::vector<RunFile>& outputs = as.outputs.in_order();
     const RunFile source{FileRole::source, as.options.sourceName};
     for (size_t i = 0; i < outputs.size(); ++i) {

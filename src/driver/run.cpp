@@ -41,7 +41,7 @@ void open_listing(Assembly& as) {
         listing.toStandardOutput = true;
         return;
     }
-    listing.file = as.platform.create_output(as.options.listingName, StreamMode::text);
+    listing.file = as.platform.create_output(as.outputs.created_name(FileRole::listing), StreamMode::text);
     if (!listing.file) {
         print(as, "Can't create output file " + as.options.listingName + ".\n");
         throw ExitRequest{exit_status::fileError};
@@ -51,7 +51,7 @@ void open_listing(Assembly& as) {
 
 void open_debug(Assembly& as) {
     if (!as.options.debugInfo) return;
-    if (!as.debug.open(as.platform, as.options.debugName)) {
+    if (!as.debug.open(as.platform, as.outputs.created_name(FileRole::debug))) {
         print(as, "Can't create output file " + as.options.debugName + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
@@ -200,15 +200,26 @@ int flushed_standard_output(Assembly& as, int status) {
     return write_failed(status);
 }
 
-/// Closes the listing and the debug file.
+/// A file written under its temporary name takes its own.
+int placed_output(Assembly& as, FileRole role, const std::string& name, int status) {
+    if (as.outputs.put_in_place(as.platform, role)) return status;
+    print(as, "Error writing output file " + name + ".\n");
+    return write_failed(status);
+}
+
+/// Closes the listing and the debug file and gives them their names.
 int close_outputs(Assembly& as, int status) {
     ListingState& listing = as.listing;
     if (listing.file) {
         status = closed_output(as, listing.file->close(), as.options.listingName, status);
         listing.file.reset();
         listing.listingStream = nullptr;
+        status = placed_output(as, FileRole::listing, as.options.listingName, status);
     }
-    status = closed_output(as, as.debug.close(), as.options.debugName, status);
+    if (as.debug.is_open()) {
+        status = closed_output(as, as.debug.close(), as.options.debugName, status);
+        status = placed_output(as, FileRole::debug, as.options.debugName, status);
+    }
     return flushed_standard_output(as, status);
 }
 

@@ -26,9 +26,6 @@ std::string make_quoted(std::string_view name);
 /// included file has gone away.
 std::string dependency_text(const DependencyRule& rule);
 
-/// The temporary file the rule is written to before it takes the name: "name.tmp".
-std::string temporary_dependency_name(const std::string& name);
-
 /// Writes the rule to a temporary file beside `name` ("name.tmp") and renames
 /// it to `name`, so that the file is never found half-written; a device is
 /// written directly. When that fails, prints why and returns false; an earlier

@@ -1,5 +1,6 @@
 #include "output/output_files.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ascii.h"
@@ -10,8 +11,16 @@ namespace tolva {
 namespace {
 
 /// The words that name each role, by `FileRole`.
-constexpr std::array<std::string_view, 7> roleWords = {
-    "source", "include", "listing", "debug", "object", "dependency", "temporary dependency",
+constexpr std::array<std::string_view, 9> roleWords = {
+    "source",
+    "include",
+    "listing",
+    "debug",
+    "object",
+    "dependency",
+    "temporary listing",
+    "temporary debug",
+    "temporary dependency",
 };
 
 std::string capitalized(std::string_view word) {
@@ -22,6 +31,10 @@ std::string capitalized(std::string_view word) {
 
 std::string_view role_word(FileRole role) { return roleWords[static_cast<size_t>(role)]; }
 
+FileRole temporary_role(FileRole role) {
+    return role == FileRole::listing ? FileRole::temporaryListing : FileRole::temporaryDebug;
+}
+
 }  // namespace
 
 std::string clash_message(const RunFile& file, const RunFile& other) {
@@ -29,11 +42,43 @@ std::string clash_message(const RunFile& file, const RunFile& other) {
            std::string(role_word(other.role)) + " file " + other.name;
 }
 
-const RunFile* OutputFiles::same_as(Platform& platform, const std::string& name) const {
+std::string temporary_name(const std::string& name) { return name + ".tmp"; }
+
+void OutputFiles::add_replacing(Platform& platform, FileRole role, const std::string& name) {
+    add(role, name);
+    if (platform.is_regular_file(name)) add(temporary_role(role), temporary_name(name));
+}
+
+const RunFile* OutputFiles::find(FileRole role) const {
+    auto found = std::find_if(files.begin(), files.end(), [role](const RunFile& file) { return file.role == role; });
+    return found == files.end() ? nullptr : &*found;
+}
+
+const std::string& OutputFiles::created_name(FileRole role) const {
+    const RunFile* temporary = find(temporary_role(role));
+    return temporary != nullptr ? temporary->name : find(role)->name;
+}
+
+const RunFile* OutputFiles::same_as(Platform& platform, const std::string& name) {
     for (const RunFile& output : files) {
-        if (platform.same_file(name, output.name) && !platform.is_device(output.name)) return &output;
+        if (platform.same_file(name, output.name) && !platform.is_device(output.name)) {
+            foundByInclude.push_back(output.role);
+            return &output;
+        }
     }
     return nullptr;
+}
+
+bool OutputFiles::put_in_place(Platform& platform, FileRole role) const {
+    const RunFile* temporary = find(temporary_role(role));
+    if (temporary == nullptr) return true;
+    if (std::find(foundByInclude.begin(), foundByInclude.end(), role) != foundByInclude.end()) {
+        platform.remove_file(temporary->name);
+        return true;
+    }
+    if (platform.rename_file(temporary->name, find(role)->name)) return true;
+    platform.remove_file(temporary->name);
+    return false;
 }
 
 }  // namespace tolva

@@ -1,6 +1,10 @@
 #pragma once
 // The files a run writes, named before the first of them is opened, so that
 // no output ever takes the place of a file the run reads or of another output.
+// An output whose name is taken by a regular file already is written under a
+// temporary name beside it and takes its name when the run closes it: until
+// then the old file is there to be read, and if the source includes it, it is
+// kept.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +16,17 @@ namespace tolva {
 class Platform;
 
 /// What a file is to the run.
-enum class FileRole : uint8_t { source, include, listing, debug, object, dependency, temporaryDependency };
+enum class FileRole : uint8_t {
+    source,
+    include,
+    listing,
+    debug,
+    object,
+    dependency,
+    temporaryListing,
+    temporaryDebug,
+    temporaryDependency,
+};
 
 struct RunFile {
     FileRole role;
@@ -22,19 +36,39 @@ struct RunFile {
 /// "Object file p.a48 is also the source file p.a48", without a final full stop.
 std::string clash_message(const RunFile& file, const RunFile& other);
 
+/// The name an output is written under before it takes its own: "name.tmp".
+std::string temporary_name(const std::string& name);
+
 class OutputFiles {
   public:
     /// Adds an output; they are kept in the order added.
     void add(FileRole role, std::string name) { files.push_back({role, std::move(name)}); }
+    /// Adds the listing or the debug file, and its temporary file when a
+    /// regular file of its name exists.
+    void add_replacing(Platform& platform, FileRole role, const std::string& name);
     const std::vector<RunFile>& in_order() const { return files; }
 
-    /// The first output that is the same file as `name`, or null. A device
-    /// (/dev/null, a terminal) is no output to guard: writing to it twice, or
-    /// reading from it, loses nothing.
-    const RunFile* same_as(Platform& platform, const std::string& name) const;
+    /// The name the listing or the debug file is created under: its temporary
+    /// name when it has one, else its own.
+    const std::string& created_name(FileRole role) const;
+
+    /// The first output that is the same file as `name`, which the run is
+    /// about to read, or null. A device (/dev/null, a terminal) is no output to
+    /// guard: writing it twice, or reading and writing it, loses nothing.
+    const RunFile* same_as(Platform& platform, const std::string& name);
+
+    /// Gives the listing or the debug file written under its temporary name
+    /// its own name, once it is closed; when an include found the file of its
+    /// name, that file stays and the new one is removed. False when the
+    /// renaming failed.
+    bool put_in_place(Platform& platform, FileRole role) const;
 
   private:
+    const RunFile* find(FileRole role) const;
+
     std::vector<RunFile> files;
+    /// The outputs whose old files the source tried to read.
+    std::vector<FileRole> foundByInclude;
 };
 
 }  // namespace tolva

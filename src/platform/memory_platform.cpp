@@ -115,6 +115,12 @@ const std::string* MemoryPlatform::file(const std::string& name) const {
     return found == files.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> MemoryPlatform::file_names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : files) names.push_back(entry.first);
+    return names;
+}
+
 const std::string& MemoryPlatform::standard_output_text() const { return out->text; }
 
 const std::string& MemoryPlatform::standard_error_text() const { return err->text; }

@@ -37,6 +37,8 @@ class MemoryPlatform final : public Platform {
     /// The contents of a file (an added one or one the run wrote), or null.
     const std::string* file(const std::string& name) const;
     bool has_file(const std::string& name) const { return file(name) != nullptr; }
+    /// The names of every file it holds, added or written, in name order.
+    std::vector<std::string> file_names() const;
     const std::string& standard_output_text() const;
     const std::string& standard_error_text() const;
     /// Names in the order the run opened them for reading.

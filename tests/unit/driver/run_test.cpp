@@ -160,10 +160,28 @@ TEST(Run, AnIncludeOfAFileTheRunWritesIsAnErrorAtTheInclude) {
         EXPECT_EQ(tolva::run(run.assembly(), arguments), 3) << c.message;
         EXPECT_EQ(run.platform.standard_output_text(), "1:" + source + "\"p.a48\",1 : " + c.message +
                                                            ".\n1 lines read, 1 error in pass 1.\n");
-        if (std::string(c.included) != "p.lst" && std::string(c.included) != "p.dbg") {
-            // The listing and the debug file are created before pass 1; the others are kept.
-            EXPECT_EQ(*run.platform.file(c.included), "old\n") << c.message;
-        }
+        // The listing and the debug file went to temporary files, which are gone.
+        EXPECT_EQ(*run.platform.file(c.included), "old\n") << c.message;
+        for (const char* name : {"p.lst.tmp", "p.dbg.tmp", "p.d.tmp"}) EXPECT_FALSE(run.platform.has_file(name));
+    }
+}
+
+TEST(Run, AListingOrDebugFileReplacesAnOldOneOfItsNameWhenClosed) {
+    for (int status : {0, 3}) {
+        MemoryRun run;
+        run.platform.add_file("p.a48", status == 0 ? "        nop\n" : "        jmp     nowhere\n");
+        run.platform.add_file("p.lst", "old listing\n");
+        run.platform.add_file("p.dbg", "old debug file\n");
+        EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), status);
+        const std::string* listing = run.platform.file("p.lst");
+        ASSERT_NE(listing, nullptr);
+        EXPECT_EQ(listing->find("old"), std::string::npos);
+        EXPECT_NE(listing->find(status == 0 ? "No errors in pass 2.\n" : "1 error in pass 1.\n"), std::string::npos);
+        const std::string* debug = run.platform.file("p.dbg");
+        if (status == 0) EXPECT_EQ(debug->substr(0, 4), "INFO");
+        else EXPECT_EQ(debug, nullptr) << "a failed run leaves no debug file";
+        EXPECT_FALSE(run.platform.has_file("p.lst.tmp"));
+        EXPECT_FALSE(run.platform.has_file("p.dbg.tmp"));
     }
 }
 
