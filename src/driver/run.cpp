@@ -261,8 +261,10 @@ bool is_input_or_listing(Assembly& as, const std::string& name) {
 void remove_failed_outputs(Assembly& as) {
     const AssemblerOptions& options = as.options;
     std::vector<std::string> names;
-    if (!writes_no_object(options)) names.push_back(options.objectName);
-    if (options.debugInfo) names.push_back(options.debugName);
+    if (!writes_no_object(options) && !as.outputs.keeps_old_file(FileRole::object)) {
+        names.push_back(options.objectName);
+    }
+    if (options.debugInfo && !as.outputs.keeps_old_file(FileRole::debug)) names.push_back(options.debugName);
     for (const std::string& name : names) {
         if (name.empty() || is_input_or_listing(as, name)) continue;
         if (as.platform.is_regular_file(name)) as.platform.remove_file(name);

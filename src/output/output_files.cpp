@@ -62,17 +62,34 @@ const std::string& OutputFiles::created_name(FileRole role) const {
 const RunFile* OutputFiles::same_as(Platform& platform, const std::string& name) {
     for (const RunFile& output : files) {
         if (platform.same_file(name, output.name) && !platform.is_device(output.name)) {
-            foundByInclude.push_back(output.role);
+            if (!written_by_run(output.role)) keptOldFiles.push_back(output.role);
             return &output;
         }
     }
     return nullptr;
 }
 
+bool OutputFiles::written_by_run(FileRole role) const {
+    switch (role) {
+        case FileRole::listing:
+        case FileRole::debug:
+            return find(temporary_role(role)) == nullptr;
+        case FileRole::object:
+        case FileRole::dependency:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool OutputFiles::keeps_old_file(FileRole role) const {
+    return std::find(keptOldFiles.begin(), keptOldFiles.end(), role) != keptOldFiles.end();
+}
+
 bool OutputFiles::put_in_place(Platform& platform, FileRole role) const {
     const RunFile* temporary = find(temporary_role(role));
     if (temporary == nullptr) return true;
-    if (std::find(foundByInclude.begin(), foundByInclude.end(), role) != foundByInclude.end()) {
+    if (keeps_old_file(role)) {
         platform.remove_file(temporary->name);
         return true;
     }

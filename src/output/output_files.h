@@ -55,20 +55,27 @@ class OutputFiles {
     /// The first output that is the same file as `name`, which the run is
     /// about to read, or null. A device (/dev/null, a terminal) is no output to
     /// guard: writing it twice, or reading and writing it, loses nothing.
+    /// When the file found is one from before the run, the run keeps it.
     const RunFile* same_as(Platform& platform, const std::string& name);
 
+    /// Whether an include found the file from before the run that the output
+    /// would replace: it stays, whatever the run's end.
+    bool keeps_old_file(FileRole role) const;
+
     /// Gives the listing or the debug file written under its temporary name
-    /// its own name, once it is closed; when an include found the file of its
-    /// name, that file stays and the new one is removed. False when the
-    /// renaming failed.
+    /// its own name, once it is closed; when the old file of the name is
+    /// kept, the new one is removed instead. False when the renaming failed.
     bool put_in_place(Platform& platform, FileRole role) const;
 
   private:
     const RunFile* find(FileRole role) const;
+    /// Whether the file of the output's name is one the run has written:
+    /// temporary files, and the listing and the debug file created under
+    /// their own names. The object and dependency files are written last.
+    bool written_by_run(FileRole role) const;
 
     std::vector<RunFile> files;
-    /// The outputs whose old files the source tried to read.
-    std::vector<FileRole> foundByInclude;
+    std::vector<FileRole> keptOldFiles;
 };
 
 }  // namespace tolva

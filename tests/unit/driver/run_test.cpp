@@ -166,6 +166,17 @@ TEST(Run, AnIncludeOfAFileTheRunWritesIsAnErrorAtTheInclude) {
     }
 }
 
+/// Found by the fuzzer: an include of the debug file that the run itself
+/// created is refused, and the failed run still removes the file.
+TEST(Run, AnIncludeOfTheNewDebugFileLeavesNoDebugFile) {
+    MemoryRun run;
+    run.platform.add_file("p.a48", "        include \"p.dbg\"\n");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), 3);
+    EXPECT_NE(run.platform.standard_output_text().find("Include file p.dbg is also the debug file p.dbg."),
+              std::string::npos);
+    EXPECT_FALSE(run.platform.has_file("p.dbg"));
+}
+
 TEST(Run, AListingOrDebugFileReplacesAnOldOneOfItsNameWhenClosed) {
     for (int status : {0, 3}) {
         MemoryRun run;
