@@ -4,7 +4,6 @@
 #include <array>
 
 #include "ascii.h"
-#include "platform/platform.h"
 
 namespace tolva {
 
@@ -60,8 +59,14 @@ const std::string& OutputFiles::created_name(FileRole role) const {
 }
 
 const RunFile* OutputFiles::same_as(Platform& platform, const std::string& name) {
-    for (const RunFile& output : files) {
-        if (platform.same_file(name, output.name) && !platform.is_device(output.name)) {
+    if (identities.size() != files.size()) {
+        identities.clear();
+        for (const RunFile& output : files) identities.push_back(platform.file_identity(output.name));
+    }
+    const FileIdentity identity = platform.file_identity(name);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const RunFile& output = files[i];
+        if (identity == identities[i] && !platform.is_device(output.name)) {
             if (!written_by_run(output.role)) keptOldFiles.push_back(output.role);
             return &output;
         }

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tolva {
+#include "platform/platform.h"
 
-class Platform;
+namespace tolva {
 
 /// What a file is to the run.
 enum class FileRole : uint8_t {
@@ -76,6 +76,10 @@ class OutputFiles {
 
     std::vector<RunFile> files;
     std::vector<FileRole> keptOldFiles;
+    /// The outputs' identities as the includes see them, taken at the first
+    /// include: the listing and the debug file exist by then, and the object
+    /// and dependency files are written only after the last include.
+    std::vector<FileIdentity> identities;
 };
 
 }  // namespace tolva

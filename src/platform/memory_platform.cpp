@@ -160,8 +160,12 @@ bool MemoryPlatform::rename_file(const std::string& from, const std::string& to)
     return true;
 }
 
-bool MemoryPlatform::same_file(const std::string& first, const std::string& second) {
-    return resolved(first) == resolved(second);
+FileIdentity MemoryPlatform::file_identity(const std::string& name) {
+    // Files are told apart by their names, after the links.
+    FileIdentity identity;
+    identity.path = resolved(name);
+    identity.exists = files.count(identity.path) != 0;
+    return identity;
 }
 
 OutputStream& MemoryPlatform::standard_output() { return *out; }

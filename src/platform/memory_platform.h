@@ -51,7 +51,7 @@ class MemoryPlatform final : public Platform {
     bool is_device(const std::string& name) override;
     void remove_file(const std::string& name) override;
     bool rename_file(const std::string& from, const std::string& to) override;
-    bool same_file(const std::string& first, const std::string& second) override;
+    FileIdentity file_identity(const std::string& name) override;
     OutputStream& standard_output() override;
     OutputStream& standard_error() override;
     std::optional<std::string> environment(const std::string& name) override;

@@ -39,6 +39,18 @@ class OutputStream {
 /// POSIX hosts both modes write the bytes as they are.
 enum class StreamMode : uint8_t { text, binary };
 
+/// What tells files apart. A file that exists is known by its device and its
+/// number there, whatever name leads to it (symbolic links followed, other
+/// spellings of its path); a file that does not exist yet by its normalized
+/// path. A file that exists is never the same as one that does not.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t number = 0;
+    std::string path;  // only for a file that does not exist
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -58,11 +70,12 @@ class Platform {
     virtual void remove_file(const std::string& name) = 0;
     /// Gives a file another name, replacing a file of that name in one step; false when it cannot.
     virtual bool rename_file(const std::string& from, const std::string& to) = 0;
-    /// True when the two names are one file: two files that exist are compared
-    /// as files (through symbolic links and other spellings of a path), two
-    /// names of files that do not exist yet by their normalized paths. A file
-    /// that exists is never the same as one that does not.
-    virtual bool same_file(const std::string& first, const std::string& second) = 0;
+    /// What the name stands for as a file; two names of one file give equal identities.
+    virtual FileIdentity file_identity(const std::string& name) = 0;
+    /// True when the two names are one file.
+    bool same_file(const std::string& first, const std::string& second) {
+        return file_identity(first) == file_identity(second);
+    }
     virtual OutputStream& standard_output() = 0;
     virtual OutputStream& standard_error() = 0;
     /// The value of an environment variable, or nothing when it is not set.

@@ -139,13 +139,6 @@ class StandardErrorStream final : public OutputStream {
     bool hasFailed = false;
 };
 
-/// What tells one file from another: its device and its number on the device.
-struct FileIdentity {
-    uint64_t device;
-    uint64_t number;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 #ifdef _WIN32
 // Windows' stat() gives every file the number 0; the volume and the file
 // index of an open handle tell files apart.
@@ -157,14 +150,14 @@ std::optional<FileIdentity> identity_of(const std::string& name) {
     const bool known = GetFileInformationByHandle(handle, &information) != 0;
     CloseHandle(handle);
     if (!known) return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber,
-                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return FileIdentity{true, information.dwVolumeSerialNumber,
+                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow, {}};
 }
 #else
 std::optional<FileIdentity> identity_of(const std::string& name) {
     struct stat status {};
     if (::stat(name.c_str(), &status) != 0) return std::nullopt;
-    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    return FileIdentity{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), {}};
 }
 #endif
 
@@ -233,11 +226,11 @@ bool PosixPlatform::rename_file(const std::string& from, const std::string& to) 
 #endif
 }
 
-bool PosixPlatform::same_file(const std::string& first, const std::string& second) {
-    const std::optional<FileIdentity> firstIdentity = identity_of(first);
-    const std::optional<FileIdentity> secondIdentity = identity_of(second);
-    if (firstIdentity || secondIdentity) return firstIdentity == secondIdentity;
-    return normalized_path(first) == normalized_path(second);
+FileIdentity PosixPlatform::file_identity(const std::string& name) {
+    if (std::optional<FileIdentity> identity = identity_of(name)) return *identity;
+    FileIdentity missing;
+    missing.path = normalized_path(name);
+    return missing;
 }
 
 OutputStream& PosixPlatform::standard_output() { return *out; }
