@@ -166,21 +166,23 @@ bool is_number(std::string_view text) {
     return true;
 }
 
-/// The N of the last "N errors in pass P." line (after "L lines read, " in pass 1), or -1.
+/// The N of the summary "N errors in pass P." (after "L lines read, " in pass
+/// 1) that ends a failed pass's standard output, or -1. Only the last line
+/// counts: a `message` directive may print a line of that form, too.
 long summary_count(std::string_view standardOutput) {
-    long count = -1;
-    for (std::string_view line : lines_of(standardOutput)) {
-        const size_t read = line.find(" lines read, ");
-        if (read != std::string_view::npos && is_number(line.substr(0, read))) line.remove_prefix(read + 13);
-        const size_t space = line.find(' ');
-        if (space == std::string_view::npos || !is_number(line.substr(0, space))) continue;
-        const std::string_view rest = line.substr(space);
-        if (rest == " error in pass 1." || rest == " errors in pass 1." || rest == " error in pass 2." ||
-            rest == " errors in pass 2.") {
-            count = std::stol(std::string(line.substr(0, space)));
-        }
+    const std::vector<std::string_view> lines = lines_of(standardOutput);
+    if (lines.empty()) return -1;
+    std::string_view line = lines.back();
+    const size_t read = line.find(" lines read, ");
+    if (read != std::string_view::npos && is_number(line.substr(0, read))) line.remove_prefix(read + 13);
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || space > 9 || !is_number(line.substr(0, space))) return -1;
+    const std::string_view rest = line.substr(space);
+    if (rest != " error in pass 1." && rest != " errors in pass 1." && rest != " error in pass 2." &&
+        rest != " errors in pass 2.") {
+        return -1;
     }
-    return count;
+    return std::stol(std::string(line.substr(0, space)));
 }
 
 /// In the GNU form every error is one "file:line:column: error: text" line on standard error.
@@ -189,7 +191,7 @@ void check_error_count(const MemoryPlatform& platform, int status) {
     for (std::string_view line : lines_of(platform.standard_error_text())) {
         if (line.find(": error: ") != std::string_view::npos) ++errorLines;
     }
-    const long summary = summary_count(platform.standard_output_text());
+    const long summary = status == 3 ? summary_count(platform.standard_output_text()) : -1;
     if (summary >= 0 && summary != errorLines) {
         fail("error lines differ from the summary's count",
              std::to_string(errorLines) + " lines, summary " + std::to_string(summary) + "\n" +
