@@ -1,17 +1,27 @@
 // Fuzz target: one whole assembly in memory.
 //
-// Input layout: byte 0 holds option switches, byte 1 the object format, the
-// kind of the included file, the error format and the chip (an 8048 or a
-// UPI-42); the rest is the main
-// source, then a 0 byte, then the included file. A pass stops after 50 errors. Besides "no crash, no leak", every run checks:
+// Input layout: byte 0 holds option switches; byte 1 the object format, the
+// kind of the included file, the error format, the chip (an 8048 or a
+// UPI-42), a dependency file, and whether byte 2 holds further options: the
+// pass-2 listing, the listing on standard output instead of main.lst, and the
+// error limit (50, 1, 3 or 10 errors a pass). The rest is the main source,
+// then a 0 byte, then the included file. Besides "no crash, no leak", every
+// run checks:
 // the exit status is a documented one; a clean Intel-hex run wrote records
 // that parse, whose checksums hold and whose bytes are those of the memory
-// image; every listing line of a source statement fits the page width.
+// image; every listing line of a source statement fits the page width; in
+// the GNU form, the error lines the run printed are as many as its summary
+// counts; a failed run leaves no object, debug, dependency or temporary file;
+// and the run writes no file but its outputs, and none outside the in-memory
+// platform.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +40,28 @@ using tolva::MemoryPlatform;
     std::abort();
 }
 
-std::vector<std::string> options_from(uint8_t switches, uint8_t kinds) {
-    // A runaway input stops early, as a user's build would with this limit.
-    std::vector<std::string> options = {"-lmain.lst", "-omain.out", "--max-errors=50"};
+/// The files the run may write, and the command line that names them.
+constexpr const char* objectName = "main.out";
+constexpr const char* listingName = "main.lst";
+constexpr const char* debugName = "main.dbg";
+constexpr const char* dependencyName = "main.d";
+constexpr const char* temporaryDependencyName = "main.d.tmp";
+
+constexpr uint8_t gnuFormBit = 0x10;
+constexpr uint8_t dependencyBit = 0x40;
+constexpr uint8_t moreOptionsBit = 0x80;
+
+/// What byte 2 holds when byte 1 says so.
+constexpr uint8_t passTwoListingBit = 0x01;
+constexpr uint8_t listingOnStandardOutputBit = 0x02;
+constexpr const char* errorLimits[] = {"--max-errors=50", "--max-errors=1", "--max-errors=3", "--max-errors=10"};
+
+std::vector<std::string> options_from(uint8_t switches, uint8_t kinds, uint8_t more) {
+    std::vector<std::string> options = {std::string("-o") + objectName};
+    options.push_back(more & listingOnStandardOutputBit ? std::string("-l-") : std::string("-l") + listingName);
+    if (more & passTwoListingBit) options.push_back("-l");
+    // A runaway input stops early, as a user's build would with a limit.
+    options.push_back(errorLimits[(more >> 2) & 3]);
     const char* letters[] = {"-i", "-z", "-c", "-m", "-t", "-u", "-g", "-p"};
     for (int bit = 0; bit < 8; ++bit) {
         if (switches & (1u << bit)) options.push_back(letters[bit]);
@@ -40,8 +69,9 @@ std::vector<std::string> options_from(uint8_t switches, uint8_t kinds) {
     int format = kinds & 3;
     if (format == 1) options.push_back("-s1");
     if (format == 2) options.push_back("-s2");
-    if (kinds & 0x10) options.push_back("--error-format=gnu");
+    if (kinds & gnuFormBit) options.push_back("--error-format=gnu");
     if (kinds & 0x20) options.push_back("--cpu=8042");
+    if (kinds & dependencyBit) options.push_back(std::string("--deps=") + dependencyName);
     options.push_back("main.a48");
     return options;
 }
@@ -118,12 +148,88 @@ void check_listing_widths(const std::string& listing, uint16_t pageWidth) {
     }
 }
 
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+bool is_number(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+/// The N of the summary "N errors in pass P." (after "L lines read, " in pass
+/// 1) that ends a failed pass's standard output, or -1. Only the last line
+/// counts: a `message` directive may print a line of that form, too.
+long summary_count(std::string_view standardOutput) {
+    const std::vector<std::string_view> lines = lines_of(standardOutput);
+    if (lines.empty()) return -1;
+    std::string_view line = lines.back();
+    const size_t read = line.find(" lines read, ");
+    if (read != std::string_view::npos && is_number(line.substr(0, read))) line.remove_prefix(read + 13);
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || space > 9 || !is_number(line.substr(0, space))) return -1;
+    const std::string_view rest = line.substr(space);
+    if (rest != " error in pass 1." && rest != " errors in pass 1." && rest != " error in pass 2." &&
+        rest != " errors in pass 2.") {
+        return -1;
+    }
+    return std::stol(std::string(line.substr(0, space)));
+}
+
+/// In the GNU form every error is one "file:line:column: error: text" line on standard error.
+void check_error_count(const MemoryPlatform& platform, int status) {
+    long errorLines = 0;
+    for (std::string_view line : lines_of(platform.standard_error_text())) {
+        if (line.find(": error: ") != std::string_view::npos) ++errorLines;
+    }
+    const long summary = status == 3 ? summary_count(platform.standard_output_text()) : -1;
+    if (summary >= 0 && summary != errorLines) {
+        fail("error lines differ from the summary's count",
+             std::to_string(errorLines) + " lines, summary " + std::to_string(summary) + "\n" +
+                 platform.standard_error_text());
+    }
+    if (status == 0 && errorLines != 0) fail("error lines in a clean run", platform.standard_error_text());
+}
+
+void check_failed_run_outputs(const MemoryPlatform& platform) {
+    for (const char* name : {objectName, debugName, dependencyName, temporaryDependencyName}) {
+        if (platform.has_file(name)) fail("a failed run left an output", name);
+    }
+}
+
+/// The platform holds the inputs and the run's outputs only, and the real
+/// folder holds none of the outputs.
+void check_files_written(const MemoryPlatform& platform) {
+    static const std::string allowed[] = {"main.a48", "inc.a48", "inc.bin", "inc.s19", "inc.hex", objectName,
+                                          listingName, debugName, dependencyName};
+    for (const std::string& name : platform.file_names()) {
+        if (std::find(std::begin(allowed), std::end(allowed), name) == std::end(allowed)) {
+            fail("a file the run should not write", name);
+        }
+    }
+    for (const std::string& name : allowed) {
+        if (std::filesystem::exists(name)) fail("a file written outside the in-memory platform", name);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t switches = data[0], kinds = data[1];
-    std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t header = kinds & moreOptionsBit ? 3 : 2;
+    if (size < header) return 0;
+    const uint8_t more = header == 3 ? data[2] : 0;
+    std::string_view rest(reinterpret_cast<const char*>(data + header), size - header);
     size_t split = rest.find('\0');
     std::string source(rest.substr(0, split));
     std::string included(split == std::string_view::npos ? std::string_view() : rest.substr(split + 1));
@@ -133,15 +239,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform.add_file("main.a48", source);
     platform.add_file(includeNames[(kinds >> 2) & 3], included);
     Assembly as(platform);
-    int status = tolva::run(as, options_from(switches, kinds));
+    int status = tolva::run(as, options_from(switches, kinds, more));
     if (status != 0 && status != 1 && status != 2 && status != 3 && status != 4 && status != 127) {
         fail("undocumented exit status", std::to_string(status));
     }
     if (status == 0 && (kinds & 3) == 2) {
-        const std::string* hex = platform.file("main.out");
+        const std::string* hex = platform.file(objectName);
         if (hex == nullptr) fail("no Intel-hex file after a clean run", "");
         check_intel_hex(*hex, as);
     }
-    if (const std::string* listing = platform.file("main.lst")) check_listing_widths(*listing, as.options.pageWidth);
+    if (const std::string* listing = platform.file(listingName)) check_listing_widths(*listing, as.options.pageWidth);
+    if (kinds & gnuFormBit) check_error_count(platform, status);
+    if (status != 0) check_failed_run_outputs(platform);
+    check_files_written(platform);
     return 0;
 }

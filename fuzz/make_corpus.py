@@ -17,8 +17,12 @@ os.makedirs(OUT, exist_ok=True)
 for path in sorted(sources):
     with open(path, "rb") as stream:
         text = stream.read()
-    for switches, kinds in ((0x00, 0x00), (0xFC, 0x02), (0x41, 0x01)):
-        data = bytes([switches, kinds]) + text
+    # The header bytes: switches, kinds, and with bit 7 of the kinds one more
+    # byte. The last two: the GNU form, a dependency file, the pass-2 listing
+    # and an error limit of 3; -g, Intel hex, a dependency file and the
+    # listing on standard output.
+    for header in ((0x00, 0x00), (0xFC, 0x02), (0x41, 0x01), (0x00, 0xD0, 0x09), (0x40, 0xC2, 0x02)):
+        data = bytes(header) + text
         name = hashlib.sha1(data).hexdigest()[:16]
         with open(os.path.join(OUT, name), "wb") as stream:
             stream.write(data)

@@ -24,6 +24,7 @@
 #include "operand/operand_state.h"
 #include "operand/value_stack.h"
 #include "output/debug_file.h"
+#include "output/output_files.h"
 #include "pass_state.h"
 #include "platform/platform.h"
 #include "statement/statement_state.h"
@@ -65,6 +66,8 @@ struct Assembly {
     ForwardReferences forwardReferences;
     /// The debug-information file, open only with "-g".
     DebugFile debug;
+    /// The files the run writes, named before the first one is created.
+    OutputFiles outputs;
 
     std::vector<ReportedError> reportedErrors;
     /// The views below work on the members above, so they are constructed after them.

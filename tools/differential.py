@@ -57,9 +57,13 @@ def option_set_runs(sources):
 def fuzz_input(path):
     data = read(path)
     switches, kinds = data[0], data[1]
-    source, _, included = data[2:].partition(b"\0")
+    # Bit 7 of the kinds: a byte of further options follows.
+    more = data[2] if kinds & 0x80 else 0
+    source, _, included = data[3 if kinds & 0x80 else 2:].partition(b"\0")
     files = {"main.a48": source, FUZZ_INCLUDE_NAMES[(kinds >> 2) & 3]: included}
-    fuzzer_options = ["-lmain.lst", "-omain.out"]
+    fuzzer_options = ["-l-" if more & 0x02 else "-lmain.lst", "-omain.out"]
+    fuzzer_options += ["-l"] if more & 0x01 else []
+    fuzzer_options += ["--deps=main.d"] if kinds & 0x40 else []
     fuzzer_options += [letter for bit, letter in enumerate(FUZZ_SWITCHES) if switches >> bit & 1]
     fuzzer_options += FUZZ_FORMATS[kinds & 3] + ["main.a48"]
     runs = [("fuzzer: " + " ".join(fuzzer_options), fuzzer_options, {})] + option_set_runs(["main.a48"])

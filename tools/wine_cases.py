@@ -39,6 +39,9 @@ SKIPPED = {
     # Includes a file named "c:d.hex": a legal name on POSIX, but on Windows it
     # names d.hex in the current folder of drive C.
     "deps/escaped-names": 'a file name with a colon ("c:d.hex"), which Windows reads as a drive letter',
+    # "-onul -g" names the debug file nul.dbg, which Windows takes for its NUL
+    # device: there is no file to leave behind or to remove.
+    "run/failed-run-nul-debug": 'the debug file "nul.dbg", which is the NUL device on Windows',
 }
 
 # One run under Wine takes a moment to start; several run at once.

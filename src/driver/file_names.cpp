@@ -37,7 +37,17 @@ std::string derived_name(std::string_view base, std::string_view extension) {
     return name;
 }
 
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ascii::to_lower(a[i]) != ascii::to_lower(b[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool writes_no_object(const AssemblerOptions& options) { return equals_ignoring_case(options.objectName, "nul"); }
 
 std::string_view without_extension(std::string_view name) {
     for (size_t i = name.size(); i > 1; --i) {

@@ -21,4 +21,7 @@ std::string_view without_extension(std::string_view name);
 /// ExitRequest{2} when the source is not found.
 void locate_source_and_names(AssemblerOptions& options, Platform& platform);
 
+/// Whether the object name "nul", in any letter case, asks for no object file.
+bool writes_no_object(const AssemblerOptions& options);
+
 }  // namespace tolva

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ascii.h"
 #include "assembly.h"
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
+#include "driver/output_clashes.h"
 #include "driver/pass_start.h"
 #include "driver/pass_two_preview.h"
 #include "driver/settling.h"
@@ -36,17 +36,6 @@ std::string error_summary(uint32_t count, int pass) {
     return std::to_string(count) + " error" + (count == 1 ? "" : "s") + " in pass " + std::to_string(pass) + ".\n";
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ascii::to_lower(a[i]) != ascii::to_lower(b[i])) return false;
-    }
-    return true;
-}
-
-/// Whether the object name "nul" asks for no object file, in any letter case.
-bool writes_no_object(const AssemblerOptions& options) { return equals_ignoring_case(options.objectName, "nul"); }
-
 void open_listing(Assembly& as) {
     ListingState& listing = as.listing;
     listing.title = as.options.title;
@@ -55,7 +44,7 @@ void open_listing(Assembly& as) {
         listing.toStandardOutput = true;
         return;
     }
-    listing.file = as.platform.create_output(as.options.listingName, StreamMode::text);
+    listing.file = as.platform.create_output(as.outputs.created_name(FileRole::listing), StreamMode::text);
     if (!listing.file) {
         print(as, "Can't create output file " + as.options.listingName + ".\n");
         throw ExitRequest{exit_status::fileError};
@@ -65,7 +54,7 @@ void open_listing(Assembly& as) {
 
 void open_debug(Assembly& as) {
     if (!as.options.debugInfo) return;
-    if (!as.debug.open(as.platform, as.options.debugName)) {
+    if (!as.debug.open(as.platform, as.outputs.created_name(FileRole::debug))) {
         print(as, "Can't create output file " + as.options.debugName + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
@@ -200,6 +189,7 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     }
     as.image.init_image(as.options.fillByte);
     locate_source_and_names(as.options, as.platform);
+    plan_output_files(as);
     open_debug(as);
     open_listing(as);
     print_banner(as);
@@ -217,26 +207,48 @@ void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     write_object(as);
 }
 
-/// A write that failed on the way to a file the run closed makes the run fail.
-int closed_output(Assembly& as, bool written, const std::string& name, int status) {
-    if (!written) {
-        print(as, "Error writing output file " + name + ".\n");
-        if (status == exit_status::success || status == exit_status::assemblyErrors) status = exit_status::fileError;
-    }
+/// A write that failed makes a run that got as far as its end fail.
+int write_failed(int status) {
+    if (status == exit_status::success || status == exit_status::assemblyErrors) return exit_status::fileError;
     return status;
 }
 
-/// Closes the listing and the debug file.
+int closed_output(Assembly& as, bool written, const std::string& name, int status) {
+    if (written) return status;
+    print(as, "Error writing output file " + name + ".\n");
+    return write_failed(status);
+}
+
+/// Writes out standard output; when that fails (a full disk behind it, or
+/// /dev/full) the messages or the listing it carried are lost, which standard
+/// error says.
+int flushed_standard_output(Assembly& as, int status) {
+    if (as.platform.standard_output().flush()) return status;
+    as.platform.standard_error().write("Error writing standard output.\n");
+    return write_failed(status);
+}
+
+/// A file written under its temporary name takes its own.
+int placed_output(Assembly& as, FileRole role, const std::string& name, int status) {
+    if (as.outputs.put_in_place(as.platform, role)) return status;
+    print(as, "Error writing output file " + name + ".\n");
+    return write_failed(status);
+}
+
+/// Closes the listing and the debug file and gives them their names.
 int close_outputs(Assembly& as, int status) {
     ListingState& listing = as.listing;
     if (listing.file) {
         status = closed_output(as, listing.file->close(), as.options.listingName, status);
         listing.file.reset();
         listing.listingStream = nullptr;
+        status = placed_output(as, FileRole::listing, as.options.listingName, status);
     }
-    status = closed_output(as, as.debug.close(), as.options.debugName, status);
-    as.platform.standard_output().flush();
-    return status;
+    if (as.debug.is_open()) {
+        status = closed_output(as, as.debug.close(), as.options.debugName, status);
+        status = placed_output(as, FileRole::debug, as.options.debugName, status);
+    }
+    return flushed_standard_output(as, status);
 }
 
 /// The files the run wrote, which the make rule names as its targets; the
@@ -259,19 +271,28 @@ int write_dependencies(Assembly& as, int status) {
     return status;
 }
 
-/// Whether the run read the file of that name or writes its listing there.
-bool is_input_or_listing(const Assembly& as, const std::string& name) {
-    return name == as.options.sourceName || name == as.options.listingName || as.input.filesRead.contains(name);
+/// Whether the name is a file the run read or its listing file, compared as files.
+bool is_input_or_listing(Assembly& as, const std::string& name) {
+    Platform& platform = as.platform;
+    if (platform.same_file(name, as.options.sourceName)) return true;
+    if (as.options.listingName != "-" && platform.same_file(name, as.options.listingName)) return true;
+    for (const std::string& read : as.input.filesRead.in_order()) {
+        if (platform.same_file(name, read)) return true;
+    }
+    return false;
 }
 
 /// After a failed run, no object or debug file of the names it uses may be
 /// left behind to pass for its result: a stale one from an earlier run, or a
-/// debug file that stops where the run did.
+/// debug file that stops where the run did. The debug file goes whatever the
+/// object name, "nul" included.
 void remove_failed_outputs(Assembly& as) {
     const AssemblerOptions& options = as.options;
-    if (writes_no_object(options)) return;
-    std::vector<std::string> names = {options.objectName};
-    if (options.debugInfo) names.push_back(options.debugName);
+    std::vector<std::string> names;
+    if (!writes_no_object(options) && !as.outputs.keeps_old_file(FileRole::object)) {
+        names.push_back(options.objectName);
+    }
+    if (options.debugInfo && !as.outputs.keeps_old_file(FileRole::debug)) names.push_back(options.debugName);
     for (const std::string& name : names) {
         if (name.empty() || is_input_or_listing(as, name)) continue;
         if (as.platform.is_regular_file(name)) as.platform.remove_file(name);

@@ -15,7 +15,6 @@ class FilesRead {
     void note(const std::string& name) {
         if (known.insert(name).second) names.push_back(name);
     }
-    bool contains(const std::string& name) const { return known.count(name) != 0; }
     /// The names in the order first opened.
     const std::vector<std::string>& in_order() const { return names; }
 

@@ -15,6 +15,7 @@
 #include "input/input_stack.h"
 #include "input/record_reader.h"
 #include "listing/diagnostics.h"
+#include "output/output_files.h"
 #include "input/include_directive.h"
 
 namespace tolva {
@@ -77,6 +78,12 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         return ErrorCode::fileNotFound;
     }
     const std::string& name = search.foundName;
+    // A file the run writes would be read while it is being written (a listing
+    // that includes itself grows until the disk is full), or overwritten.
+    if (const RunFile* output = as.outputs.same_as(as.platform, name)) {
+        as.diagnostics.report_text(clash_message(RunFile{FileRole::include, name}, *output));
+        return ErrorCode::ok;
+    }
     as.input.filesRead.note(name);
     const IncludeKind kind = kind_of(name);
     if (kind == IncludeKind::source) {

@@ -47,7 +47,8 @@ class Diagnostics final : public DefinitionListener {
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
     /// the pass has reached the error limit nothing more is counted or printed.
     void report(ErrorCode code);
-    /// Reports the program's own text, from an `error` directive, as an error at the line read.
+    /// Reports a text without a number as an error at the line read: the
+    /// program's own, from an `error` directive, or an include of a file the run writes.
     void report_text(std::string_view text);
     /// The text of a `warning` directive: two lines like an error's, not counted.
     void warn(std::string_view text);

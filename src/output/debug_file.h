@@ -47,6 +47,8 @@ class DebugFile {
     /// Writes the line records kept and the 00 that ends them.
     void write_line_records();
 
+    bool is_open() const { return stream != nullptr; }
+
     /// Closes the file; false when a write on the way failed. True when it was never opened.
     bool close();
 

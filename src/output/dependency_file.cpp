@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "output/output_files.h"
 #include "platform/platform.h"
 
 namespace tolva {
@@ -72,7 +73,7 @@ std::string dependency_text(const DependencyRule& rule) {
 bool write_dependency_file(Platform& platform, const std::string& name, const DependencyRule& rule) {
     // A device such as /dev/null is written as it is: a file renamed onto it would replace it.
     const bool device = platform.file_exists(name) && !platform.is_regular_file(name);
-    const std::string writtenName = device ? name : name + ".tmp";
+    const std::string writtenName = device ? name : temporary_name(name);
     std::unique_ptr<OutputStream> file = platform.create_output(writtenName, StreamMode::text);
     if (!file) {
         print(platform, "Can't create output file " + name + ".\n");

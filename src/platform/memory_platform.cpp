@@ -58,10 +58,14 @@ class MemoryOutputFile final : public OutputStream {
 
 class MemoryPlatform::ConsoleStream final : public OutputStream {
   public:
-    void write(std::string_view bytes) override { text.append(bytes); }
-    bool flush() override { return true; }
-    bool close() override { return true; }
+    void write(std::string_view bytes) override {
+        if (failing) return;
+        text.append(bytes);
+    }
+    bool flush() override { return !failing; }
+    bool close() override { return !failing; }
     std::string text;
+    bool failing = false;
 };
 
 MemoryPlatform::MemoryPlatform()
@@ -91,9 +95,30 @@ void MemoryPlatform::set_environment(const std::string& name, const std::string&
     variables[name] = value;
 }
 
+void MemoryPlatform::add_link(const std::string& link, const std::string& target) { links[link] = target; }
+
+void MemoryPlatform::fail_standard_output() { out->failing = true; }
+
+const std::string& MemoryPlatform::resolved(const std::string& name) const {
+    const std::string* current = &name;
+    // A chain longer than the number of links has a loop.
+    for (size_t step = 0; step <= links.size(); ++step) {
+        auto found = links.find(*current);
+        if (found == links.end()) break;
+        current = &found->second;
+    }
+    return *current;
+}
+
 const std::string* MemoryPlatform::file(const std::string& name) const {
     auto found = files.find(name);
     return found == files.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> MemoryPlatform::file_names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : files) names.push_back(entry.first);
+    return names;
 }
 
 const std::string& MemoryPlatform::standard_output_text() const { return out->text; }
@@ -122,6 +147,8 @@ bool MemoryPlatform::is_regular_file(const std::string& name) {
     return files.count(name) != 0 && devices.count(name) == 0;
 }
 
+bool MemoryPlatform::is_device(const std::string& name) { return devices.count(name) != 0; }
+
 void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }
 
 bool MemoryPlatform::rename_file(const std::string& from, const std::string& to) {
@@ -131,6 +158,14 @@ bool MemoryPlatform::rename_file(const std::string& from, const std::string& to)
     files.erase(found);
     files[to] = std::move(contents);
     return true;
+}
+
+FileIdentity MemoryPlatform::file_identity(const std::string& name) {
+    // Files are told apart by their names, after the links.
+    FileIdentity identity;
+    identity.path = resolved(name);
+    identity.exists = files.count(identity.path) != 0;
+    return identity;
 }
 
 OutputStream& MemoryPlatform::standard_output() { return *out; }

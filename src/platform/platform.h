@@ -39,6 +39,18 @@ class OutputStream {
 /// POSIX hosts both modes write the bytes as they are.
 enum class StreamMode : uint8_t { text, binary };
 
+/// What tells files apart. A file that exists is known by its device and its
+/// number there, whatever name leads to it (symbolic links followed, other
+/// spellings of its path); a file that does not exist yet by its normalized
+/// path. A file that exists is never the same as one that does not.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t number = 0;
+    std::string path;  // only for a file that does not exist
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -51,10 +63,19 @@ class Platform {
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
     /// True when the name is a regular file (and not a device such as /dev/full).
     virtual bool is_regular_file(const std::string& name) = 0;
+    /// True when the name is a device or a pipe: it exists, and it is neither
+    /// a regular file nor a folder. Nothing is opened to find out.
+    virtual bool is_device(const std::string& name) = 0;
     /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
     /// Gives a file another name, replacing a file of that name in one step; false when it cannot.
     virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+    /// What the name stands for as a file; two names of one file give equal identities.
+    virtual FileIdentity file_identity(const std::string& name) = 0;
+    /// True when the two names are one file.
+    bool same_file(const std::string& first, const std::string& second) {
+        return file_identity(first) == file_identity(second);
+    }
     virtual OutputStream& standard_output() = 0;
     virtual OutputStream& standard_error() = 0;
     /// The value of an environment variable, or nothing when it is not set.

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -136,6 +139,43 @@ class StandardErrorStream final : public OutputStream {
     bool hasFailed = false;
 };
 
+#ifdef _WIN32
+// Windows' stat() gives every file the number 0; the volume and the file
+// index of an open handle tell files apart.
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{true, information.dwVolumeSerialNumber,
+                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow, {}};
+}
+#else
+std::optional<FileIdentity> identity_of(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{true, static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), {}};
+}
+#endif
+
+/// The absolute path of a name, its existing folders resolved, "." and ".." taken out.
+std::string normalized_path(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+    if (error) path = std::filesystem::absolute(name, error).lexically_normal();
+    std::string text = path.generic_string();
+#ifdef _WIN32
+    // Windows' file systems do not tell letter cases apart.
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+#endif
+    return text;
+}
+
 bool is_regular(const std::string& name) {
     struct stat status {};
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -170,6 +210,11 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
 
 bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
 
+bool PosixPlatform::is_device(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
 
 bool PosixPlatform::rename_file(const std::string& from, const std::string& to) {
@@ -179,6 +224,13 @@ bool PosixPlatform::rename_file(const std::string& from, const std::string& to) 
 #else
     return ::rename(from.c_str(), to.c_str()) == 0;
 #endif
+}
+
+FileIdentity PosixPlatform::file_identity(const std::string& name) {
+    if (std::optional<FileIdentity> identity = identity_of(name)) return *identity;
+    FileIdentity missing;
+    missing.path = normalized_path(name);
+    return missing;
 }
 
 OutputStream& PosixPlatform::standard_output() { return *out; }

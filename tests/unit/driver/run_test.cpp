@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,26 +70,139 @@ TEST(Run, AFailedRunRemovesItsObjectAndDebugFilesOnly) {
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
+        int status;
         std::vector<std::string> kept;
         std::vector<std::string> removed;
     };
     // "bad" is undefined: pass 1 fails. Every file named below exists before the run.
     const std::vector<Case> cases = {
-        {"the derived names", {"-g", "prog.a48"}, {"prog.a48", "inc.a48", "prog.lst"}, {"prog.bin", "prog.dbg"}},
-        {"an object named like the source", {"-g", "-oprog.a48", "prog.a48"}, {"prog.a48", "prog.bin"}, {"prog.dbg"}},
-        {"an object named like an included file", {"-oinc.a48", "prog.a48"}, {"inc.a48", "prog.bin"}, {}},
-        {"an object named like the listing", {"-oprog.lst", "prog.a48"}, {"prog.lst"}, {}},
-        {"-onul removes nothing", {"-g", "-onul", "prog.a48"}, {"prog.bin", "nul.dbg"}, {}},
+        {"the derived names", {"-g", "prog.a48"}, 3, {"prog.a48", "inc.a48", "prog.lst"}, {"prog.bin", "prog.dbg"}},
+        {"an object named like the source", {"-g", "-oprog.a48", "prog.a48"}, 1, {"prog.a48", "prog.bin", "prog.dbg"}, {}},
+        {"an object named like an included file", {"-oinc.a48", "prog.a48"}, 3, {"inc.a48", "prog.bin"}, {}},
+        {"an object named like the listing", {"-oprog.lst", "prog.a48"}, 1, {"prog.lst"}, {}},
+        {"-onul keeps no debug file", {"-g", "-onul", "prog.a48"}, 3, {"prog.bin"}, {"nul.dbg"}},
     };
     for (const Case& c : cases) {
         MemoryRun run;
         for (const char* name : {"prog.bin", "prog.dbg", "nul.dbg", "prog.lst"}) run.platform.add_file(name, "old");
         run.platform.add_file("prog.a48", "        include \"inc.a48\"\n        jmp     bad\n");
         run.platform.add_file("inc.a48", "        nop\n");
-        EXPECT_EQ(tolva::run(run.assembly(), c.arguments), 3) << c.what;
+        EXPECT_EQ(tolva::run(run.assembly(), c.arguments), c.status) << c.what;
         for (const std::string& name : c.kept) EXPECT_TRUE(run.platform.has_file(name)) << c.what << ": " << name;
         for (const std::string& name : c.removed) EXPECT_FALSE(run.platform.has_file(name)) << c.what << ": " << name;
     }
+}
+
+TEST(Run, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"-op.a48"}, "Object file p.a48 is also the source file p.a48.\n"},
+        {{"-lp.a48"}, "Listing file p.a48 is also the source file p.a48.\n"},
+        {{"--deps=p.a48"}, "Dependency file p.a48 is also the source file p.a48.\n"},
+        {{"-olink.bin"}, "Object file link.bin is also the source file p.a48.\n"},
+        {{"-lp.bin"}, "Object file p.bin is also the listing file p.bin.\n"},
+        {{"--deps=p.bin"}, "Dependency file p.bin is also the object file p.bin.\n"},
+        {{"-op.lst"}, "Object file p.lst is also the listing file p.lst.\n"},
+        {{"-op.dbg", "-g"}, "Object file p.dbg is also the debug file p.dbg.\n"},
+        {{"-g", "--deps=p.dbg"}, "Dependency file p.dbg is also the debug file p.dbg.\n"},
+        {{"-op.tmp", "--deps=p"}, "Temporary dependency file p.tmp is also the object file p.tmp.\n"},
+    };
+    for (const Case& c : cases) {
+        MemoryRun run;
+        run.platform.add_file("p.a48", "        nop\n");
+        run.platform.add_link("link.bin", "p.a48");
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("p.a48");
+        EXPECT_EQ(tolva::run(run.assembly(), arguments), 1) << c.message;
+        EXPECT_EQ(run.platform.standard_output_text(), c.message);
+        EXPECT_EQ(*run.platform.file("p.a48"), "        nop\n");
+        for (const char* name : {"p.bin", "p.lst", "p.dbg", "p", "p.tmp"}) {
+            EXPECT_FALSE(run.platform.has_file(name)) << c.message << name;
+        }
+    }
+}
+
+TEST(Run, NoObjectAndTheListingOnStandardOutputClashWithNothing) {
+    for (std::vector<std::string> arguments : {std::vector<std::string>{"-onul", "-lnul", "-g"},
+                                               std::vector<std::string>{"-l-", "-o-", "--deps=-.d"}}) {
+        MemoryRun run;
+        run.platform.add_file("p.a48", "        nop\n");
+        arguments.push_back("p.a48");
+        EXPECT_EQ(tolva::run(run.assembly(), arguments), 0) << arguments[0] << " " << arguments[1];
+    }
+}
+
+TEST(Run, AnIncludeOfAFileTheRunWritesIsAnErrorAtTheInclude) {
+    struct Case {
+        const char* included;
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"inc.a48", {"-oinc.a48"}, "Include file inc.a48 is also the object file inc.a48"},
+        {"p.bin", {}, "Include file p.bin is also the object file p.bin"},
+        {"p.s19", {"-s1"}, "Include file p.s19 is also the object file p.s19"},
+        {"p.hex", {"-s2"}, "Include file p.hex is also the object file p.hex"},
+        {"p.lst", {}, "Include file p.lst is also the listing file p.lst"},
+        {"p.dbg", {"-g"}, "Include file p.dbg is also the debug file p.dbg"},
+        {"p.d", {"--deps=p.d"}, "Include file p.d is also the dependency file p.d"},
+    };
+    for (const Case& c : cases) {
+        MemoryRun run;
+        const std::string source = std::string("        include \"") + c.included + "\"\n";
+        run.platform.add_file("p.a48", source);
+        run.platform.add_file(c.included, "old\n");
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"-q", "p.a48"});
+        EXPECT_EQ(tolva::run(run.assembly(), arguments), 3) << c.message;
+        EXPECT_EQ(run.platform.standard_output_text(), "1:" + source + "\"p.a48\",1 : " + c.message +
+                                                           ".\n1 lines read, 1 error in pass 1.\n");
+        // The listing and the debug file went to temporary files, which are gone.
+        EXPECT_EQ(*run.platform.file(c.included), "old\n") << c.message;
+        for (const char* name : {"p.lst.tmp", "p.dbg.tmp", "p.d.tmp"}) EXPECT_FALSE(run.platform.has_file(name));
+    }
+}
+
+/// Found by the fuzzer: an include of the debug file that the run itself
+/// created is refused, and the failed run still removes the file.
+TEST(Run, AnIncludeOfTheNewDebugFileLeavesNoDebugFile) {
+    MemoryRun run;
+    run.platform.add_file("p.a48", "        include \"p.dbg\"\n");
+    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), 3);
+    EXPECT_NE(run.platform.standard_output_text().find("Include file p.dbg is also the debug file p.dbg."),
+              std::string::npos);
+    EXPECT_FALSE(run.platform.has_file("p.dbg"));
+}
+
+TEST(Run, AListingOrDebugFileReplacesAnOldOneOfItsNameWhenClosed) {
+    for (int status : {0, 3}) {
+        MemoryRun run;
+        run.platform.add_file("p.a48", status == 0 ? "        nop\n" : "        jmp     nowhere\n");
+        run.platform.add_file("p.lst", "old listing\n");
+        run.platform.add_file("p.dbg", "old debug file\n");
+        EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), status);
+        const std::string* listing = run.platform.file("p.lst");
+        ASSERT_NE(listing, nullptr);
+        EXPECT_EQ(listing->find("old"), std::string::npos);
+        EXPECT_NE(listing->find(status == 0 ? "No errors in pass 2.\n" : "1 error in pass 1.\n"), std::string::npos);
+        const std::string* debug = run.platform.file("p.dbg");
+        if (status == 0) EXPECT_EQ(debug->substr(0, 4), "INFO");
+        else EXPECT_EQ(debug, nullptr) << "a failed run leaves no debug file";
+        EXPECT_FALSE(run.platform.has_file("p.lst.tmp"));
+        EXPECT_FALSE(run.platform.has_file("p.dbg.tmp"));
+    }
+}
+
+TEST(Run, AFailedWriteToStandardOutputFailsTheRun) {
+    MemoryRun run;
+    run.platform.add_file("p.a48", "        nop\n");
+    run.platform.fail_standard_output();
+    EXPECT_EQ(tolva::run(run.assembly(), {"-l-", "p.a48"}), 2);
+    EXPECT_EQ(run.platform.standard_error_text(), "Error writing standard output.\n");
+    EXPECT_FALSE(run.platform.has_file("p.bin")) << "a failed run leaves no object file";
 }
 
 TEST(Run, DependencyRuleNamesTheFilesWritten) {
@@ -191,6 +305,67 @@ TEST(RealProgram, DependencyFileOnADevice) {
     EXPECT_FALSE(std::filesystem::exists("/dev/full.tmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "prog.bin"));
     std::filesystem::remove_all(dir);
+}
+
+/// Runs the real program in `dir` through the shell; returns the exit status.
+int run_in(const std::filesystem::path& dir, const std::string& arguments) {
+    std::string command = "cd " + dir.string() + " && " TOLVA_BINARY " " + arguments;
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Other names of the source, which only the real file system knows: a
+/// symbolic link, a hard link and another spelling of the path.
+TEST(RealProgram, AnOutputThatIsTheSourceUnderAnotherName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tolva-other-names-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "p.a48") << "        nop\n";
+    fs::create_symlink("p.a48", dir / "link.bin");
+    fs::create_hard_link(dir / "p.a48", dir / "hard.bin");
+    struct Case {
+        const char* options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-olink.bin", "Object file link.bin is also the source file p.a48.\n"},
+        {"-ohard.bin", "Object file hard.bin is also the source file p.a48.\n"},
+        {"-lsub/../p.a48", "Listing file sub/../p.a48 is also the source file p.a48.\n"},
+        {"-l./new.lst -osub/../new.lst", "Object file sub/../new.lst is also the listing file ./new.lst.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_in(dir, std::string(c.options) + " p.a48 > out.txt"), 1) << c.options;
+        EXPECT_EQ(testing::read_file(dir / "out.txt"), c.message);
+        EXPECT_EQ(testing::read_file(dir / "p.a48"), "        nop\n") << c.options;
+        EXPECT_FALSE(fs::exists(dir / "new.lst")) << c.options;
+    }
+    fs::remove_all(dir);
+}
+
+/// Devices are written as often as asked: /dev/null takes every output.
+TEST(RealProgram, DevicesClashWithNothing) {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/dev/null")) GTEST_SKIP() << "/dev/null is not available on this machine";
+    const fs::path dir = fs::temp_directory_path() / ("tolva-devices-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.a48") << "        nop\n";
+    EXPECT_EQ(run_in(dir, "-q -g -l/dev/null -o/dev/null --deps=/dev/null p.a48 > out.txt"), 0);
+    EXPECT_EQ(testing::read_file(dir / "out.txt"), "");
+    fs::remove_all(dir);
+}
+
+/// The listing on standard output into a full device is lost: the run says so and fails.
+TEST(RealProgram, ListingOnAFullStandardOutput) {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
+    const fs::path dir = fs::temp_directory_path() / ("tolva-full-stdout-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.a48") << "        nop\n";
+    EXPECT_EQ(run_in(dir, "-q -l- p.a48 > /dev/full 2> err.txt"), 2);
+    EXPECT_EQ(testing::read_file(dir / "err.txt"), "Error writing standard output.\n");
+    EXPECT_FALSE(fs::exists(dir / "p.bin")) << "a failed run leaves no object file";
+    fs::remove_all(dir);
 }
 
 }  // namespace

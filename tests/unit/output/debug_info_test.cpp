@@ -249,10 +249,11 @@ TEST(DebugFileInARun, WideValuesSetBitSevenInTheRecordOnly) {
     EXPECT_EQ(big.node->flags, 0x50);
 }
 
-TEST(DebugFileInARun, PassOneErrorsLeaveNoLineRecords) {
+TEST(DebugFileInARun, AFailedRunLeavesNoDebugFile) {
     MemoryRun run;
+    run.platform.add_file("nul.dbg", "from an earlier run");
     ASSERT_EQ(run_with_debug(run, " nop\n jmp nowhere\n"), 3);
-    EXPECT_EQ(*run.platform.file("nul.dbg"), runHeader + processorAndName + "\x08__8048__\x50\x00\x01" "\x00"s);
+    EXPECT_FALSE(run.platform.has_file("nul.dbg")) << "the object name \"nul\" keeps no debug file either";
 }
 
 TEST(DebugFileInARun, DebugFileThatCannotBeCreated) {
