@@ -15,6 +15,7 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/reports.h"
+#include "macro/forward_condition.h"
 #include "output/dependency_file.h"
 #include "output/object_writer.h"
 #include "product.h"
@@ -104,8 +105,10 @@ void run_pass_1(Assembly& as) {
     settle_forward_references(as, start);
     as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                  as.listing, as.options);
+    if (as.pass.errorCount != 0) warn_about_early_reads(as);
     if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
+    as.symbols.await_definitions(start.predefinedSymbols);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.

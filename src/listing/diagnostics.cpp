@@ -18,11 +18,17 @@ namespace tolva {
 
 namespace {
 
-std::string position_line(const InputStack& input, std::string_view message) {
+/// "file",line of the classic form, with the macro in parentheses.
+std::string position_text(const InputStack& input) {
     const InputLevel& top = input.top();
     const InputLevel& file = input.innermost_file_level();
-    std::string line = "\"" + file.name + "\"," + std::to_string(file.lineNumber);
-    if (top.is_macro()) line += " (" + top.name + ")";
+    std::string text = "\"" + file.name + "\"," + std::to_string(file.lineNumber);
+    if (top.is_macro()) text += " (" + top.name + ")";
+    return text;
+}
+
+std::string position_line(const InputStack& input, std::string_view message) {
+    std::string line = position_text(input);
     line.append(" : ").append(message).append(".\n");
     return line;
 }
@@ -165,31 +171,40 @@ void Diagnostics::report_text(std::string_view text) {
     report_message(ErrorCode::ok, text);
 }
 
-void Diagnostics::warn(std::string_view text) { print_warning(text, input.lineBuffer.data()); }
+void Diagnostics::warn(std::string_view text) { print_warning(text, place_of_line(input.lineBuffer.data())); }
 
 void Diagnostics::warn(Warning kind, std::string_view text, const char* at) {
     if (pass.passIndex == 0 || options.disabledWarnings.contains(kind)) return;
-    print_warning(text, at != nullptr ? at : input.lineBuffer.data());
+    print_warning(text, place_of_line(at != nullptr ? at : input.lineBuffer.data()));
 }
 
-void Diagnostics::print_warning(std::string_view text, const char* at) {
+void Diagnostics::warn_at(Warning kind, std::string_view text, const LinePlace& place) {
+    if (!options.disabledWarnings.contains(kind)) print_warning(text, place);
+}
+
+LinePlace Diagnostics::place_of_line(const char* at) const {
+    if (input.empty()) return LinePlace{"", std::string(productName), current_position(nullptr)};
+    return LinePlace{echo_line(input), position_text(input), current_position(at)};
+}
+
+void Diagnostics::print_warning(std::string_view text, const LinePlace& place) {
     if (options.warningsAsErrors) {
-        print_warning_as_error(text, at);
+        print_warning_as_error(text, place);
         return;
     }
-    const std::string message = "Warning: " + std::string(text);
-    emit(classic_channel(), echo_line(input));
-    print_message(position_line(input, message), "warning", text, current_position(at));
+    if (!place.echo.empty()) emit(classic_channel(), place.echo);
+    print_message(place.position + " : Warning: " + std::string(text) + ".\n", "warning", text, place.where);
 }
 
 /// Printed like an error but without giving up the rest of the line, so that
 /// the line assembles as it would with the warning, and without the details
 /// a report in the making may have set.
-void Diagnostics::print_warning_as_error(std::string_view text, const char* at) {
+void Diagnostics::print_warning_as_error(std::string_view text, const LinePlace& place) {
     count_error(ErrorCode::ok);
-    print_classic(text);
+    if (!place.echo.empty()) emit(classic_channel(), place.echo);
+    emit(classic_channel(), place.position + " : " + std::string(text) + ".\n");
     if (keeps_positions()) {
-        emit(Channel::errorStream, gnu_line(current_position(at), "error", text));
+        emit(Channel::errorStream, gnu_line(place.where, "error", text));
         print_expansion_notes();
     }
     check_error_limit();

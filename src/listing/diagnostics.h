@@ -16,6 +16,7 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/source_position.h"
+#include "listing/line_place.h"
 #include "listing/warnings.h"
 #include "statement/symbol_table.h"
 
@@ -57,6 +58,11 @@ class Diagnostics final : public DefinitionListener {
     /// points into the line buffer for the GNU column; null stands for the
     /// start of the statement. With "--warnings=error" it is an error.
     void warn(Warning kind, std::string_view text, const char* at = nullptr);
+    /// A warning of `kind` about a line read before, at `place`, in any pass
+    /// (the caller makes sure it is printed once), unless the kind is turned off.
+    void warn_at(Warning kind, std::string_view text, const LinePlace& place);
+    /// The current line's place, with the GNU column of `at`.
+    LinePlace place_of_line(const char* at) const;
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
@@ -124,8 +130,8 @@ class Diagnostics final : public DefinitionListener {
     void report_message(ErrorCode code, std::string_view message);
     void count_error(ErrorCode code);
     /// A warning's two lines, or the error they become with "--warnings=error".
-    void print_warning(std::string_view text, const char* at);
-    void print_warning_as_error(std::string_view text, const char* at);
+    void print_warning(std::string_view text, const LinePlace& place);
+    void print_warning_as_error(std::string_view text, const LinePlace& place);
     void print_classic(std::string_view message);
     void print_gnu_error(std::string_view message, const char* at);
     void print_expansion_notes();

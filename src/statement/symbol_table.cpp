@@ -95,6 +95,7 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
         if (listener != nullptr) listener->defined(entered);
         return ErrorCode::ok;
     }
+    symbol->awaitingDefinition = false;
     if (symbol->type != SymbolType::constant) {
         symbol->value = value;
         symbol->type = type;
@@ -139,6 +140,13 @@ void SymbolTable::carry_over(size_t first) {
         if (symbol.type == SymbolType::constant || symbol.type == SymbolType::variable) {
             symbol.type = SymbolType::carried;
         }
+    }
+}
+
+void SymbolTable::await_definitions(size_t first) {
+    for (size_t number = first; number < symbols.size(); ++number) {
+        Symbol& symbol = symbols[number];
+        symbol.awaitingDefinition = symbol.type == SymbolType::constant || symbol.type == SymbolType::variable;
     }
 }
 

@@ -34,6 +34,9 @@ struct Symbol {
     SymbolType type;
     uint8_t flags;                                 ///< the definer's attribute code, stored as passed
     int32_t value;                                 ///< for `undefined`: the main-file line of first use
+    /// In pass 2: a constant or variable of the program that pass 2 has not
+    /// defined yet, so that pass 1 read it as not yet defined here.
+    bool awaitingDefinition = false;
 };
 
 /// The name as the collation sees it: the weight of each byte up to the first
@@ -127,6 +130,9 @@ class SymbolTable {
     /// Before pass 1 runs again: every constant and variable from symbol number
     /// `first` on becomes `carried`, to be defined anew.
     void carry_over(size_t first);
+    /// Before pass 2: every constant and variable from symbol number `first`
+    /// on awaits its definition, which clears the mark.
+    void await_definitions(size_t first);
 
   private:
     /// The symbol of the name with that hash, or null.

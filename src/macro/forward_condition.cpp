@@ -1,0 +1,61 @@
+#include "macro/forward_condition.h"
+
+#include <string>
+#include <string_view>
+
+#include "assembly.h"
+#include "listing/diagnostics.h"
+#include "listing/warnings.h"
+#include "operand/lexer_tables.h"
+
+namespace tolva {
+
+namespace {
+
+bool is_name_character(char c) { return lexer_tables::nameCharacters[static_cast<unsigned char>(c)]; }
+
+/// Whether `name`, which stands in `line`, is there before as a whole word
+/// too: the condition has read it before.
+bool read_before_in_line(std::string_view line, std::string_view name) {
+    const size_t nameAt = static_cast<size_t>(name.data() - line.data());
+    for (size_t at = line.find(name); at < nameAt; at = line.find(name, at + 1)) {
+        const bool wordStart = at == 0 || !is_name_character(line[at - 1]);
+        const bool wordEnd = !is_name_character(line[at + name.size()]);
+        if (wordStart && wordEnd) return true;
+    }
+    return false;
+}
+
+bool is_defined(SymbolType type) { return type == SymbolType::constant || type == SymbolType::variable; }
+
+std::string warning_text(std::string_view name) {
+    return "'" + std::string(name) + "' is defined after this condition and counts as 0 here";
+}
+
+}  // namespace
+
+void note_condition_name(Assembly& as, const SymbolTable::Lookup& found) {
+    const std::string_view name = as.lexer.tokenText;
+    if (as.pass.passIndex == 0) {
+        // A name absent from the table comes back as a constant without a symbol.
+        if (found.symbol != nullptr && is_defined(found.type)) return;
+        if (read_before_in_line(as.input.lineBuffer.data(), name)) return;
+        as.conditionals.earlyReads.push_back({std::string(name), as.diagnostics.place_of_line(as.input.lineBuffer.data())});
+        return;
+    }
+    if (found.symbol == nullptr || !found.symbol->awaitingDefinition || !is_defined(found.type)) return;
+    if (read_before_in_line(as.input.lineBuffer.data(), name)) return;
+    as.diagnostics.warn(Warning::forwardCondition, warning_text(name));
+}
+
+void warn_about_early_reads(Assembly& as) {
+    for (const ConditionalState::EarlyRead& read : as.conditionals.earlyReads) {
+        const Symbol* symbol = as.symbols.find_symbol(read.name).node;
+        if (symbol != nullptr && is_defined(symbol->type)) {
+            as.diagnostics.warn_at(Warning::forwardCondition, warning_text(read.name), read.place);
+        }
+    }
+    as.conditionals.earlyReads.clear();
+}
+
+}  // namespace tolva
