@@ -85,6 +85,7 @@ void define_predefined_symbols(Assembly& as) {
         as.symbols.define_symbol(definition.name, definition.value, SymbolType::constant, constantAttribute, 0);
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
+    as.symbols.mark_predefined();
     as.pass.processorCode = 0x6901F700;
     as.debug.write_processor_code(as.pass.processorCode);
 }
@@ -108,7 +109,6 @@ void run_pass_1(Assembly& as) {
     if (as.pass.errorCount != 0) warn_about_early_reads(as);
     if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
-    as.symbols.await_definitions(start.predefinedSymbols);
 }
 
 /// The pass-1 summary; returns whether the listing received any line in pass 1.

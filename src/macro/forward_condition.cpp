@@ -34,17 +34,18 @@ std::string warning_text(std::string_view name) {
 
 }  // namespace
 
-void note_condition_name(Assembly& as, const SymbolTable::Lookup& found) {
+void note_condition_name(Assembly& as, SymbolType type, const Symbol* symbol) {
+    const char* const line = as.input.lineBuffer.data();
     const std::string_view name = as.lexer.tokenText;
+    // A name absent from the table comes back as a constant without a symbol.
+    const bool defined = symbol != nullptr && is_defined(type);
     if (as.pass.passIndex == 0) {
-        // A name absent from the table comes back as a constant without a symbol.
-        if (found.symbol != nullptr && is_defined(found.type)) return;
-        if (read_before_in_line(as.input.lineBuffer.data(), name)) return;
-        as.conditionals.earlyReads.push_back({std::string(name), as.diagnostics.place_of_line(as.input.lineBuffer.data())});
+        if (defined || read_before_in_line(line, name)) return;
+        as.conditionals.earlyReads.push_back({std::string(name), as.diagnostics.place_of_line(line)});
         return;
     }
-    if (found.symbol == nullptr || !found.symbol->awaitingDefinition || !is_defined(found.type)) return;
-    if (read_before_in_line(as.input.lineBuffer.data(), name)) return;
+    // Defined in pass 1 and not yet again in pass 2: pass 1 read it here before its definition.
+    if (!defined || symbol->lastDefinitionPass != 0 || read_before_in_line(line, name)) return;
     as.diagnostics.warn(Warning::forwardCondition, warning_text(name));
 }
 

@@ -11,10 +11,11 @@ namespace tolva {
 
 struct Assembly;
 
-/// The lexer has just read a name in a condition's operand and found `found`.
-/// Pass 1 keeps the names not defined yet; pass 2 warns about a name that
-/// the program defines after the condition, once for each name of the condition.
-void note_condition_name(Assembly& as, const SymbolTable::Lookup& found);
+/// The lexer has just read a name in a condition's operand and found it with
+/// `type` as `symbol` (null for a name not in the table). Pass 1 keeps the
+/// names not defined yet; pass 2 warns about a name that the program defines
+/// after the condition, once for each name of the condition.
+void note_condition_name(Assembly& as, SymbolType type, const Symbol* symbol);
 
 /// After a pass 1 that ended with errors, which no pass 2 follows: warns at
 /// each condition that read a name before its definition.

@@ -295,7 +295,7 @@ Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
-    if (as.statement.conditionalStatement) note_condition_name(as, found);
+    if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
     const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {

@@ -91,11 +91,12 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
     const uint32_t hash = name_hash(name);
     Symbol* symbol = find(name, hash);
     if (symbol == nullptr) {
-        const Symbol& entered = enter(name, hash, value, type, flags);
+        Symbol& entered = enter(name, hash, value, type, flags);
+        entered.lastDefinitionPass = static_cast<int8_t>(passIndex);
         if (listener != nullptr) listener->defined(entered);
         return ErrorCode::ok;
     }
-    symbol->awaitingDefinition = false;
+    symbol->lastDefinitionPass = static_cast<int8_t>(passIndex);
     if (symbol->type != SymbolType::constant) {
         symbol->value = value;
         symbol->type = type;
@@ -143,11 +144,8 @@ void SymbolTable::carry_over(size_t first) {
     }
 }
 
-void SymbolTable::await_definitions(size_t first) {
-    for (size_t number = first; number < symbols.size(); ++number) {
-        Symbol& symbol = symbols[number];
-        symbol.awaitingDefinition = symbol.type == SymbolType::constant || symbol.type == SymbolType::variable;
-    }
+void SymbolTable::mark_predefined() {
+    for (Symbol& symbol : symbols) symbol.lastDefinitionPass = definedBeforePass1;
 }
 
 std::vector<size_t> SymbolTable::numbers_in_order() const {
