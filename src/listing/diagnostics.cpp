@@ -74,6 +74,9 @@ void Diagnostics::emit(Channel channel, std::string_view line) {
             console.write(line);
             if (listing.is_file()) write_to_listing(line);
             break;
+        case Channel::consoleOnly:
+            console.write(line);
+            break;
         case Channel::listingOnly:
             if (listing.is_file()) write_to_listing(line);
             break;
@@ -171,15 +174,17 @@ void Diagnostics::report_text(std::string_view text) {
     report_message(ErrorCode::ok, text);
 }
 
-void Diagnostics::warn(std::string_view text) { print_warning(text, place_of_line(input.lineBuffer.data())); }
+void Diagnostics::warn(std::string_view text) {
+    print_warning(text, place_of_line(input.lineBuffer.data()), WarningSource::directive);
+}
 
 void Diagnostics::warn(Warning kind, std::string_view text, const char* at) {
     if (pass.passIndex == 0 || options.disabledWarnings.contains(kind)) return;
-    print_warning(text, place_of_line(at != nullptr ? at : input.lineBuffer.data()));
+    print_warning(text, place_of_line(at != nullptr ? at : input.lineBuffer.data()), WarningSource::assembler);
 }
 
 void Diagnostics::warn_at(Warning kind, std::string_view text, const LinePlace& place) {
-    if (!options.disabledWarnings.contains(kind)) print_warning(text, place);
+    if (!options.disabledWarnings.contains(kind)) print_warning(text, place, WarningSource::assembler);
 }
 
 LinePlace Diagnostics::place_of_line(const char* at) const {
@@ -187,13 +192,26 @@ LinePlace Diagnostics::place_of_line(const char* at) const {
     return LinePlace{echo_line(input), position_text(input), current_position(at)};
 }
 
-void Diagnostics::print_warning(std::string_view text, const LinePlace& place) {
+void Diagnostics::print_warning(std::string_view text, const LinePlace& place, WarningSource source) {
     if (options.warningsAsErrors) {
         print_warning_as_error(text, place);
         return;
     }
-    if (!place.echo.empty()) emit(classic_channel(), place.echo);
-    print_message(place.position + " : Warning: " + std::string(text) + ".\n", "warning", text, place.where);
+    // The assembler's own warnings stay out of the listing file, which is
+    // an output file as the program's `warning` directive has always written it.
+    const bool intoListing = source == WarningSource::directive;
+    const std::string classicLine = place.position + " : Warning: " + std::string(text) + ".\n";
+    if (keeps_positions()) {
+        if (intoListing) {
+            if (!place.echo.empty()) emit(Channel::listingOnly, place.echo);
+            emit(Channel::listingOnly, classicLine);
+        }
+        emit(Channel::errorStream, gnu_line(place.where, "warning", text));
+        return;
+    }
+    const Channel channel = intoListing ? Channel::consoleAndListing : Channel::consoleOnly;
+    if (!place.echo.empty()) emit(channel, place.echo);
+    emit(channel, classicLine);
 }
 
 /// Printed like an error but without giving up the rest of the line, so that

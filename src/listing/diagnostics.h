@@ -56,7 +56,9 @@ class Diagnostics final : public DefinitionListener {
     /// A warning of `kind` at the current line, in pass 2 alone (pass 1 may
     /// run several times), unless "--no-warn" turned the kind off. `at`
     /// points into the line buffer for the GNU column; null stands for the
-    /// start of the statement. With "--warnings=error" it is an error.
+    /// start of the statement. It goes to the console in the classic form,
+    /// to standard error in the GNU form, and never into the listing file.
+    /// With "--warnings=error" it is an error.
     void warn(Warning kind, std::string_view text, const char* at = nullptr);
     /// A warning of `kind` about a line read before, at `place`, in any pass
     /// (the caller makes sure it is printed once), unless the kind is turned off.
@@ -123,14 +125,16 @@ class Diagnostics final : public DefinitionListener {
     void show_held();
 
   private:
-    enum class Channel : uint8_t { consoleAndListing, listingOnly, errorStream };
+    enum class Channel : uint8_t { consoleAndListing, consoleOnly, listingOnly, errorStream };
+    /// Who gives a warning: the program's `warning` directive or the assembler.
+    enum class WarningSource : uint8_t { directive, assembler };
 
     void emit(Channel channel, std::string_view line);
     void write_to_listing(std::string_view line);
     void report_message(ErrorCode code, std::string_view message);
     void count_error(ErrorCode code);
     /// A warning's two lines, or the error they become with "--warnings=error".
-    void print_warning(std::string_view text, const LinePlace& place);
+    void print_warning(std::string_view text, const LinePlace& place, WarningSource source);
     void print_warning_as_error(std::string_view text, const LinePlace& place);
     void print_classic(std::string_view message);
     void print_gnu_error(std::string_view message, const char* at);

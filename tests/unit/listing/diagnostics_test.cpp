@@ -132,6 +132,20 @@ TEST(Diagnostics, WarningsOnlyInPass2AndNotWhenTurnedOff) {
     EXPECT_EQ(run.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: another kind.\n");
 }
 
+// The listing file is an output: the assembler's warnings stay out of it,
+// while the warning directive's lines are in it as they always were.
+TEST(Diagnostics, OnlyTheDirectivesWarningsGoIntoTheListingFile) {
+    for (ErrorFormat format : {ErrorFormat::classic, ErrorFormat::gnu}) {
+        WarningRun run(format);
+        open_listing_file(run.run);
+        run.as.diagnostics.warn(Warning::hiPrefix, "of the assembler", run.at_hi());
+        EXPECT_EQ(*run.run.platform.file("main.lst"), "");
+        run.as.diagnostics.warn("of the program");
+        EXPECT_EQ(*run.run.platform.file("main.lst"),
+                  "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: of the program.\n");
+    }
+}
+
 // As an error the warning is counted, but the line goes on: the rest of it is not given up.
 TEST(Diagnostics, WarningsAsErrorsAreCountedAndKeepTheLine) {
     for (ErrorFormat format : {ErrorFormat::classic, ErrorFormat::gnu}) {
