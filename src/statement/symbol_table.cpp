@@ -132,6 +132,7 @@ void SymbolTable::restore(const std::vector<Definition>& saved) {
         symbols[number].type = saved[number].type;
         symbols[number].flags = saved[number].flags;
         symbols[number].value = saved[number].value;
+        if (symbols[number].lastDefinitionPass > 0) symbols[number].lastDefinitionPass = 0;
     }
 }
 

@@ -128,7 +128,9 @@ class SymbolTable {
     };
     /// The definitions of all symbols, in the order they were entered.
     std::vector<Definition> definitions() const;
-    /// Puts back what `definitions()` returned; names entered since keep theirs.
+    /// Puts back what `definitions()` returned, taken after pass 1; names
+    /// entered since keep theirs. A symbol that a silent run of pass 2 defined
+    /// again counts as defined by pass 1 once more.
     void restore(const std::vector<Definition>& saved);
     /// Before pass 1 runs again: every constant and variable from symbol number
     /// `first` on becomes `carried`, to be defined anew.
