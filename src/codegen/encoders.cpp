@@ -12,8 +12,10 @@
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "instruction_set.h"
+#include "listing/diagnostics.h"
 #include "operand/operand_forms.h"
 #include "operand/register_codes.h"
+#include "statement/mnemonic_hints.h"
 #include "codegen/encoders.h"
 
 namespace tolva {
@@ -56,6 +58,19 @@ bool is_upi(const Assembly& as) { return as.options.instructionSet == Instructio
 
 /// Whether the chip has the port: the UPI chips have the data bus buffer in place of the bus.
 bool has_port(const Assembly& as, RegisterCode port) { return port != RegisterCode::bus || !is_upi(as); }
+
+/// Refuses what only the 8048 family has on a UPI chip, naming it (`subject`,
+/// a `noun`) in a note of the GNU form.
+ErrorCode refuse_mcs48_only(Assembly& as, std::string_view subject, std::string_view noun) {
+    Diagnostics& diagnostics = as.diagnostics;
+    if (diagnostics.keeps_positions()) {
+        diagnostics.add_note(diagnostics.current_position(as.input.lineBuffer.data()),
+                             chip_hint(subject, noun, InstructionSet::mcs48));
+    }
+    return ErrorCode::syntaxError;
+}
+
+ErrorCode refuse_bus(Assembly& as) { return refuse_mcs48_only(as, "'bus'", "port"); }
 
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
 ErrorCode check_data_byte(Assembly& as, const ValueEntry& entry) {
@@ -144,7 +159,8 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
 /// Emits a one-byte port transfer and sets the clocks: one cycle for the timer
 /// and the data bus buffer, else `portClocks`.
 ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, RegisterCode port, uint16_t portClocks) {
-    if (!opcode || !has_port(as, port)) return ErrorCode::syntaxError;
+    if (!opcode) return ErrorCode::syntaxError;
+    if (!has_port(as, port)) return refuse_bus(as);
     const bool oneCyclePort = port == RegisterCode::timer || port == RegisterCode::dbb;
     as.statement.cycles = oneCyclePort ? oneCycle : portClocks;
     return as.emitter.emit_byte(*opcode);
@@ -192,9 +208,8 @@ ErrorCode encode_alu(Assembly& as, uint16_t argument) {
         const ValueEntry& data = as.values.top();
         if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
         const RegisterCode port = register_code(below_top(as));
-        if (!is_standard_port(port) || !has_port(as, port) || (argument != aluAnl && argument != aluOrl)) {
-            return ErrorCode::syntaxError;
-        }
+        if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
+        if (!has_port(as, port)) return refuse_bus(as);
         const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
         // bus adds 0, p1 and p2 add 1 and 2.
         const auto offset =
@@ -410,7 +425,8 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 ErrorCode encode_sel(Assembly& as, uint16_t) {
     // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
     const auto bank = static_cast<BankForm>(as.operands.operandForm);
-    if ((bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1) && is_upi(as)) return ErrorCode::syntaxError;
+    if (bank == BankForm::memoryBank0 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb0'", "instruction");
+    if (bank == BankForm::memoryBank1 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb1'", "instruction");
     switch (bank) {
     case BankForm::registerBank0:
     case BankForm::registerBank1:

@@ -18,6 +18,7 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/reports.h"
+#include "macro/forward_condition.h"
 #include "output/dependency_file.h"
 #include "output/object_writer.h"
 #include "product.h"
@@ -76,6 +77,7 @@ void define_predefined_symbols(Assembly& as) {
         as.symbols.define_symbol(definition.name, definition.value, SymbolType::constant, constantAttribute, 0);
     }
     as.symbols.define_symbol("__8048__", 1, SymbolType::constant, constantAttribute, 0);
+    as.symbols.mark_predefined();
     as.pass.processorCode = 0x6901F700;
     as.debug.write_processor_code(as.pass.processorCode);
 }
@@ -122,6 +124,7 @@ void run_pass_1(Assembly& as) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                      as.listing, as.options);
     }
+    if (as.pass.errorCount != 0) warn_about_early_reads(as);
     write_symbols(as, lookedAhead);
 }
 

@@ -18,11 +18,17 @@ namespace tolva {
 
 namespace {
 
-std::string position_line(const InputStack& input, std::string_view message) {
+/// "file",line of the classic form, with the macro in parentheses.
+std::string position_text(const InputStack& input) {
     const InputLevel& top = input.top();
     const InputLevel& file = input.innermost_file_level();
-    std::string line = "\"" + file.name + "\"," + std::to_string(file.lineNumber);
-    if (top.is_macro()) line += " (" + top.name + ")";
+    std::string text = "\"" + file.name + "\"," + std::to_string(file.lineNumber);
+    if (top.is_macro()) text += " (" + top.name + ")";
+    return text;
+}
+
+std::string position_line(const InputStack& input, std::string_view message) {
+    std::string line = position_text(input);
     line.append(" : ").append(message).append(".\n");
     return line;
 }
@@ -67,6 +73,9 @@ void Diagnostics::emit(Channel channel, std::string_view line) {
         case Channel::consoleAndListing:
             console.write(line);
             if (listing.is_file()) write_to_listing(line);
+            break;
+        case Channel::consoleOnly:
+            console.write(line);
             break;
         case Channel::listingOnly:
             if (listing.is_file()) write_to_listing(line);
@@ -170,9 +179,63 @@ void Diagnostics::report_text(std::string_view text) {
 }
 
 void Diagnostics::warn(std::string_view text) {
-    const std::string message = "Warning: " + std::string(text);
-    emit(classic_channel(), echo_line(input));
-    print_message(position_line(input, message), "warning", text, current_position(input.lineBuffer.data()));
+    print_warning(text, place_of_line(input.lineBuffer.data()), WarningSource::directive);
+}
+
+void Diagnostics::warn(Warning kind, std::string_view text, const char* at) {
+    if (pass.passIndex == 0 || options.disabledWarnings.contains(kind)) return;
+    print_warning(text, place_of_line(at != nullptr ? at : input.lineBuffer.data()), WarningSource::assembler);
+}
+
+void Diagnostics::warn_at(Warning kind, std::string_view text, const LinePlace& place) {
+    if (!options.disabledWarnings.contains(kind)) print_warning(text, place, WarningSource::assembler);
+}
+
+LinePlace Diagnostics::place_of_line(const char* at) const {
+    if (input.empty()) return LinePlace{"", std::string(productName), current_position(nullptr)};
+    return LinePlace{echo_line(input), position_text(input), current_position(at)};
+}
+
+void Diagnostics::print_warning(std::string_view text, const LinePlace& place, WarningSource source) {
+    if (options.warningsAsErrors) {
+        print_warning_as_error(text, place);
+        return;
+    }
+    // The assembler's own warnings stay out of the listing file, which is
+    // an output file as the program's `warning` directive has always written it.
+    const bool intoListing = source == WarningSource::directive;
+    const std::string classicLine = place.position + " : Warning: " + std::string(text) + ".\n";
+    if (keeps_positions()) {
+        if (intoListing) {
+            if (!place.echo.empty()) emit(Channel::listingOnly, place.echo);
+            emit(Channel::listingOnly, classicLine);
+        }
+        emit(Channel::errorStream, gnu_line(place.where, "warning", text));
+        return;
+    }
+    const Channel channel = intoListing ? Channel::consoleAndListing : Channel::consoleOnly;
+    if (!place.echo.empty()) emit(channel, place.echo);
+    emit(channel, classicLine);
+}
+
+/// Printed like an error but without giving up the rest of the line, so that
+/// the line assembles as it would with the warning, and without the details
+/// a report in the making may have set.
+void Diagnostics::print_warning_as_error(std::string_view text, const LinePlace& place) {
+    if (error_limit_reached()) return;
+    count_error(ErrorCode::ok);
+    if (!place.echo.empty()) emit(classic_channel(), place.echo);
+    emit(classic_channel(), place.position + " : " + std::string(text) + ".\n");
+    if (keeps_positions()) {
+        emit(Channel::errorStream, gnu_line(place.where, "error", text));
+        print_expansion_notes();
+    }
+    check_error_limit();
+}
+
+void Diagnostics::count_error(ErrorCode code) {
+    ++pass.errorCount;
+    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
 }
 
 void Diagnostics::report_message(ErrorCode code, std::string_view message) {
@@ -180,8 +243,7 @@ void Diagnostics::report_message(ErrorCode code, std::string_view message) {
         forget_report_details();
         return;
     }
-    ++pass.errorCount;
-    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
+    count_error(code);
     const char* const at = focus;
     lexer.give_up_line();
     print_classic(message);

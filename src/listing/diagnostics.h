@@ -16,6 +16,8 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/source_position.h"
+#include "listing/line_place.h"
+#include "listing/warnings.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -28,7 +30,7 @@ struct PassState;
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
-    ErrorCode code;  // ok for the text of an `error` directive
+    ErrorCode code;  // ok for the text of an `error` directive or a warning made an error
     int16_t passIndex;
     uint16_t line;   // line number of the top input level
 };
@@ -50,8 +52,21 @@ class Diagnostics final : public DefinitionListener {
     /// Reports a text without a number as an error at the line read: the
     /// program's own, from an `error` directive, or an include of a file the run writes.
     void report_text(std::string_view text);
-    /// The text of a `warning` directive: two lines like an error's, not counted.
+    /// The text of a `warning` directive: two lines like an error's, not
+    /// counted; with "--warnings=error" an error of that text.
     void warn(std::string_view text);
+    /// A warning of `kind` at the current line, in pass 2 alone (pass 1 may
+    /// run several times), unless "--no-warn" turned the kind off. `at`
+    /// points into the line buffer for the GNU column; null stands for the
+    /// start of the statement. It goes to the console in the classic form,
+    /// to standard error in the GNU form, and never into the listing file.
+    /// With "--warnings=error" it is an error.
+    void warn(Warning kind, std::string_view text, const char* at = nullptr);
+    /// A warning of `kind` about a line read before, at `place`, in any pass
+    /// (the caller makes sure it is printed once), unless the kind is turned off.
+    void warn_at(Warning kind, std::string_view text, const LinePlace& place);
+    /// The current line's place, with the GNU column of `at`.
+    LinePlace place_of_line(const char* at) const;
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
@@ -117,11 +132,17 @@ class Diagnostics final : public DefinitionListener {
     void show_held();
 
   private:
-    enum class Channel : uint8_t { consoleAndListing, listingOnly, errorStream };
+    enum class Channel : uint8_t { consoleAndListing, consoleOnly, listingOnly, errorStream };
+    /// Who gives a warning: the program's `warning` directive or the assembler.
+    enum class WarningSource : uint8_t { directive, assembler };
 
     void emit(Channel channel, std::string_view line);
     void write_to_listing(std::string_view line);
     void report_message(ErrorCode code, std::string_view message);
+    void count_error(ErrorCode code);
+    /// A warning's two lines, or the error they become with "--warnings=error".
+    void print_warning(std::string_view text, const LinePlace& place, WarningSource source);
+    void print_warning_as_error(std::string_view text, const LinePlace& place);
     void print_classic(std::string_view message);
     void print_gnu_error(std::string_view message, const char* at);
     void print_expansion_notes();

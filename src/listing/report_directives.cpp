@@ -1,4 +1,4 @@
-// `error`, `warning` and `message`. An error counts in the pass that meets
+// `error`, `warning`, `message` and `assert`. An error counts in the pass that meets
 // it, so one in pass 1 ends the run after pass 1 as any error does. Warnings
 // and messages print in pass 2 alone, once per run: pass 1 may run again to
 // settle forward references, and it holds back what it prints.
@@ -9,6 +9,7 @@
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
+#include "operand/operand_forms.h"
 
 namespace tolva {
 
@@ -21,6 +22,22 @@ ErrorCode dir_report(Assembly& as, uint16_t argument) {
     if (as.pass.passIndex == 0) return ErrorCode::ok;
     if (argument == report_kind::warning) as.diagnostics.warn(text);
     else as.diagnostics.print_message(text + "\n", "note", text);
+    return ErrorCode::ok;
+}
+
+ErrorCode dir_assert(Assembly& as, uint16_t) {
+    const int16_t form = as.operands.operandForm;
+    if (is_form(form, CmapForm::restoreIdentity)) return ErrorCode::syntaxError;
+    std::string text = "Assertion failed";
+    if (is_form(form, CmapForm::listFromIndex)) {
+        // After the condition one string alone.
+        if (as.values.size() != 2 || as.values.top().type != ValueType::string) return ErrorCode::syntaxError;
+        text = as.values.top().text;
+    }
+    // Pass 1 does not know the names defined further down yet.
+    if (as.pass.passIndex == 0) return ErrorCode::ok;
+    const ValueEntry& condition = as.values.at(0);
+    if (condition.type == ValueType::number && condition.value == 0) as.diagnostics.report_text(text);
     return ErrorCode::ok;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The directives that print a text of the program's own: `error`, `warning`
-// and `message`.
+// and `message`, and `assert`, which prints its text when its condition fails.
 
 #include <cstdint>
 
@@ -19,5 +19,10 @@ inline constexpr uint16_t message = 2;  ///< a line of its own, printed in pass 
 
 /// error, warning and message, by the argument; the text is the string operand.
 ErrorCode dir_report(Assembly& as, uint16_t argument);
+
+/// assert EXPR[, "text"]: in pass 2, where every value is settled, a zero
+/// value is an error with the text, or "Assertion failed" without one. The
+/// operand is read in the grammar of `cmap` (an expression, then a list).
+ErrorCode dir_assert(Assembly& as, uint16_t argument);
 
 }  // namespace tolva

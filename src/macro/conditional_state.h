@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "input/source_position.h"
+#include "listing/line_place.h"
 
 namespace tolva {
 
@@ -32,13 +34,25 @@ struct ConditionalState {
     /// The next of `definedAnswers` that pass 2 takes.
     size_t nextDefinedAnswer = 0;
 
+    /// A name that a condition of pass 1 read before anything defined it, counting it as 0.
+    struct EarlyRead {
+        std::string name;
+        LinePlace place;  ///< of the condition
+    };
+    /// The early reads of the current run of pass 1: should pass 1 end with
+    /// errors, no pass 2 warns about the names that were defined after all.
+    std::vector<EarlyRead> earlyReads;
+
     bool active() const { return condActive[static_cast<size_t>(condDepth)]; }
 
     /// Pass 1 (`pass` 0) starts the answers anew; pass 2 reads them from the first.
     void begin_pass(int16_t pass) {
         condDepth = 0;
         condSkipNesting = 0;
-        if (pass == 0) definedAnswers.clear();
+        if (pass == 0) {
+            definedAnswers.clear();
+            earlyReads.clear();
+        }
         nextDefinedAnswer = 0;
     }
 };

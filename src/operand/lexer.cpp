@@ -12,7 +12,9 @@
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
+#include "macro/forward_condition.h"
 #include "operand/lexer_tables.h"
+#include "operand/prefix_warning.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
 #include "statement/name_compare.h"
@@ -293,6 +295,7 @@ Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
+    if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
     const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {
@@ -366,6 +369,16 @@ Token byte_function_of_keyword(const LexerState& lexer, Token keyword) {
     return keyword == token::keywordHi ? token::hiFunction : token::loFunction;
 }
 
+/// `hi` or `lo` in an operand: the function after an operator and before a
+/// "(", else the prefix, which is warned about where it reaches past the "(...)" after it.
+Token byte_operator(Assembly& as, Token keyword) {
+    if (const Token function = byte_function_of_keyword(as.lexer, keyword); function != 0) return function;
+    if (as.pass.passIndex != 0 && parenthesis_follows(as.lexer.scanPosition)) {
+        warn_prefix_beyond_parentheses(as, as.lexer.tokenText);
+    }
+    return keyword;
+}
+
 /// The function token of the name `high` or `low` before a "(" (0 for any other name).
 Token byte_function_of_name(const LexerState& lexer) {
     const std::string_view name = lexer.tokenText;
@@ -400,8 +413,8 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
         const bool structWord = (lexer_tables::structWords >> (keyword - token::firstKeyword)) & 1u;
         if (!lexer.in_struct_body()) {
             if (structWord) return finish(lexer, token::identifier);
-            if (const Token function = byte_function_of_keyword(lexer, keyword); function != 0 && !statementLevel) {
-                return finish(lexer, function);
+            if (!statementLevel && (keyword == token::keywordHi || keyword == token::keywordLo)) {
+                return finish(lexer, byte_operator(as, keyword));
             }
             return finish(lexer, keyword);
         }

@@ -55,6 +55,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"and",     token::andor,       LabelRule::optional,  0, 15, encode_alu,        0x0050},
     {"anl",     token::andor,       LabelRule::optional,  0, 15, encode_alu,        0x0050},
     {"anld",    token::output,      LabelRule::optional,  0, 15, encode_alu,        0x0050},
+    {"assert",  token::cmap,        LabelRule::forbidden, 0, 0,  dir_assert,        0x0000, false},
     {"bss",     token::blank,       LabelRule::forbidden, 0, 0,  dir_segment,       segment::bss},
     {"call",    token::expression,  LabelRule::optional,  0, 30, encode_call,       0x0000},
     {"clr",     token::clrcpl,      LabelRule::optional,  0, 15, encode_clr_cpl,    0x0000},
@@ -171,7 +172,7 @@ inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
-static_assert(mnemonicTable.size() == 110, "the mnemonic table has 110 named rows");
+static_assert(mnemonicTable.size() == 111, "the mnemonic table has 111 named rows");
 
 /// Whether the row's word may not be a label in the first column.
 constexpr bool reserves_word(const MnemonicEntry* row) { return row != nullptr && row->reserved; }

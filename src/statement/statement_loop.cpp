@@ -1,5 +1,10 @@
 #include "statement/statement_loop.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "ascii.h"
 #include "assembly.h"
 #include "listing/diagnostics.h"
@@ -7,6 +12,7 @@
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
+#include "statement/mnemonic_hints.h"
 #include "statement/mnemonic_table.h"
 #include "statement/statement_delivery.h"
 #include "statement/word_lookup.h"
@@ -77,8 +83,14 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
 
 /// "Invalid mnemonic" for the word just read, which the GNU form names.
 void report_invalid_mnemonic(Assembly& as) {
-    if (as.diagnostics.keeps_positions()) as.diagnostics.set_subject("'" + std::string(as.lexer.tokenText) + "'");
-    report_at(as, as.lexer.tokenText.data(), ErrorCode::invalidMnemonic);
+    const std::string_view word = as.lexer.tokenText;
+    if (as.diagnostics.keeps_positions()) {
+        as.diagnostics.set_subject("'" + std::string(word) + "'");
+        if (std::optional<std::string> hint = mnemonic_hint(word, as.options)) {
+            as.diagnostics.add_note(as.diagnostics.current_position(word.data()), std::move(*hint));
+        }
+    }
+    report_at(as, word.data(), ErrorCode::invalidMnemonic);
 }
 
 /// The mnemonic table row of the name just read, or null.

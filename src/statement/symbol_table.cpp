@@ -91,10 +91,12 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
     const uint32_t hash = name_hash(name);
     Symbol* symbol = find(name, hash);
     if (symbol == nullptr) {
-        const Symbol& entered = enter(name, hash, value, type, flags);
+        Symbol& entered = enter(name, hash, value, type, flags);
+        entered.lastDefinitionPass = static_cast<int8_t>(passIndex);
         if (listener != nullptr) listener->defined(entered);
         return ErrorCode::ok;
     }
+    symbol->lastDefinitionPass = static_cast<int8_t>(passIndex);
     if (symbol->type != SymbolType::constant) {
         symbol->value = value;
         symbol->type = type;
@@ -136,6 +138,7 @@ void SymbolTable::restore(const std::vector<Definition>& saved) {
         symbols[number].type = saved[number].type;
         symbols[number].flags = saved[number].flags;
         symbols[number].value = saved[number].value;
+        if (symbols[number].lastDefinitionPass > 0) symbols[number].lastDefinitionPass = 0;
     }
 }
 
@@ -146,6 +149,10 @@ void SymbolTable::carry_over(size_t first) {
             symbol.type = SymbolType::carried;
         }
     }
+}
+
+void SymbolTable::mark_predefined() {
+    for (Symbol& symbol : symbols) symbol.lastDefinitionPass = definedBeforePass1;
 }
 
 std::vector<size_t> SymbolTable::numbers_in_order() const {

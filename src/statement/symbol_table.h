@@ -33,8 +33,13 @@ struct Symbol {
     std::shared_ptr<const MacroBody> macroBody;  ///< a macro's body, null when none
     SymbolType type;
     uint8_t flags;                                 ///< the definer's attribute code, stored as passed
+    /// The pass that defined the symbol last: 0 for pass 1 and 1 for pass 2;
+    /// `definedBeforePass1` for the "-D" names and the processor's.
+    int8_t lastDefinitionPass = 0;
     int32_t value;                                 ///< for `undefined`: the main-file line of first use
 };
+
+inline constexpr int8_t definedBeforePass1 = -1;
 
 /// The name as the collation sees it: the weight of each byte up to the first
 /// zero byte. Control characters all weigh 1; upper-case letters sort just
@@ -77,6 +82,7 @@ class SymbolTable {
     /// equals the stored value and phaseError otherwise. A new name is entered
     /// with no macro body. Allocation failure throws std::bad_alloc and leaves
     /// the table unchanged.
+    /// Every definition records `passIndex` as the symbol's last definition pass.
     ErrorCode define_symbol(std::string_view name, int32_t value, SymbolType type, uint8_t flags,
                             int passIndex);
 
@@ -124,11 +130,15 @@ class SymbolTable {
     };
     /// The definitions of all symbols, in the order they were entered.
     std::vector<Definition> definitions() const;
-    /// Puts back what `definitions()` returned; names entered since keep theirs.
+    /// Puts back what `definitions()` returned, taken after pass 1; names
+    /// entered since keep theirs. A symbol that a silent run of pass 2 defined
+    /// again counts as defined by pass 1 once more.
     void restore(const std::vector<Definition>& saved);
     /// Before pass 1 runs again: every constant and variable from symbol number
     /// `first` on becomes `carried`, to be defined anew.
     void carry_over(size_t first);
+    /// Marks every symbol entered so far as defined before pass 1.
+    void mark_predefined();
 
   private:
     /// The symbol of the name with that hash, or null.

@@ -242,7 +242,7 @@ TEST(MnemonicTable, OnlyTheWordsAddedLaterAreNotReserved) {
         if (!entry.reserved) free += std::string(entry.name) + " ";
     }
     for (const MnemonicEntry& entry : upiMnemonicTable) EXPECT_TRUE(entry.reserved) << entry.name;
-    EXPECT_EQ(free, "elseif endr error ifdef ifndef irp irpc message rept warning ");
+    EXPECT_EQ(free, "assert elseif endr error ifdef ifndef irp irpc message rept warning ");
 }
 
 TEST(MnemonicTable, OnlyMacroIfdefIrpAndIrpcLeaveTheirOperandsUnparsed) {

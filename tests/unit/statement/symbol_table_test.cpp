@@ -284,6 +284,33 @@ TEST(SymbolTable, NamesOfEveryLengthAreKeptAndFound) {
     EXPECT_EQ(table.size(), names.size());
 }
 
+// The pass of the last definition tells pass 2 which names it has not
+// defined yet; a silent run of pass 2 that the table is put back from leaves
+// no trace, and the names defined before pass 1 stay so.
+TEST(SymbolTable, LastDefinitionPass) {
+    SymbolTable table;
+    ASSERT_EQ(table.define_symbol("DEBUG", 1, SymbolType::constant, 0, 0), ErrorCode::ok);
+    table.mark_predefined();
+    ASSERT_EQ(table.define_symbol("far", 0x900, SymbolType::constant, 0, 0), ErrorCode::ok);
+    ASSERT_EQ(table.define_symbol("v", 1, SymbolType::variable, 0, 0), ErrorCode::ok);
+    const Symbol& debug = *table.find_symbol("DEBUG").node;
+    const Symbol& far = *table.find_symbol("far").node;
+    const Symbol& v = *table.find_symbol("v").node;
+    EXPECT_EQ(debug.lastDefinitionPass, definedBeforePass1);
+    EXPECT_EQ(far.lastDefinitionPass, 0);
+
+    const std::vector<SymbolTable::Definition> afterPass1 = table.definitions();
+    EXPECT_EQ(table.define_symbol("far", 0x900, SymbolType::constant, 0, 1), ErrorCode::ok);
+    EXPECT_EQ(table.define_symbol("v", 2, SymbolType::variable, 0, 1), ErrorCode::ok);
+    EXPECT_EQ(far.lastDefinitionPass, 1);
+    EXPECT_EQ(v.lastDefinitionPass, 1);
+    table.restore(afterPass1);
+    EXPECT_EQ(far.lastDefinitionPass, 0);
+    EXPECT_EQ(v.lastDefinitionPass, 0);
+    EXPECT_EQ(v.value, 1);
+    EXPECT_EQ(debug.lastDefinitionPass, definedBeforePass1);
+}
+
 TEST(SymbolTable, NewSymbolKeepsWhatTheDefinerPassed) {
     SymbolTable table;
     EXPECT_EQ(table.define_symbol("start", -5, SymbolType::constant, 0x05, 0), ErrorCode::ok);

@@ -1,0 +1,62 @@
+#include "macro/forward_condition.h"
+
+#include <string>
+#include <string_view>
+
+#include "assembly.h"
+#include "listing/diagnostics.h"
+#include "listing/warnings.h"
+#include "operand/lexer_tables.h"
+
+namespace tolva {
+
+namespace {
+
+bool is_name_character(char c) { return lexer_tables::nameCharacters[static_cast<unsigned char>(c)]; }
+
+/// Whether `name`, which stands in `line`, is there before as a whole word
+/// too: the condition has read it before.
+bool read_before_in_line(std::string_view line, std::string_view name) {
+    const size_t nameAt = static_cast<size_t>(name.data() - line.data());
+    for (size_t at = line.find(name); at < nameAt; at = line.find(name, at + 1)) {
+        const bool wordStart = at == 0 || !is_name_character(line[at - 1]);
+        const bool wordEnd = !is_name_character(line[at + name.size()]);
+        if (wordStart && wordEnd) return true;
+    }
+    return false;
+}
+
+bool is_defined(SymbolType type) { return type == SymbolType::constant || type == SymbolType::variable; }
+
+std::string warning_text(std::string_view name) {
+    return "'" + std::string(name) + "' is defined after this condition and counts as 0 here";
+}
+
+}  // namespace
+
+void note_condition_name(Assembly& as, SymbolType type, const Symbol* symbol) {
+    const char* const line = as.input.lineBuffer.data();
+    const std::string_view name = as.lexer.tokenText;
+    // A name absent from the table comes back as a constant without a symbol.
+    const bool defined = symbol != nullptr && is_defined(type);
+    if (as.pass.passIndex == 0) {
+        if (defined || read_before_in_line(line, name)) return;
+        as.conditionals.earlyReads.push_back({std::string(name), as.diagnostics.place_of_line(line)});
+        return;
+    }
+    // Defined in pass 1 and not yet again in pass 2: pass 1 read it here before its definition.
+    if (!defined || symbol->lastDefinitionPass != 0 || read_before_in_line(line, name)) return;
+    as.diagnostics.warn(Warning::forwardCondition, warning_text(name));
+}
+
+void warn_about_early_reads(Assembly& as) {
+    for (const ConditionalState::EarlyRead& read : as.conditionals.earlyReads) {
+        const Symbol* symbol = as.symbols.find_symbol(read.name).node;
+        if (symbol != nullptr && is_defined(symbol->type)) {
+            as.diagnostics.warn_at(Warning::forwardCondition, warning_text(read.name), read.place);
+        }
+    }
+    as.conditionals.earlyReads.clear();
+}
+
+}  // namespace tolva
