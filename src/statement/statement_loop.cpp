@@ -121,7 +121,8 @@ const MnemonicEntry* row_or_report(Assembly& as, const MnemonicEntry* row) {
 
 /// What follows the label of a statement: the row to assemble, or nothing
 /// when the statement ends here (the label is still defined). A macro call
-/// after the label starts its expansion; the label takes the location first.
+/// after the label starts its expansion; the label takes the location before
+/// any byte of it.
 const MnemonicEntry* read_after_label(Assembly& as) {
     Token token = next_token(as, true);
     if (token == token::colon) token = next_token(as, true);
@@ -132,6 +133,7 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     }
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
+        // No macro has the name of a reserved word: those need no symbol lookup.
         const MnemonicEntry* row = mnemonic_of_token(as);
         if (reserves_word(row)) return row;
         if (call_macro(as)) return nullptr;
@@ -236,6 +238,14 @@ void report_not_a_statement(Assembly& as, Token first) {
     as.diagnostics.report(ErrorCode::expectingLabelOrOpcode);
 }
 
+/// A reserved word may be a label, but not a macro's name: the macro would hide the word.
+void refuse_reserved_macro_name(Assembly& as) {
+    if (as.diagnostics.keeps_positions()) {
+        as.diagnostics.set_subject("'" + std::string(as.statement.labelName) + "' is a reserved word, not a macro name");
+    }
+    report_at(as, as.input.lineBuffer.data(), ErrorCode::opcodeAsLabel);
+}
+
 /// Steps 1 to 13 of one statement, with its first token in hand.
 void assemble_statement(Assembly& as, Token first) {
     if (is_end_of_line(first)) return;
@@ -265,6 +275,10 @@ void assemble_statement(Assembly& as, Token first) {
         row = read_after_label(as);
         if (row == nullptr) {
             define_label(as);
+            return;
+        }
+        if (reservedLabel && row->handler == dir_macro) {
+            refuse_reserved_macro_name(as);
             return;
         }
     } else if (call_macro(as)) {
