@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembler_options.h"
+#include "chip_state.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
 #include "codegen/forward_references.h"
@@ -38,7 +39,9 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {}
+          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
+        listing.chip = &chip;
+    }
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
@@ -50,6 +53,7 @@ struct Assembly {
     // optimisation state (when 0 or 1) and the listing's page position and
     // title carry on into pass 2.
     PassState pass;
+    ChipState chip;
     Location location;
     InputStack input;
     LexerState lexer;

@@ -195,6 +195,7 @@ ErrorCode dir_memsize(Assembly& as, uint16_t) {
         }
         return ErrorCode::valueOutOfRange;
     }
+    as.location.memorySizeSet = true;
     return ErrorCode::ok;
 }
 

@@ -54,7 +54,7 @@ bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && co
 /// p1, p2 and bus, the ports of anl, orl and outl.
 bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
 
-bool is_upi(const Assembly& as) { return as.options.instructionSet == InstructionSet::upi; }
+bool is_upi(const Assembly& as) { return as.chip.instructionSet == InstructionSet::upi; }
 
 /// Whether the chip has the port: the UPI chips have the data bus buffer in place of the bus.
 bool has_port(const Assembly& as, RegisterCode port) { return port != RegisterCode::bus || !is_upi(as); }

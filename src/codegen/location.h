@@ -17,6 +17,8 @@ struct Location {
     std::array<uint16_t, 3> segmentCounters{};
     /// Target memory size in bytes; 0 means the full 64 KiB. Survives into pass 2.
     uint16_t memoryLimit = mcs48MemorySize;
+    /// A `memsize` has set the memory size, which a `cpu` statement then leaves alone. Survives into pass 2.
+    bool memorySizeSet = false;
     /// The program start address from `end`; 0xFFFF means none was given. Survives into pass 2.
     uint16_t startAddress = 0xFFFF;
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ascii.h"
-#include "driver/cpu_models.h"
+#include "cpu_models.h"
 #include "exit_status.h"
 #include "listing/warnings.h"
 

@@ -1,6 +1,7 @@
 #include "driver/pass_start.h"
 
 #include "assembly.h"
+#include "codegen/chip_selection.h"
 
 namespace tolva {
 
@@ -8,6 +9,7 @@ void begin_pass(Assembly& as, int16_t pass, int16_t listingLevel) {
     as.pass.begin_pass(pass);
     as.listing.begin_pass(listingLevel);
     as.location.begin_pass();
+    select_start_chip(as);
     as.conditionals.begin_pass(pass);
     as.dataDirectives.begin_pass();
     as.macros.begin_pass();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "codegen/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
@@ -150,6 +151,8 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
         if (as.listing.is_file()) write_listing(as.listing, "Error starting pass 2.\n\f");
         throw ExitRequest{exit_status::fileError};
     }
+    // Before the first page header of the pass, which names the chip.
+    select_start_chip(as);
     if (listedInPass1 && as.options.pass2ListingLevel > 0) {
         as.listing.lineOnPage = -1;
         listing_line_done(as.listing, as.options);
@@ -184,8 +187,7 @@ void write_object(Assembly& as) {
 
 void assemble(Assembly& as, const std::vector<std::string>& arguments) {
     as.options = parse_command_line(arguments, as.platform);
-    as.location.memoryLimit = as.options.memorySize;
-    as.lexer.words = &word_table(as.options.instructionSet);
+    select_start_chip(as);
     if (as.diagnostics.keeps_positions()) as.symbols.listen(&as.diagnostics);
     if (as.options.disableOptimizations) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;

@@ -21,12 +21,13 @@ namespace {
 /// carries the copyright notice.
 constexpr int narrowHeaderWidth = 90;
 
-/// The banner, the chip that "--cpu" named, the copyright notice where there
-/// is room, and the page number at the right margin.
+/// The banner, the chip in force if one has been named, the copyright notice
+/// where there is room, and the page number at the right margin.
 void write_header_line(ListingState& listing, const AssemblerOptions& options) {
     int width = options.pageWidth;
     std::string line = options.banner;
-    if (!options.cpuName.empty()) line.append("  CPU ").append(options.cpuName);
+    const std::string_view chipName = listing.chip != nullptr ? listing.chip->name : options.cpuName;
+    if (!chipName.empty()) line.append("  CPU ").append(chipName);
     const int chipRoom = static_cast<int>(line.size() - options.banner.size());
     int spaces = width - static_cast<int>(line.size()) - 10;
     if (width > narrowHeaderWidth + chipRoom) {

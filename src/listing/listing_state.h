@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "chip_state.h"
 #include "platform/platform.h"
 
 namespace tolva {
@@ -19,6 +20,8 @@ struct ListingState {
     /// Lines counted since the page header; -1: the next counted line starts a new page.
     int16_t lineOnPage = -1;
     std::string title;
+    /// The chip in force, which the page header names; null: the one "--cpu" named.
+    const ChipState* chip = nullptr;
     /// Lines are listed while the level is above 0; `list` and `nolist` move it.
     int16_t listingLevel = 0;
     /// Set once a line has been counted on a page in the current pass.

@@ -17,6 +17,8 @@
 #include "operand/prefix_warning.h"
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
+#include "operand/operator_words.h"
+#include "statement/label_words.h"
 #include "statement/name_compare.h"
 #include "statement/word_lookup.h"
 
@@ -259,6 +261,9 @@ Token scan_pair_operator(Assembly& as, const char* p, bool) {
             if (next == '=') {
                 ++p;
                 result = token::lessEqual;
+            } else if (next == '>') {
+                ++p;
+                result = token::notEqual;
             } else if (next == '<') {
                 ++p;
                 result = token::shiftLeft;
@@ -423,6 +428,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     }
     if (statementLevel || lexer.tokenAtLineStart) return finish(lexer, token::identifier);
     if (lexer.in_struct_body()) return push_struct_body_name(as);
+    if (const Token op = operator_of_word(text, lexer.previousToken, end); op != 0) return finish(lexer, op);
     if (*end == '(' || *end == ' ') {
         if (const Token function = byte_function_of_name(lexer); function != 0) return finish(lexer, function);
     }
@@ -519,6 +525,12 @@ Token scan_token(Assembly& as, const char* p, bool statementLevel) {
 
 Token next_token(Assembly& as, bool statementLevel) {
     return scan_token(as, as.lexer.scanPosition, statementLevel);
+}
+
+Token read_word_as_name(Assembly& as, Token word) {
+    const bool structWord = word == token::identifier && !as.lexer.in_struct_body();
+    if (!structWord && !keyword_may_be_label(word)) return 0;
+    return look_up_name(as);
 }
 
 }  // namespace tolva

@@ -27,4 +27,10 @@ struct Assembly;
 /// `<newline>`; a name still undefined in pass 2 ends the run with exit status 127.
 Token next_token(Assembly& as, bool statementLevel);
 
+/// The token `word` just read in an operand, read again as a name: when it is a reserved word that
+/// may name a label (a keyword other than the register names, or a struct word outside a struct
+/// body), its value is looked up and pushed as `next_token` does for any name, and the result is
+/// that of the lookup; otherwise 0.
+Token read_word_as_name(Assembly& as, Token word);
+
 }  // namespace tolva

@@ -30,6 +30,8 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
     const size_t stateCount = tables.state_count();
     // The actions of every state on the current look-ahead.
     const ParseAction* onLookahead = actions + ParseTables::column(firstToken) * stateCount;
+    const ParseAction* const onNumber = actions + ParseTables::column(token::number) * stateCount;
+    Token lookahead = firstToken;
     for (;;) {
         const ParseAction& action = onLookahead[state];
         if (action.kind == ParseAction::Kind::reduce) {
@@ -46,11 +48,20 @@ bool run_parser(const ParseTables& tables, ParserHost& host, Token firstToken) {
             if (top >= parseStackLimit) return fail(host, ErrorCode::stackOverflow);
             state = action.number;
             stack[++top] = action.number;
-            const Token lookahead = host.next_token();
+            lookahead = host.next_token();
             if (lookahead <= 0) return fail(host, ErrorCode::invalidFormat);
             onLookahead = actions + ParseTables::column(lookahead) * stateCount;
+        } else if (action.kind == ParseAction::Kind::accept) {
+            return true;
         } else {
-            return action.kind == ParseAction::Kind::accept || fail(host, ErrorCode::syntaxError);
+            // A reserved word where only a value can stand names a label (`call timer`).
+            if (lookahead == token::number || onNumber[state].kind == ParseAction::Kind::error) {
+                return fail(host, ErrorCode::syntaxError);
+            }
+            lookahead = host.read_as_name(lookahead);
+            if (lookahead == 0) return fail(host, ErrorCode::syntaxError);
+            if (lookahead < 0) return fail(host, ErrorCode::invalidFormat);
+            onLookahead = onNumber;
         }
     }
 }

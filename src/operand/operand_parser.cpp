@@ -43,6 +43,7 @@ class AssemblyParserHost final : public ParserHost {
 public:
     explicit AssemblyParserHost(Assembly& as) : as(as) {}
     Token next_token() override { return tolva::next_token(as, false); }
+    Token read_as_name(Token word) override { return tolva::read_word_as_name(as, word); }
     ErrorCode run_action(RuleAction action, int8_t argument) override {
         return run_rule_action(as, action, argument);
     }

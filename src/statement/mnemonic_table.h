@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codegen/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "codegen/encoders.h"
 #include "codegen/segments.h"
@@ -62,6 +63,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"cmap",    token::cmap,        LabelRule::forbidden, 0, 0,  dir_cmap,          0x0000},
     {"code",    token::blank,       LabelRule::forbidden, 0, 0,  dir_segment,       segment::code},
     {"cpl",     token::clrcpl,      LabelRule::optional,  0, 15, encode_clr_cpl,    0x0010},
+    {"cpu",     0,                  LabelRule::forbidden, 0, 0,  dir_cpu,           0x0000, false},
     {"da",      token::accu,        LabelRule::optional,  0, 15, encode_implied,    0x0057},
     {"data",    token::blank,       LabelRule::forbidden, 0, 0,  dir_segment,       segment::data},
     {"db",      token::bytelist,    LabelRule::optional,  0, 0,  dir_db,            0x0000},
@@ -172,7 +174,7 @@ inline constexpr auto upiMnemonicTable = std::to_array<MnemonicEntry>({
 inline constexpr MnemonicEntry assignmentEntry{"", token::expression, LabelRule::required, 0, 0, dir_equ,
                                                named_value::variable};
 
-static_assert(mnemonicTable.size() == 111, "the mnemonic table has 111 named rows");
+static_assert(mnemonicTable.size() == 112, "the mnemonic table has 112 named rows");
 
 /// Whether the row's word may not be a label in the first column.
 constexpr bool reserves_word(const MnemonicEntry* row) { return row != nullptr && row->reserved; }

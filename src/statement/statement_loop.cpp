@@ -12,6 +12,7 @@
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
+#include "statement/label_words.h"
 #include "statement/mnemonic_hints.h"
 #include "statement/mnemonic_table.h"
 #include "statement/statement_delivery.h"
@@ -96,8 +97,46 @@ void report_invalid_mnemonic(Assembly& as) {
 /// The mnemonic table row of the name just read, or null.
 const MnemonicEntry* mnemonic_of_token(const Assembly& as) { return as.lexer.tokenMnemonic; }
 
+/// The macro named `name`, or null.
+const Symbol* macro_named(Assembly& as, std::string_view name) {
+    const Symbol* symbol = as.symbols.find_symbol(name).node;
+    return symbol != nullptr && symbol->type == SymbolType::macro ? symbol : nullptr;
+}
+
+/// Starts the expansion of `macro`, whose arguments are the rest of the line.
+void expand_macro(Assembly& as, const Symbol& macro) {
+    std::string arguments = collect_arguments(as.lexer.scanPosition);
+    as.lexer.scanPosition = LexerState::emptyText;
+    push_macro_level(as.inputContext, macro.name, macro.macroBody, std::move(arguments));
+}
+
+/// Starts the expansion when the word names a macro; true when it did.
+bool call_macro(Assembly& as) {
+    const Symbol* macro = macro_named(as, as.lexer.tokenText);
+    if (macro == nullptr) return false;
+    expand_macro(as, *macro);
+    return true;
+}
+
+/// The directive `cpu` in any letter case: the word is new, so its case is
+/// free of the "-i" rule that the older words keep.
+const MnemonicEntry* word_of_any_case(const Assembly& as) {
+    const MnemonicEntry* row = mnemonic_lookup(as.lexer.tokenText, true, *as.lexer.words);
+    return row != nullptr && row->handler == dir_cpu ? row : nullptr;
+}
+
+/// The row of the word just read as a mnemonic, or null after reporting
+/// "Invalid mnemonic".
+const MnemonicEntry* row_or_report(Assembly& as, const MnemonicEntry* row) {
+    if (row == nullptr) row = word_of_any_case(as);
+    if (row == nullptr) report_invalid_mnemonic(as);
+    return row;
+}
+
 /// What follows the label of a statement: the row to assemble, or nothing
-/// when the statement ends here (the label is still defined).
+/// when the statement ends here (the label is still defined). A macro call
+/// after the label starts its expansion; the label takes the location before
+/// any byte of it.
 const MnemonicEntry* read_after_label(Assembly& as) {
     Token token = next_token(as, true);
     if (token == token::colon) token = next_token(as, true);
@@ -108,9 +147,11 @@ const MnemonicEntry* read_after_label(Assembly& as) {
     }
     if (token == token::equal) return &assignmentEntry;
     if (token == token::identifier) {
+        // No macro has the name of a reserved word: those need no symbol lookup.
         const MnemonicEntry* row = mnemonic_of_token(as);
-        if (row == nullptr) report_invalid_mnemonic(as);
-        return row;
+        if (reserves_word(row)) return row;
+        if (call_macro(as)) return nullptr;
+        return row_or_report(as, row);
     }
     as.diagnostics.report(ErrorCode::invalidMnemonic);
     return nullptr;
@@ -132,27 +173,6 @@ void take_label(Assembly& as) {
         as.lexer.shorten_name(classicNameLength);
     }
     as.statement.labelName = as.lexer.tokenText;
-}
-
-/// The macro named `name`, or null.
-const Symbol* macro_named(Assembly& as, std::string_view name) {
-    const Symbol* symbol = as.symbols.find_symbol(name).node;
-    return symbol != nullptr && symbol->type == SymbolType::macro ? symbol : nullptr;
-}
-
-/// Starts the expansion of `macro`, whose arguments are the rest of the line.
-void expand_macro(Assembly& as, const Symbol& macro) {
-    std::string arguments = collect_arguments(as.lexer.scanPosition);
-    as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as.inputContext, macro.name, macro.macroBody, std::move(arguments));
-}
-
-/// Starts the expansion when the word names a macro; true when it did.
-bool call_macro(Assembly& as) {
-    const Symbol* macro = macro_named(as, as.lexer.tokenText);
-    if (macro == nullptr) return false;
-    expand_macro(as, *macro);
-    return true;
 }
 
 /// A word of more than 31 characters that is no mnemonic and no macro, but whose first 31 characters
@@ -201,12 +221,52 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     define_label(as);
 }
 
+/// Whether the mnemonic's word may be a label before a colon: any but the
+/// conditional directives, which skipped blocks read in the first column too,
+/// and `endm` and `local`, which a macro body reads in the first column.
+bool mnemonic_may_be_label(const MnemonicEntry& row) {
+    return row.conditional == 0 && row.name != "endm" && row.name != "local";
+}
+
+bool is_keyword(Token token) { return token >= token::firstKeyword && token <= token::lastKeyword; }
+
+/// Whether the first token is a reserved word in the first column that a colon
+/// makes a label: a mnemonic or directive (`start:`, `title:`) or a keyword
+/// (`timer:`, `counter:`).
+bool is_reserved_word_label(Assembly& as, Token first) {
+    const LexerState& lexer = as.lexer;
+    if (first == token::identifier) {
+        if (!reserves_word(lexer.tokenMnemonic) || !mnemonic_may_be_label(*lexer.tokenMnemonic)) return false;
+    } else if (!is_keyword(first) || !keyword_may_be_label(first)) {
+        return false;
+    }
+    return colon_follows(lexer.scanPosition);
+}
+
+/// "Expecting label or opcode"; in the GNU form a register name before a colon is named as such.
+void report_not_a_statement(Assembly& as, Token first) {
+    if (as.diagnostics.keeps_positions() && is_keyword(first) && as.lexer.tokenAtLineStart &&
+        colon_follows(as.lexer.scanPosition)) {
+        as.diagnostics.set_subject("'" + std::string(as.lexer.tokenText) + "' is a register name, not a label");
+    }
+    as.diagnostics.report(ErrorCode::expectingLabelOrOpcode);
+}
+
+/// A reserved word may be a label, but not a macro's name: the macro would hide the word.
+void refuse_reserved_macro_name(Assembly& as) {
+    if (as.diagnostics.keeps_positions()) {
+        as.diagnostics.set_subject("'" + std::string(as.statement.labelName) + "' is a reserved word, not a macro name");
+    }
+    report_at(as, as.input.lineBuffer.data(), ErrorCode::opcodeAsLabel);
+}
+
 /// Steps 1 to 13 of one statement, with its first token in hand.
 void assemble_statement(Assembly& as, Token first) {
     if (is_end_of_line(first)) return;
-    const bool isName = first == token::identifier;
+    const bool reservedLabel = as.lexer.tokenAtLineStart && is_reserved_word_label(as, first);
+    const bool isName = first == token::identifier || reservedLabel;
     const bool inColumnOne = isName && as.lexer.tokenAtLineStart;
-    const MnemonicEntry* row = isName ? mnemonic_of_token(as) : nullptr;
+    const MnemonicEntry* row = isName && !reservedLabel ? mnemonic_of_token(as) : nullptr;
     // A word that is not reserved is a label in the first column.
     if (inColumnOne && row != nullptr && !row->reserved) row = nullptr;
     const bool active = as.conditionals.active();
@@ -221,7 +281,7 @@ void assemble_statement(Assembly& as, Token first) {
         return;
     }
     if (!isName) {
-        as.diagnostics.report(ErrorCode::expectingLabelOrOpcode);
+        report_not_a_statement(as, first);
         return;
     }
     if (inColumnOne) {
@@ -231,11 +291,16 @@ void assemble_statement(Assembly& as, Token first) {
             define_label(as);
             return;
         }
+        if (reservedLabel && row->handler == dir_macro) {
+            refuse_reserved_macro_name(as);
+            return;
+        }
     } else if (call_macro(as)) {
         return;
     } else if (row == nullptr) {
-        if (!call_macro_named_by_first_characters(as)) report_invalid_mnemonic(as);
-        return;
+        if (call_macro_named_by_first_characters(as)) return;
+        row = row_or_report(as, nullptr);
+        if (row == nullptr) return;
     }
     assemble_row(as, *row);
 }

@@ -226,9 +226,9 @@ TEST(Lexer, Operators) {
           T(plus), T(comma), T(minus), T(slash), T(colon), T(less), T(shiftLeft), T(lessEqual), T(equal),
           T(greater), T(greaterEqual), T(shiftRight), T(at), T(leftBracket), T(rightBracket), T(caret), T(bar),
           T(logicalOr), T(tilde), NL}},
-        // Two-character operators are taken greedily; there is no "==" and no "<>".
+        // Two-character operators are taken greedily; there is no "==", and "<>" is "!=".
         {"<<=>>=!==", {T(shiftLeft), T(equal), T(shiftRight), T(equal), T(notEqual), T(equal), NL}},
-        {"==<>", {T(equal), T(equal), T(less), T(greater), NL}},
+        {"==<>", {T(equal), T(equal), T(notEqual), NL}},
         {"&&&|||", {T(logicalAnd), T(ampersand), T(logicalOr), T(bar), NL}},
         {"1*2", {N(1), T(star), N(2), NL}},
     });

@@ -55,6 +55,7 @@ public:
         const size_t index = reads_++;
         return index < tokens_.size() ? tokens_[index] : endOfInput;
     }
+    Token read_as_name(Token) override { return 0; }
     ErrorCode run_action(RuleAction action, int8_t argument) override {
         log_.push_back(ran(action, argument));
         return log_.back() == failStep_ ? failCode_ : ErrorCode::ok;

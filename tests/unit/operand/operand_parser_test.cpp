@@ -171,6 +171,13 @@ TEST(OperandParser, Expressions) {
         {"7 %11", "n7"}, {"%11", "n3"}, {"1 || 0 && 0", "n1"}, {"3 >= 3", "n1"}, {"-1 < 0", "n1"},
         {"$", "n0"}, {"*", "n0"}, {"**2", "n0"}, {"0x1F+$1f+16#1F+%11111+0b11111+31", "n186"},
         {"u+1", "u"}, {"hi u", "u"}, {"-u", "u"}, {"u/0", "u"}, {"1/u", "u"},
+        // Reserved words that may be labels, where only a value can stand.
+        {"label+1", "u"}, {"timer*2", "u"}, {"1+end", "u"},
+        // The operator words, in any case, with the precedence of their signs.
+        {"6 OR 1", "n7"}, {"7 xor 2", "n5"}, {"7 Mod 4", "n3"}, {"1 shl 2+1", "n8"}, {"-8 SHR 1", "n-4"},
+        {"3 AND 5 = 1", "n0"}, {"3 eq 3", "n1"}, {"3 NE 3", "n0"}, {"2 lt 3", "n1"}, {"2 le 1", "n0"},
+        {"3 gt 2", "n1"}, {"2 ge 3", "n0"}, {"NOT 0", "n-1"}, {"not not 5", "n5"}, {"NOT(1)+1", "n-1"},
+        {"1 <> 2", "n1"}, {"(1)and 3", "n1"}, {"'A' OR 20h", "n97"},
     };
     for (const ExpressionCase& c : cases) {
         Parsed parsed = parse(token::expression, c.text);
@@ -200,8 +207,10 @@ TEST(OperandParser, Errors) {
         {token::expression, "1%0", ErrorCode::divisionByZero},
         {token::expression, "'ABC'", ErrorCode::valueOutOfRange},
         {token::expression, "'ABCDE'", ErrorCode::valueOutOfRange},
-        {token::move, "a,#end", ErrorCode::syntaxError},
-        {token::expression, "label+1", ErrorCode::syntaxError},
+        {token::move, "a,#a", ErrorCode::syntaxError},
+        {token::expression, "r1", ErrorCode::syntaxError},
+        {token::expression, "psw+1", ErrorCode::syntaxError},
+        {token::expression, "1 AND", ErrorCode::syntaxError},
         {token::blank, "1", ErrorCode::syntaxError},
         {token::move, "a,#`", ErrorCode::invalidFormat},
         {token::move, "a,#1/0]", ErrorCode::divisionByZero},

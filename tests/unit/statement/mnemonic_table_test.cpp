@@ -242,13 +242,13 @@ TEST(MnemonicTable, OnlyTheWordsAddedLaterAreNotReserved) {
         if (!entry.reserved) free += std::string(entry.name) + " ";
     }
     for (const MnemonicEntry& entry : upiMnemonicTable) EXPECT_TRUE(entry.reserved) << entry.name;
-    EXPECT_EQ(free, "assert elseif endr error ifdef ifndef irp irpc message rept warning ");
+    EXPECT_EQ(free, "assert cpu elseif endr error ifdef ifndef irp irpc message rept warning ");
 }
 
-TEST(MnemonicTable, OnlyMacroIfdefIrpAndIrpcLeaveTheirOperandsUnparsed) {
+TEST(MnemonicTable, OnlyMacroIfdefIrpIrpcAndCpuLeaveTheirOperandsUnparsed) {
     for (const MnemonicEntry& entry : mnemonicTable) {
         if (entry.name == "macro" || entry.name == "ifdef" || entry.name == "ifndef" || entry.name == "irp" ||
-            entry.name == "irpc") {
+            entry.name == "irpc" || entry.name == "cpu") {
             EXPECT_EQ(entry.operandClass, 0);
         } else {
             EXPECT_GE(entry.operandClass, token::structClass) << entry.name;

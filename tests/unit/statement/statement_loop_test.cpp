@@ -43,7 +43,12 @@ TEST(StatementLoop, StatementErrors) {
     const std::vector<Case> cases = {
         {"begin: nop\n", {}, {}},
         {" begin: nop\n", {}, {{ErrorCode::invalidMnemonic, 1}}},
-        {"start: nop\n", {}, {{ErrorCode::opcodeAsLabel, 1}}},  // start is the timer instruction
+        {"start nop\n", {}, {{ErrorCode::opcodeAsLabel, 1}}},  // start is the timer instruction
+        {"start: nop\n", {}, {}},                               // a colon makes it a label
+        {"timer: nop\n", {}, {}},                               // a keyword too
+        {"timer nop\n", {}, {{ErrorCode::expectingLabelOrOpcode, 1}}},
+        {"r0: nop\n", {}, {{ErrorCode::expectingLabelOrOpcode, 1}}},  // never a register name
+        {"if: nop\n", {}, {{ErrorCode::opcodeAsLabel, 1}}},    // nor a conditional directive
         {"nop\n", {}, {{ErrorCode::opcodeAsLabel, 1}}},
         {"if 1\n", {}, {{ErrorCode::opcodeAsLabel, 1}}},
         {"; fine\n a\n", {}, {{ErrorCode::expectingLabelOrOpcode, 2}}},
@@ -106,8 +111,11 @@ TEST(StatementLoop, MacroCallsAndTheirArguments) {
     EXPECT_NE(semicolonsOut.find("1: ';'\n"), std::string::npos) << "a semicolon in quotes is text\n" << semicolonsOut;
     EXPECT_NE(semicolonsOut.find("2:  \"a;b\"\n"), std::string::npos) << semicolonsOut;
 
-    Errors afterLabel = assemble("lbl mac\n", {}, enter_macro).errors;
-    EXPECT_EQ(afterLabel, (Errors{{ErrorCode::invalidMnemonic, 1}})) << "no macro call after a label";
+    Assembled afterLabel = assemble("lbl mac x,y\n", {}, enter_macro);
+    const std::string& afterLabelOut = afterLabel.run->platform.standard_output_text();
+    EXPECT_NE(afterLabelOut.find("1: x\n"), std::string::npos) << "a macro call after a label\n" << afterLabelOut;
+    EXPECT_NE(afterLabelOut.find("2: y\n"), std::string::npos) << afterLabelOut;
+    ASSERT_NE(afterLabel.symbol("lbl"), nullptr) << "the label of the call is defined";
 }
 
 TEST(StatementLoop, AMacroNamedLikeAMnemonicIsCalled) {
