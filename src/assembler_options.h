@@ -69,6 +69,7 @@ struct AssemblerOptions {
     InstructionSet instructionSet = InstructionSet::mcs48;
     uint16_t memorySize = mcs48MemorySize;  // the chip's, in force until a memsize
     std::optional<AddressRange> binaryRange;  // "--binary-range=": the addresses a binary file holds
+    bool selectBanks = false;      // "--select-banks": a sel mb0 or sel mb1 before a jmp or call into the other bank
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembler_options.h"
+#include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
 #include "codegen/forward_references.h"
@@ -50,6 +51,7 @@ struct Assembly {
     // title carry on into pass 2.
     PassState pass;
     Location location;
+    BankState banks;
     InputStack input;
     LexerState lexer;
     ValueStack values;

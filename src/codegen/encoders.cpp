@@ -8,6 +8,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "instruction_set.h"
@@ -155,6 +156,11 @@ ErrorCode encode_implied(Assembly& as, uint16_t argument) {
     return as.emitter.emit_byte(argument);
 }
 
+ErrorCode encode_return(Assembly& as, uint16_t argument) {
+    as.statement.transfersControl = true;
+    return as.emitter.emit_byte(argument);
+}
+
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     uint32_t count = 1;
     if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
@@ -248,7 +254,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet is near: the short form,
         // pointing behind the first byte.
-        forward.guessed_short_jump(location, as.location.memoryLimit, target.forwardName);
+        forward.guessed_short_jump(location, as.location.memoryLimit, target.name);
         return emit_two(as, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
     }
     const uint16_t t = low16(target.value);
@@ -271,10 +277,12 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    select_bank_for_transfer(as, target);
     return emit_two(as, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
 }
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
+    as.statement.transfersControl = true;
     // jmpp @a, also written jmp @a.
     if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
         return as.emitter.emit_byte(0xB3);
@@ -285,6 +293,7 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    select_bank_for_transfer(as, target);
     return emit_two(as, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
 }
 
@@ -399,14 +408,11 @@ ErrorCode encode_mov(Assembly& as, uint16_t argument) {
 ErrorCode encode_sel(Assembly& as, uint16_t) {
     // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
     const auto bank = static_cast<BankForm>(as.operands.operandForm);
-    if ((bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1) && is_upi(as)) return ErrorCode::syntaxError;
-    switch (bank) {
-    case BankForm::registerBank0:
-    case BankForm::registerBank1:
-    case BankForm::memoryBank0:
-    case BankForm::memoryBank1: return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
-    default: return ErrorCode::syntaxError;
-    }
+    const bool memoryBank = bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1;
+    const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
+    if ((memoryBank && is_upi(as)) || (!memoryBank && !registerBank)) return ErrorCode::syntaxError;
+    if (memoryBank) select_bank(as, bank == BankForm::memoryBank1 ? 1 : 0);
+    return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {

@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 #include "assembly.h"
+#include "codegen/memory_banks.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "macro/macro_expansion.h"
@@ -50,6 +51,7 @@ void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
+    assume_bank_at(as, as.location.locationCounter);
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_label_error(as, result);
@@ -182,6 +184,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
             return;
         }
         statement.cycles = row.clocks;
+        statement.machineInstruction = true;
     }
     run_handler(as, row);
     define_label(as);
@@ -226,9 +229,11 @@ void assemble_statement(Assembly& as, Token first) {
     assemble_row(as, *row);
 }
 
-/// Step 14: hand the statement to the debug file and the listing, advance
+/// Step 14: check the statement's code against the memory banks, hand the
+/// statement to the debug file and the listing, advance
 /// the location counter, reset.
 void finish_statement(Assembly& as) {
+    finish_statement_banks(as);
     deliver_statement(as);
     as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.location.currentSegment);

@@ -1,0 +1,129 @@
+#include "codegen/memory_banks.h"
+
+#include <cstdint>
+#include <string>
+
+#include "assembly.h"
+#include "codegen/value_rules.h"
+#include "listing/text_format.h"
+#include "listing/warnings.h"
+
+namespace tolva {
+namespace {
+
+/// The opcodes of `sel mb0` and `sel mb1`, and the clocks of one.
+constexpr uint8_t selectBank0Opcode = 0xE5;
+constexpr uint8_t selectBank1Opcode = 0xF5;
+constexpr uint16_t selectClocks = 15;
+
+/// Memory banks matter on chips with more than one bank's worth of memory; the
+/// UPI chips have no bank flag.
+bool has_memory_banks(const Assembly& as) {
+    const uint16_t limit = as.location.memoryLimit;
+    return as.options.instructionSet != InstructionSet::upi && (limit == 0 || limit > bankSize);
+}
+
+BankSelection selection_of(uint8_t bank) { return bank == 0 ? BankSelection::bank0 : BankSelection::bank1; }
+
+/// The bank in force at the statement's next instruction: its own selection,
+/// else its label's bank, else the one the statements before left.
+uint8_t bank_in_force(const Assembly& as) {
+    const BankState& banks = as.banks;
+    if (banks.statementSelection != BankSelection::none) return banks.statementSelection == BankSelection::bank1;
+    const StatementState& statement = as.statement;
+    if (!statement.labelName.empty() && as.location.currentSegment == segment::code) {
+        return bank_of(as.location.locationCounter);
+    }
+    return banks.assumedBank;
+}
+
+/// An address as the listing writes it, with the suffix h: "0900h".
+std::string hex_address(uint32_t address) {
+    std::string text;
+    append_hex(text, address, 4);
+    return text + 'h';
+}
+
+/// What a warning calls a jump's target: the name when the operand is one name alone, else its value.
+std::string target_text(const ValueEntry& target) {
+    if (target.name != nullptr) return target.name->name;
+    return hex_address(static_cast<uint16_t>(target.value));
+}
+
+void warn_other_bank(Assembly& as, const ValueEntry& target, uint8_t targetBank, uint8_t selected) {
+    const std::string bank = std::to_string(targetBank);
+    as.diagnostics.warn(Warning::bank, "'" + target_text(target) + "' is in bank " + bank + " but bank " +
+                                           std::to_string(selected) + " is selected here (sel mb" + bank + ")");
+}
+
+}  // namespace
+
+void select_bank_for_transfer(Assembly& as, const ValueEntry& target) {
+    const uint16_t location = as.location.locationCounter;
+    if (target.type == ValueType::undefined) {
+        // Pass 1 guesses that a target not known yet lies in the statement's bank.
+        if (as.options.selectBanks) as.forwardReferences.guessed_same_bank(location, target.name);
+        return;
+    }
+    const uint8_t targetBank = bank_of(static_cast<uint16_t>(target.value));
+    if (as.options.selectBanks && targetBank != bank_of(location)) {
+        as.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
+        as.statement.cycles = static_cast<uint16_t>(as.statement.cycles + selectClocks);
+        select_bank(as, targetBank);
+    }
+    if (!has_memory_banks(as)) return;
+    const uint8_t selected = bank_in_force(as);
+    if (targetBank != selected) warn_other_bank(as, target, targetBank, selected);
+}
+
+void select_bank(Assembly& as, uint8_t bank) { as.banks.statementSelection = selection_of(bank); }
+
+void assume_bank_at(Assembly& as, uint16_t address) {
+    if (as.location.currentSegment == segment::code) as.banks.assumedBank = bank_of(address);
+}
+
+namespace {
+
+/// The program counter's low 11 bits wrap: past the end of a bank the chip
+/// goes on at the bank's start. Warns at an instruction whose bytes run past
+/// a bank's end, or which the code before runs into at a bank's start.
+void check_bank_wrap(Assembly& as) {
+    BankState& banks = as.banks;
+    const StatementState& statement = as.statement;
+    const uint16_t address = as.location.locationCounter;
+    const uint16_t limit = as.location.memoryLimit;
+    const uint32_t end = uint32_t{address} + statement.bytesEmitted;
+    const uint32_t offset = address % bankSize;
+    if (!statement.machineInstruction) {
+        banks.runsOn = false;  // data is not run
+        return;
+    }
+    // Past the end of memory the emitter has reported the error already; at
+    // the end of the 64 KiB the addresses wrap as they do everywhere.
+    const auto inside = [&](uint32_t boundary) { return boundary <= UINT16_MAX && (limit == 0 || boundary < limit); };
+    if (offset == 0 && address != 0 && banks.runsOn && banks.codeEnd == address && inside(address)) {
+        as.diagnostics.warn(Warning::bankWrap, "the code before " + hex_address(address) + " runs on at " +
+                                                   hex_address(address - bankSize) + ", not here");
+    } else if (offset + statement.bytesEmitted > bankSize && inside(address - offset + bankSize)) {
+        const uint32_t boundary = address - offset + bankSize;
+        as.diagnostics.warn(Warning::bankWrap, "code at " + hex_address(address) + " runs past " +
+                                                   hex_address(boundary - 1) + " into " +
+                                                   hex_address(boundary - bankSize) + ", not " +
+                                                   hex_address(boundary));
+    }
+    banks.codeEnd = static_cast<uint16_t>(end);
+    banks.runsOn = !statement.transfersControl;
+}
+
+}  // namespace
+
+void finish_statement_banks(Assembly& as) {
+    BankState& banks = as.banks;
+    if (as.statement.bytesEmitted != 0 && as.location.currentSegment == segment::code) check_bank_wrap(as);
+    if (banks.statementSelection != BankSelection::none) {
+        banks.assumedBank = banks.statementSelection == BankSelection::bank1;
+        banks.statementSelection = BankSelection::none;
+    }
+}
+
+}  // namespace tolva
