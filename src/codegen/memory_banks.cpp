@@ -84,6 +84,23 @@ void assume_bank_at(Assembly& as, uint16_t address) {
 
 namespace {
 
+/// The middle of both wrap warnings.
+constexpr const char* goesOn = " runs past the end of its bank: it goes on at ";
+
+/// Whether the code before ran on into `address`, the start of a bank, which
+/// lies in memory (else the instruction there has its error already).
+bool is_run_into(const BankState& banks, uint16_t address, uint16_t limit) {
+    const bool inMemory = limit == 0 || address < limit;
+    return address % bankSize == 0 && address != 0 && banks.runsOn && banks.codeEnd == address && inMemory;
+}
+
+/// The end of the bank that `count` bytes from `address` run past, or 0. At
+/// the end of the 64 KiB the addresses wrap as they do everywhere.
+uint32_t bank_end_crossed(uint16_t address, uint16_t count) {
+    const uint32_t bankEnd = address - address % bankSize + bankSize;
+    return address + uint32_t{count} > bankEnd && bankEnd <= UINT16_MAX ? bankEnd : 0;
+}
+
 /// The program counter's low 11 bits wrap: past the end of a bank the chip
 /// goes on at the bank's start. Warns at an instruction whose bytes run past
 /// a bank's end, or which the code before runs into at a bank's start.
@@ -91,27 +108,18 @@ void check_bank_wrap(Assembly& as) {
     BankState& banks = as.banks;
     const StatementState& statement = as.statement;
     const uint16_t address = as.location.locationCounter;
-    const uint16_t limit = as.location.memoryLimit;
-    const uint32_t end = uint32_t{address} + statement.bytesEmitted;
-    const uint32_t offset = address % bankSize;
     if (!statement.machineInstruction) {
         banks.runsOn = false;  // data is not run
         return;
     }
-    // Past the end of memory the emitter has reported the error already; at
-    // the end of the 64 KiB the addresses wrap as they do everywhere.
-    const auto inside = [&](uint32_t boundary) { return boundary <= UINT16_MAX && (limit == 0 || boundary < limit); };
-    if (offset == 0 && address != 0 && banks.runsOn && banks.codeEnd == address && inside(address)) {
-        as.diagnostics.warn(Warning::bankWrap, "the code before " + hex_address(address) + " runs on at " +
+    if (is_run_into(banks, address, as.location.memoryLimit)) {
+        as.diagnostics.warn(Warning::bankWrap, "the code before " + hex_address(address) + goesOn +
                                                    hex_address(address - bankSize) + ", not here");
-    } else if (offset + statement.bytesEmitted > bankSize && inside(address - offset + bankSize)) {
-        const uint32_t boundary = address - offset + bankSize;
-        as.diagnostics.warn(Warning::bankWrap, "code at " + hex_address(address) + " runs past " +
-                                                   hex_address(boundary - 1) + " into " +
-                                                   hex_address(boundary - bankSize) + ", not " +
-                                                   hex_address(boundary));
+    } else if (const uint32_t bankEnd = bank_end_crossed(address, statement.bytesEmitted); bankEnd != 0) {
+        as.diagnostics.warn(Warning::bankWrap, "code at " + hex_address(address) + goesOn +
+                                                   hex_address(bankEnd - bankSize) + ", not " + hex_address(bankEnd));
     }
-    banks.codeEnd = static_cast<uint16_t>(end);
+    banks.codeEnd = static_cast<uint16_t>(address + statement.bytesEmitted);
     banks.runsOn = !statement.transfersControl;
 }
 
