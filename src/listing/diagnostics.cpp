@@ -171,10 +171,6 @@ void Diagnostics::warn(std::string_view text) {
     print_message(position_line(input, message), "warning", text, current_position(input.lineBuffer.data()));
 }
 
-void Diagnostics::warn(Warning, std::string_view text, const char*) {
-    if (pass.passIndex == 1) warn(text);
-}
-
 void Diagnostics::report_message(ErrorCode code, std::string_view message) {
     ++pass.errorCount;
     reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});

@@ -16,7 +16,6 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/source_position.h"
-#include "listing/warnings.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -51,7 +50,6 @@ class Diagnostics final : public DefinitionListener {
     void report_text(std::string_view text);
     /// The text of a `warning` directive: two lines like an error's, not counted.
     void warn(std::string_view text);
-    void warn(Warning kind, std::string_view text, const char* at = nullptr);
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
