@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instruction_set.h"
+#include "listing/warnings.h"
 
 namespace tolva {
 
@@ -69,6 +70,8 @@ struct AssemblerOptions {
     InstructionSet instructionSet = InstructionSet::mcs48;
     uint16_t memorySize = mcs48MemorySize;  // the chip's, in force until a memsize
     std::optional<AddressRange> binaryRange;  // "--binary-range=": the addresses a binary file holds
+    bool warningsAsErrors = false;  // "--warnings=error": each warning is reported and counted as an error
+    WarningSet disabledWarnings;    // "--no-warn=": the kinds not reported
     bool selectBanks = false;      // "--select-banks": a sel mb0 or sel mb1 before a jmp or call into the other bank
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,

@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "driver/cpu_models.h"
 #include "exit_status.h"
+#include "listing/warnings.h"
 
 namespace tolva {
 
@@ -43,13 +44,15 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 };
 
 // The long options, shown by "--help" after the specified help.
-constexpr std::array<std::string_view, 9> longOptionHelpLines = {
+constexpr std::array<std::string_view, 11> longOptionHelpLines = {
     "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
     "--error-format=F   : Diagnostics in form F, classic (the default) or gnu",
     "--max-errors=N     : Stop a pass after N errors, 0 for no limit (default 100000)",
     "--deps=FILE        : Write a make rule of the files read to FILE",
     "--deps-target=T    : Name T as the target of that rule instead of the object file",
     "--binary-range=S-E : Binary file of the addresses S through E, unused ones filled",
+    "--warnings=error   : Report each warning as an error",
+    "--no-warn=W,...    : No warnings of kinds W: hi-prefix, forward-condition, bank, bank-wrap",
     "--select-banks     : Insert sel mb0 or sel mb1 before a jmp or call into the other bank",
     "--help             : Show this help",
     "--version          : Show the banner line",
@@ -132,6 +135,19 @@ std::optional<uint16_t> read_address(std::string_view text) {
         if (value > UINT16_MAX) return std::nullopt;
     }
     return static_cast<uint16_t>(value);
+}
+
+/// Adds the warning kinds named in a list separated by commas to `kinds`;
+/// false when a name is empty or unknown.
+bool add_warning_kinds(WarningSet& kinds, std::string_view names) {
+    while (true) {
+        const size_t comma = names.find(',');
+        const std::optional<Warning> kind = find_warning(names.substr(0, comma));
+        if (!kind) return false;
+        kinds.add(*kind);
+        if (comma == std::string_view::npos) return true;
+        names.remove_prefix(comma + 1);
+    }
 }
 
 /// Reads "START-END", two addresses with START not above END.
@@ -282,6 +298,11 @@ class CommandLineParser {
         } else if (value_of("--binary-range=", value)) {
             options.binaryRange = read_address_range(value);
             if (!options.binaryRange) invalid_long_option(argument);
+        } else if (value_of("--warnings=", value)) {
+            if (value != "error") invalid_long_option(argument);
+            options.warningsAsErrors = true;
+        } else if (value_of("--no-warn=", value)) {
+            if (!add_warning_kinds(options.disabledWarnings, value)) invalid_long_option(argument);
         } else {
             return false;
         }

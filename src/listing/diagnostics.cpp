@@ -165,15 +165,43 @@ void Diagnostics::report_text(std::string_view text) {
     report_message(ErrorCode::ok, text);
 }
 
-void Diagnostics::warn(std::string_view text) {
+void Diagnostics::warn(std::string_view text) { print_warning(text, input.lineBuffer.data()); }
+
+void Diagnostics::warn(Warning kind, std::string_view text, const char* at) {
+    if (pass.passIndex == 0 || options.disabledWarnings.contains(kind)) return;
+    print_warning(text, at != nullptr ? at : input.lineBuffer.data());
+}
+
+void Diagnostics::print_warning(std::string_view text, const char* at) {
+    if (options.warningsAsErrors) {
+        print_warning_as_error(text, at);
+        return;
+    }
     const std::string message = "Warning: " + std::string(text);
     emit(classic_channel(), echo_line(input));
-    print_message(position_line(input, message), "warning", text, current_position(input.lineBuffer.data()));
+    print_message(position_line(input, message), "warning", text, current_position(at));
+}
+
+/// Printed like an error but without giving up the rest of the line, so that
+/// the line assembles as it would with the warning, and without the details
+/// a report in the making may have set.
+void Diagnostics::print_warning_as_error(std::string_view text, const char* at) {
+    count_error(ErrorCode::ok);
+    print_classic(text);
+    if (keeps_positions()) {
+        emit(Channel::errorStream, gnu_line(current_position(at), "error", text));
+        print_expansion_notes();
+    }
+    check_error_limit();
+}
+
+void Diagnostics::count_error(ErrorCode code) {
+    ++pass.errorCount;
+    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
 }
 
 void Diagnostics::report_message(ErrorCode code, std::string_view message) {
-    ++pass.errorCount;
-    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
+    count_error(code);
     const char* const at = focus;
     lexer.give_up_line();
     print_classic(message);

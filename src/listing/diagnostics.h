@@ -16,6 +16,7 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/source_position.h"
+#include "listing/warnings.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -28,7 +29,7 @@ struct PassState;
 
 /// One reported diagnostic, kept so that tests can assert on codes.
 struct ReportedError {
-    ErrorCode code;  // ok for the text of an `error` directive
+    ErrorCode code;  // ok for the text of an `error` directive or a warning made an error
     int16_t passIndex;
     uint16_t line;   // line number of the top input level
 };
@@ -48,8 +49,14 @@ class Diagnostics final : public DefinitionListener {
     void report(ErrorCode code);
     /// Reports the program's own text, from an `error` directive, as an error at the line read.
     void report_text(std::string_view text);
-    /// The text of a `warning` directive: two lines like an error's, not counted.
+    /// The text of a `warning` directive: two lines like an error's, not
+    /// counted; with "--warnings=error" an error of that text.
     void warn(std::string_view text);
+    /// A warning of `kind` at the current line, in pass 2 alone (pass 1 may
+    /// run several times), unless "--no-warn" turned the kind off. `at`
+    /// points into the line buffer for the GNU column; null stands for the
+    /// start of the statement. With "--warnings=error" it is an error.
+    void warn(Warning kind, std::string_view text, const char* at = nullptr);
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName);
@@ -115,6 +122,10 @@ class Diagnostics final : public DefinitionListener {
     void emit(Channel channel, std::string_view line);
     void write_to_listing(std::string_view line);
     void report_message(ErrorCode code, std::string_view message);
+    void count_error(ErrorCode code);
+    /// A warning's two lines, or the error they become with "--warnings=error".
+    void print_warning(std::string_view text, const char* at);
+    void print_warning_as_error(std::string_view text, const char* at);
     void print_classic(std::string_view message);
     void print_gnu_error(std::string_view message, const char* at);
     void print_expansion_notes();

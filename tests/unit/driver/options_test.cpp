@@ -332,6 +332,28 @@ TEST(CommandLine, BinaryRangeForms) {
     EXPECT_EQ(last->first, 2);
 }
 
+// "--no-warn" takes a list of kinds and adds to what an earlier one turned off.
+TEST(CommandLine, WarningOptions) {
+    const AssemblerOptions defaults = parsed({"p"});
+    EXPECT_FALSE(defaults.warningsAsErrors);
+    for (size_t kind = 0; kind < warningNames.size(); ++kind) {
+        EXPECT_FALSE(defaults.disabledWarnings.contains(static_cast<Warning>(kind)));
+    }
+    EXPECT_TRUE(parsed({"--warnings=error", "p"}).warningsAsErrors);
+
+    const AssemblerOptions some = parsed({"--no-warn=bank-wrap,hi-prefix", "p"});
+    EXPECT_TRUE(some.disabledWarnings.contains(Warning::hiPrefix));
+    EXPECT_TRUE(some.disabledWarnings.contains(Warning::bankWrap));
+    EXPECT_FALSE(some.disabledWarnings.contains(Warning::forwardCondition));
+    EXPECT_FALSE(some.disabledWarnings.contains(Warning::bank));
+
+    const AssemblerOptions two = parsed({"--no-warn=bank", "p", "--no-warn=forward-condition"});
+    EXPECT_TRUE(two.disabledWarnings.contains(Warning::bank));
+    EXPECT_TRUE(two.disabledWarnings.contains(Warning::forwardCondition));
+    EXPECT_FALSE(two.disabledWarnings.contains(Warning::hiPrefix));
+    EXPECT_FALSE(two.warningsAsErrors);
+}
+
 TEST(CommandLine, IncludePath) {
     EXPECT_EQ(parsed({"-Ia", "p"}).includePath, ";a");
     EXPECT_EQ(parsed({"-Ia", "-Ib/c", "p"}).includePath, ";a;b/c");
@@ -417,6 +439,15 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"--binary-range= 1-2", "p"}, bannerLine + "Invalid value in option --binary-range= 1-2.\n"},
         {{"--binary-range=400h-7ffh", "p"}, bannerLine + "Invalid value in option --binary-range=400h-7ffh.\n"},
         {{"--binary-range=1..2", "p"}, bannerLine + "Invalid value in option --binary-range=1..2.\n"},
+        // Warnings: "error" is the one value; kinds by their exact names, none empty.
+        {{"--warnings=errors", "p"}, bannerLine + "Invalid value in option --warnings=errors.\n"},
+        {{"--warnings=", "p"}, bannerLine + "Invalid value in option --warnings=.\n"},
+        {{"--no-warn=", "p"}, bannerLine + "Invalid value in option --no-warn=.\n"},
+        {{"--no-warn=hi", "p"}, bannerLine + "Invalid value in option --no-warn=hi.\n"},
+        {{"--no-warn=Bank", "p"}, bannerLine + "Invalid value in option --no-warn=Bank.\n"},
+        {{"--no-warn=bank,", "p"}, bannerLine + "Invalid value in option --no-warn=bank,.\n"},
+        {{"--no-warn=bank,,hi-prefix", "p"}, bannerLine + "Invalid value in option --no-warn=bank,,hi-prefix.\n"},
+        {{"--no-warn=bank, hi-prefix", "p"}, bannerLine + "Invalid value in option --no-warn=bank, hi-prefix.\n"},
         // A long option without "=" is none of them.
         {{"--deps", "p"}, bannerLine + "Unknown option --.\n" + usageLine},
     };

@@ -87,6 +87,70 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     EXPECT_EQ(toConsole.platform.standard_output_text(), expected);
 }
 
+/// A run in pass 2 at line 2 of prog.a48, "lab:  mov a,#hi(t)+1".
+struct WarningRun {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+
+    explicit WarningRun(ErrorFormat format = ErrorFormat::classic) {
+        as.options.errorFormat = format;
+        run.platform.add_file("prog.a48", "  nop\nlab:  mov a,#hi(t)+1\n");
+        EXPECT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+        EXPECT_TRUE(read_line(as.inputContext));
+        EXPECT_TRUE(read_line(as.inputContext));
+        as.pass.passIndex = 1;
+    }
+    const char* at_hi() const { return as.input.lineBuffer.data() + 13; }
+    std::string out() const { return run.platform.standard_output_text(); }
+    std::string err() const { return run.platform.standard_error_text(); }
+};
+
+TEST(Diagnostics, WarningOfAKindInBothFormsNotCounted) {
+    WarningRun classic;
+    classic.as.diagnostics.warn(Warning::hiPrefix, "hi applies", classic.at_hi());
+    EXPECT_EQ(classic.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: hi applies.\n");
+    EXPECT_EQ(classic.err(), "");
+    EXPECT_EQ(classic.as.pass.errorCount, 0);
+
+    WarningRun gnu(ErrorFormat::gnu);
+    gnu.as.diagnostics.warn(Warning::hiPrefix, "hi applies", gnu.at_hi());
+    gnu.as.diagnostics.warn(Warning::bank, "no column given");
+    EXPECT_EQ(gnu.out(), "");
+    EXPECT_EQ(gnu.err(), "prog.a48:2:14: warning: hi applies\nprog.a48:2:1: warning: no column given\n");
+    EXPECT_EQ(gnu.as.pass.errorCount, 0);
+}
+
+TEST(Diagnostics, WarningsOnlyInPass2AndNotWhenTurnedOff) {
+    WarningRun run;
+    run.as.pass.passIndex = 0;
+    run.as.diagnostics.warn(Warning::forwardCondition, "in pass 1");
+    run.as.pass.passIndex = 1;
+    run.as.options.disabledWarnings.add(Warning::forwardCondition);
+    run.as.diagnostics.warn(Warning::forwardCondition, "turned off");
+    EXPECT_EQ(run.out(), "");
+    run.as.diagnostics.warn(Warning::bankWrap, "another kind");
+    EXPECT_EQ(run.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: another kind.\n");
+}
+
+// As an error the warning is counted, but the line goes on: the rest of it is not given up.
+TEST(Diagnostics, WarningsAsErrorsAreCountedAndKeepTheLine) {
+    for (ErrorFormat format : {ErrorFormat::classic, ErrorFormat::gnu}) {
+        WarningRun run(format);
+        run.as.options.warningsAsErrors = true;
+        run.as.lexer.scanPosition = run.at_hi();
+        run.as.diagnostics.warn(Warning::hiPrefix, "hi applies", run.at_hi());
+        run.as.diagnostics.warn("from the directive");
+        EXPECT_EQ(run.as.pass.errorCount, 2);
+        EXPECT_EQ(run.as.lexer.scanPosition, run.at_hi());
+        if (format == ErrorFormat::classic) {
+            EXPECT_EQ(run.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : hi applies.\n"
+                                 "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : from the directive.\n");
+        } else {
+            EXPECT_EQ(run.err(), "prog.a48:2:14: error: hi applies\nprog.a48:2:1: error: from the directive\n");
+        }
+    }
+}
+
 TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
     MemoryRun run;
     try {
