@@ -53,7 +53,8 @@ std::string target_text(const ValueEntry& target) {
 void warn_other_bank(Assembly& as, const ValueEntry& target, uint8_t targetBank, uint8_t selected) {
     const std::string bank = std::to_string(targetBank);
     as.diagnostics.warn(Warning::bank, "'" + target_text(target) + "' is in bank " + bank + " but bank " +
-                                           std::to_string(selected) + " is selected here (sel mb" + bank + ")");
+                                           std::to_string(selected) + " is selected here (sel mb" + bank + ")",
+                        as.operands.operandField);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ void define_label(Assembly& as) {
 void run_handler(Assembly& as, const MnemonicEntry& row) {
     StatementState& statement = as.statement;
     const char* const operandField = as.lexer.scanPosition;
+    as.operands.operandField = operandField;
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
