@@ -4,7 +4,6 @@
 #include <string>
 
 #include "assembly.h"
-#include "codegen/value_rules.h"
 #include "listing/text_format.h"
 #include "listing/warnings.h"
 
@@ -16,20 +15,23 @@ constexpr uint8_t selectBank0Opcode = 0xE5;
 constexpr uint8_t selectBank1Opcode = 0xF5;
 constexpr uint16_t selectClocks = 15;
 
-/// Memory banks matter on chips with more than one bank's worth of memory; the
-/// UPI chips have no bank flag.
+/// The UPI chips have no memory-bank flag and no `sel mb0` or `sel mb1`.
+bool has_bank_flag(const Assembly& as) { return as.options.instructionSet != InstructionSet::upi; }
+
+/// Memory banks matter on chips with a bank flag and more than one bank's worth of memory.
 bool has_memory_banks(const Assembly& as) {
     const uint16_t limit = as.location.memoryLimit;
-    return as.options.instructionSet != InstructionSet::upi && (limit == 0 || limit > bankSize);
+    return has_bank_flag(as) && (limit == 0 || limit > bankSize);
 }
 
 BankSelection selection_of(uint8_t bank) { return bank == 0 ? BankSelection::bank0 : BankSelection::bank1; }
+uint8_t bank_selected(BankSelection selection) { return selection == BankSelection::bank1 ? 1 : 0; }
 
 /// The bank in force at the statement's next instruction: its own selection,
 /// else its label's bank, else the one the statements before left.
 uint8_t bank_in_force(const Assembly& as) {
     const BankState& banks = as.banks;
-    if (banks.statementSelection != BankSelection::none) return banks.statementSelection == BankSelection::bank1;
+    if (banks.statementSelection != BankSelection::none) return bank_selected(banks.statementSelection);
     const StatementState& statement = as.statement;
     if (!statement.labelName.empty() && as.location.currentSegment == segment::code) {
         return bank_of(as.location.locationCounter);
@@ -61,13 +63,14 @@ void warn_other_bank(Assembly& as, const ValueEntry& target, uint8_t targetBank,
 
 void select_bank_for_transfer(Assembly& as, const ValueEntry& target) {
     const uint16_t location = as.location.locationCounter;
+    const bool selecting = as.options.selectBanks && has_bank_flag(as);
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet lies in the statement's bank.
-        if (as.options.selectBanks) as.forwardReferences.guessed_same_bank(location, target.name);
+        if (selecting) as.forwardReferences.guessed_same_bank(location, target.name);
         return;
     }
     const uint8_t targetBank = bank_of(static_cast<uint16_t>(target.value));
-    if (as.options.selectBanks && targetBank != bank_of(location)) {
+    if (selecting && targetBank != bank_of(location)) {
         as.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
         as.statement.cycles = static_cast<uint16_t>(as.statement.cycles + selectClocks);
         select_bank(as, targetBank);
@@ -130,7 +133,7 @@ void finish_statement_banks(Assembly& as) {
     BankState& banks = as.banks;
     if (as.statement.bytesEmitted != 0 && as.location.currentSegment == segment::code) check_bank_wrap(as);
     if (banks.statementSelection != BankSelection::none) {
-        banks.assumedBank = banks.statementSelection == BankSelection::bank1;
+        banks.assumedBank = bank_selected(banks.statementSelection);
         banks.statementSelection = BankSelection::none;
     }
 }
