@@ -72,6 +72,7 @@ struct AssemblerOptions {
     std::optional<AddressRange> binaryRange;  // "--binary-range=": the addresses a binary file holds
     bool warningsAsErrors = false;  // "--warnings=error": each warning is reported and counted as an error
     WarningSet disabledWarnings;    // "--no-warn=": the kinds not reported
+    bool selectBanks = false;      // "--select-banks": a sel mb0 or sel mb1 before a jmp or call into the other bank
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.

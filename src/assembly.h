@@ -8,6 +8,7 @@
 
 #include "assembler_options.h"
 #include "chip_state.h"
+#include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
 #include "codegen/forward_references.h"
@@ -55,6 +56,7 @@ struct Assembly {
     PassState pass;
     ChipState chip;
     Location location;
+    BankState banks;
     InputStack input;
     LexerState lexer;
     ValueStack values;

@@ -11,6 +11,7 @@
 #include "assembly.h"
 #include "codegen/range_error.h"
 #include "codegen/emitter.h"
+#include "codegen/memory_banks.h"
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
 #include "operand/operand_forms.h"
@@ -152,6 +153,7 @@ ErrorCode dir_org(Assembly& as, uint16_t) {
     if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
     statement.valueLine = true;
     as.location.locationCounter = address;
+    assume_bank_at(as, address);
     statement.labelValue = static_cast<int16_t>(address);
     return check_location(as, address);
 }

@@ -9,6 +9,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "instruction_set.h"
@@ -172,6 +173,11 @@ ErrorCode encode_implied(Assembly& as, uint16_t argument) {
     return as.emitter.emit_byte(argument);
 }
 
+ErrorCode encode_return(Assembly& as, uint16_t argument) {
+    as.statement.transfersControl = true;
+    return as.emitter.emit_byte(argument);
+}
+
 ErrorCode encode_nop(Assembly& as, uint16_t argument) {
     uint32_t count = 1;
     if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
@@ -274,7 +280,7 @@ ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet is near: the short form,
         // pointing behind the first byte.
-        forward.guessed_short_jump(location, as.location.memoryLimit, target.forwardName);
+        forward.guessed_short_jump(location, as.location.memoryLimit, target.name);
         return emit_two(as, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
     }
     const uint16_t t = low16(target.value);
@@ -297,10 +303,12 @@ ErrorCode encode_call(Assembly& as, uint16_t) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    select_bank_for_transfer(as, target);
     return emit_two(as, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
 }
 
 ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
+    as.statement.transfersControl = true;
     // jmpp @a, also written jmp @a.
     if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
         return as.emitter.emit_byte(0xB3);
@@ -311,6 +319,7 @@ ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
         if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    select_bank_for_transfer(as, target);
     return emit_two(as, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
 }
 
@@ -427,13 +436,11 @@ ErrorCode encode_sel(Assembly& as, uint16_t) {
     const auto bank = static_cast<BankForm>(as.operands.operandForm);
     if (bank == BankForm::memoryBank0 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb0'", "instruction");
     if (bank == BankForm::memoryBank1 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb1'", "instruction");
-    switch (bank) {
-    case BankForm::registerBank0:
-    case BankForm::registerBank1:
-    case BankForm::memoryBank0:
-    case BankForm::memoryBank1: return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
-    default: return ErrorCode::syntaxError;
-    }
+    const bool memoryBank = bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1;
+    const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
+    if (!memoryBank && !registerBank) return ErrorCode::syntaxError;
+    if (memoryBank) select_bank(as, bank == BankForm::memoryBank1 ? 1 : 0);
+    return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
 }
 
 ErrorCode encode_strt(Assembly& as, uint16_t) {

@@ -12,6 +12,8 @@ namespace tolva {
 struct Assembly;
 
 ErrorCode encode_implied(Assembly& as, uint16_t argument);
+/// ret and retr: an implied opcode after which the chip does not run on.
+ErrorCode encode_return(Assembly& as, uint16_t argument);
 ErrorCode encode_nop(Assembly& as, uint16_t argument);
 ErrorCode encode_alu(Assembly& as, uint16_t argument);
 

@@ -24,6 +24,10 @@ class ForwardReferences {
         guessedJumps.push_back({location, memoryLimit, target});
     }
 
+    /// With "--select-banks", a jmp or call at `location` inserted no bank
+    /// selection for a target not known yet; `target` as for the jumps above.
+    void guessed_same_bank(uint16_t location, const Symbol* target) { guessedBanks.push_back({location, target}); }
+
     /// The number of the next conditional jump or `djnz` of the pass, from 0.
     size_t next_jump() { return jumpsInPass++; }
     /// Whether that jump took its long form in an earlier run of pass 1.
@@ -49,8 +53,14 @@ class ForwardReferences {
         const Symbol* target;
     };
 
+    struct GuessedBank {
+        uint16_t location;
+        const Symbol* target;
+    };
+
     bool valueGuessed = false;
     std::vector<GuessedJump> guessedJumps;
+    std::vector<GuessedBank> guessedBanks;
     /// Indexed by the jump's number in the pass.
     std::vector<bool> longForms;
     size_t jumpsInPass = 0;

@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 };
 
 // The long options, shown by "--help" after the specified help.
-constexpr std::array<std::string_view, 10> longOptionHelpLines = {
+constexpr std::array<std::string_view, 11> longOptionHelpLines = {
     "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
     "--error-format=F   : Diagnostics in form F, classic (the default) or gnu",
     "--max-errors=N     : Stop a pass after N errors, 0 for no limit (default 100000)",
@@ -53,6 +53,7 @@ constexpr std::array<std::string_view, 10> longOptionHelpLines = {
     "--binary-range=S-E : Binary file of the addresses S through E, unused ones filled",
     "--warnings=error   : Report each warning as an error",
     "--no-warn=W,...    : No warnings of kinds W: hi-prefix, forward-condition, bank, bank-wrap",
+    "--select-banks     : Insert sel mb0 or sel mb1 before a jmp or call into the other bank",
     "--help             : Show this help",
     "--version          : Show the banner line",
 };
@@ -292,6 +293,8 @@ class CommandLineParser {
         } else if (value_of("--deps-target=", value)) {
             if (value.empty()) invalid_long_option(argument);
             options.dependencyTarget = std::string(value);
+        } else if (argument == "--select-banks") {
+            options.selectBanks = true;
         } else if (value_of("--binary-range=", value)) {
             options.binaryRange = read_address_range(value);
             if (!options.binaryRange) invalid_long_option(argument);

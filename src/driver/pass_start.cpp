@@ -10,6 +10,7 @@ void begin_pass(Assembly& as, int16_t pass, int16_t listingLevel) {
     as.listing.begin_pass(listingLevel);
     as.location.begin_pass();
     select_start_chip(as);
+    as.banks.begin_pass();
     as.conditionals.begin_pass(pass);
     as.dataDirectives.begin_pass();
     as.macros.begin_pass();

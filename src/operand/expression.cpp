@@ -77,7 +77,7 @@ void unary_op(ValueStack& stack, PrefixOperator op) {
     assert(!stack.empty());
     ValueEntry& entry = stack.top();
     if (entry.type == ValueType::undefined) {
-        entry.forwardName = nullptr;  // no longer the name itself
+        entry.name = nullptr;  // no longer the name itself
         return;
     }
     const int32_t v = entry.value;

@@ -295,6 +295,12 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
     return finish(as.lexer, badCharacter);
 }
 
+/// Pushes the value of a name, which a jump's checks may name; an unknown
+/// name in a condition has no symbol.
+void push_name_value(Assembly& as, ValueType type, int32_t value, const Symbol* name) {
+    if (!as.values.push_name_value(type, value, name)) as.diagnostics.report(ErrorCode::stackOverflow);
+}
+
 /// The value of the name in `tokenText` in an operand, from the symbol table.
 Token look_up_name(Assembly& as) {
     const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
@@ -306,7 +312,7 @@ Token look_up_name(Assembly& as) {
     switch (found.type) {
         case SymbolType::constant:
         case SymbolType::variable:
-            push_scalar(as, ValueType::number, found.value);
+            push_name_value(as, ValueType::number, found.value, found.symbol);
             result = token::number;
             break;
         case SymbolType::undefined:
@@ -315,7 +321,7 @@ Token look_up_name(Assembly& as) {
                 throw ExitRequest{exit_status::internalError};
             }
             as.diagnostics.note_first_use(*found.symbol, as.lexer.tokenText.data());
-            if (!as.values.push_forward_name(*found.symbol)) as.diagnostics.report(ErrorCode::stackOverflow);
+            push_name_value(as, ValueType::undefined, 0, found.symbol);
             result = token::number;
             break;
         case SymbolType::carried:
@@ -324,7 +330,7 @@ Token look_up_name(Assembly& as) {
             if (as.statement.conditionalStatement) {
                 push_scalar(as, ValueType::undefined, 0);
             } else {
-                push_scalar(as, ValueType::number, found.value);
+                push_name_value(as, ValueType::number, found.value, found.symbol);
             }
             result = token::number;
             break;

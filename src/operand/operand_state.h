@@ -8,8 +8,14 @@ namespace tolva {
 struct OperandState {
     /// The operand alternative the last parse matched (operand/operand_forms.h).
     int16_t operandForm = 0;
+    /// Where the statement's operand field starts in the line buffer, for
+    /// diagnostics that concern the operand but come after its parse.
+    const char* operandField = nullptr;
 
-    void begin_pass() { operandForm = 0; }
+    void begin_pass() {
+        operandForm = 0;
+        operandField = nullptr;
+    }
 };
 
 }  // namespace tolva

@@ -24,9 +24,9 @@ struct ValueEntry {
     ValueType type = ValueType::undefined;
     int32_t value = 0;
     std::string text;
-    /// For an undefined entry that is a name met before its definition, and
-    /// nothing else yet: that name. Pass 1 checks a forward jump's guess by it.
-    const Symbol* forwardName = nullptr;
+    /// For an entry that is a name's value and nothing else yet: that name.
+    /// Pass 1 checks a forward jump's guess by it; warnings name a target by it.
+    const Symbol* name = nullptr;
 };
 
 /// A fixed-capacity stack of 100 entries, numbered from 0 at the bottom.
@@ -54,13 +54,14 @@ public:
         ValueEntry& slot = entries_[size_++];
         slot.type = type;  // a free slot's text is always empty
         slot.value = value;
-        slot.forwardName = nullptr;
+        slot.name = nullptr;
         return true;
     }
-    /// Pushes the undefined entry of a name met before its definition; false when full.
-    bool push_forward_name(const Symbol& name) {
-        if (!push_undefined()) return false;
-        entries_[size_ - 1].forwardName = &name;
+    /// Pushes the value of a name (undefined for one met before its
+    /// definition); `name` may be null for a name that has no symbol. False when full.
+    bool push_name_value(ValueType type, int32_t value, const Symbol* name) {
+        if (!push_scalar(type, value)) return false;
+        entries_[size_ - 1].name = name;
         return true;
     }
     /// Pushes a string entry that takes over `text`; false (text released) when full.
@@ -82,7 +83,7 @@ public:
         ValueEntry& slot = entries_[size_ - 1];
         slot.type = type;
         slot.value = value;
-        slot.forwardName = nullptr;
+        slot.name = nullptr;
         if (!slot.text.empty()) slot.text = std::string();
     }
 

@@ -21,9 +21,8 @@ std::string chip_hint(std::string_view subject, std::string_view noun, Instructi
            std::string(chips.substr(nounAt + 1));
 }
 
-std::optional<std::string> mnemonic_hint(std::string_view word, const AssemblerOptions& options) {
-    const InstructionSet own = options.instructionSet;
-    if (!options.ignoreCase && is_mnemonic(word, true, own)) return "mnemonics are lower case; -i accepts any case";
+std::optional<std::string> mnemonic_hint(std::string_view word, bool ignoreCase, InstructionSet own) {
+    if (!ignoreCase && is_mnemonic(word, true, own)) return "mnemonics are lower case; -i accepts any case";
     const InstructionSet other = own == InstructionSet::upi ? InstructionSet::mcs48 : InstructionSet::upi;
     if (is_mnemonic(word, true, other)) return chip_hint("'" + std::string(word) + "'", "instruction", other);
     return std::nullopt;

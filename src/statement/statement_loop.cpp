@@ -7,6 +7,7 @@
 
 #include "ascii.h"
 #include "assembly.h"
+#include "codegen/memory_banks.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "macro/macro_expansion.h"
@@ -57,6 +58,7 @@ void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
+    assume_bank_at(as, as.location.locationCounter);
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_label_error(as, result);
@@ -67,6 +69,7 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     // An error points at the operand field, or at the word of a statement that has none.
     const char* const operandField =
         row.operandClass == token::blank ? as.lexer.tokenText.data() : as.lexer.scanPosition;
+    as.operands.operandField = operandField;
     if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
@@ -87,7 +90,7 @@ void report_invalid_mnemonic(Assembly& as) {
     const std::string_view word = as.lexer.tokenText;
     if (as.diagnostics.keeps_positions()) {
         as.diagnostics.set_subject("'" + std::string(word) + "'");
-        if (std::optional<std::string> hint = mnemonic_hint(word, as.options)) {
+        if (std::optional<std::string> hint = mnemonic_hint(word, as.options.ignoreCase, as.chip.instructionSet)) {
             as.diagnostics.add_note(as.diagnostics.current_position(word.data()), std::move(*hint));
         }
     }
@@ -216,6 +219,7 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
             return;
         }
         statement.cycles = row.clocks;
+        statement.machineInstruction = true;
     }
     run_handler(as, row);
     define_label(as);
@@ -305,9 +309,11 @@ void assemble_statement(Assembly& as, Token first) {
     assemble_row(as, *row);
 }
 
-/// Step 14: hand the statement to the debug file and the listing, advance
+/// Step 14: check the statement's code against the memory banks, hand the
+/// statement to the debug file and the listing, advance
 /// the location counter, reset.
 void finish_statement(Assembly& as) {
+    finish_statement_banks(as);
     deliver_statement(as);
     as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.location.currentSegment);

@@ -38,6 +38,10 @@ struct StatementState {
     bool conditionalStatement = false;
     /// The line came from a macro expansion.
     bool fromMacro = false;
+    /// The statement is a machine instruction, which the chip runs (data is not run).
+    bool machineInstruction = false;
+    /// Its last instruction is a jmp, jmpp, ret or retr: the chip does not run on behind it.
+    bool transfersControl = false;
     /// The first bytes of the statement as memory holds them when it ends;
     /// of these, the first `bytesEmitted` are set.
     std::array<uint8_t, keptBytes> firstBytes{};
@@ -52,6 +56,8 @@ struct StatementState {
         valueLine = false;
         conditionalStatement = false;
         fromMacro = false;
+        machineInstruction = false;
+        transfersControl = false;
     }
 };
 

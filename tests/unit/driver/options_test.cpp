@@ -259,6 +259,7 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(defaults.errorLimit, 100000u);
     EXPECT_EQ(defaults.dependencyName, "");
     EXPECT_EQ(defaults.dependencyTarget, "");
+    EXPECT_FALSE(defaults.selectBanks);
 
     const AssemblerOptions options =
         parsed({"--error-format=gnu", "--max-errors=7", "--deps=out/p.d", "p", "--deps-target=all"});
@@ -270,6 +271,7 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(parsed({"--error-format=gnu", "--error-format=classic", "p"}).errorFormat, ErrorFormat::classic);
     EXPECT_EQ(parsed({"--max-errors=0", "p"}).errorLimit, 0u);
     EXPECT_EQ(parsed({"--max-errors=4294967295", "p"}).errorLimit, 4294967295u);
+    EXPECT_TRUE(parsed({"p", "--select-banks"}).selectBanks);
 }
 
 struct ChipCase {
@@ -441,6 +443,8 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"--binary-range=1..2", "p"}, bannerLine + "Invalid value in option --binary-range=1..2.\n"},
         // Warnings: "error" is the one value; kinds by their exact names, none empty.
         {{"--warnings=errors", "p"}, bannerLine + "Invalid value in option --warnings=errors.\n"},
+        // --select-banks takes no value: the rest is read as letters.
+        {{"--select-banks=yes", "p"}, bannerLine + "Unknown option --.\n" + usageLine},
         {{"--warnings=", "p"}, bannerLine + "Invalid value in option --warnings=.\n"},
         {{"--no-warn=", "p"}, bannerLine + "Invalid value in option --no-warn=.\n"},
         {{"--no-warn=hi", "p"}, bannerLine + "Invalid value in option --no-warn=hi.\n"},

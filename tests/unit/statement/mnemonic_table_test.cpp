@@ -209,9 +209,9 @@ TEST(MnemonicTable, ClockCounts) {
         EXPECT_EQ(row(name).clocks, 15) << name;
     }
     // Instructions, and only they, have a clock count; their handlers are the encoders.
-    const Handler encoders[] = {encode_implied, encode_nop,    encode_alu,     encode_short_jump, encode_call,
-                                encode_jmp,     encode_clr_cpl, encode_en_dis, encode_xchd,       encode_in_out,
-                                encode_inc_dec, encode_mov,    encode_sel,     encode_strt};
+    const Handler encoders[] = {encode_implied, encode_return, encode_nop,    encode_alu,        encode_short_jump,
+                                encode_call,    encode_jmp,    encode_clr_cpl, encode_en_dis,     encode_xchd,
+                                encode_in_out,  encode_inc_dec, encode_mov,    encode_sel,        encode_strt};
     int instructions = 0;
     for (const MnemonicEntry& entry : mnemonicTable) {
         bool encoded = false;

@@ -1,0 +1,141 @@
+#include "codegen/memory_banks.h"
+
+#include <cstdint>
+#include <string>
+
+#include "assembly.h"
+#include "listing/text_format.h"
+#include "listing/warnings.h"
+
+namespace tolva {
+namespace {
+
+/// The opcodes of `sel mb0` and `sel mb1`, and the clocks of one.
+constexpr uint8_t selectBank0Opcode = 0xE5;
+constexpr uint8_t selectBank1Opcode = 0xF5;
+constexpr uint16_t selectClocks = 15;
+
+/// The UPI chips have no memory-bank flag and no `sel mb0` or `sel mb1`.
+bool has_bank_flag(const Assembly& as) { return as.chip.instructionSet != InstructionSet::upi; }
+
+/// Memory banks matter on chips with a bank flag and more than one bank's worth of memory.
+bool has_memory_banks(const Assembly& as) {
+    const uint16_t limit = as.location.memoryLimit;
+    return has_bank_flag(as) && (limit == 0 || limit > bankSize);
+}
+
+BankSelection selection_of(uint8_t bank) { return bank == 0 ? BankSelection::bank0 : BankSelection::bank1; }
+uint8_t bank_selected(BankSelection selection) { return selection == BankSelection::bank1 ? 1 : 0; }
+
+/// The bank in force at the statement's next instruction: its own selection,
+/// else its label's bank, else the one the statements before left.
+uint8_t bank_in_force(const Assembly& as) {
+    const BankState& banks = as.banks;
+    if (banks.statementSelection != BankSelection::none) return bank_selected(banks.statementSelection);
+    const StatementState& statement = as.statement;
+    if (!statement.labelName.empty() && as.location.currentSegment == segment::code) {
+        return bank_of(as.location.locationCounter);
+    }
+    return banks.assumedBank;
+}
+
+/// An address as the listing writes it, with the suffix h: "0900h".
+std::string hex_address(uint32_t address) {
+    std::string text;
+    append_hex(text, address, 4);
+    return text + 'h';
+}
+
+/// What a warning calls a jump's target: the name when the operand is one name alone, else its value.
+std::string target_text(const ValueEntry& target) {
+    if (target.name != nullptr) return target.name->name;
+    return hex_address(static_cast<uint16_t>(target.value));
+}
+
+void warn_other_bank(Assembly& as, const ValueEntry& target, uint8_t targetBank, uint8_t selected) {
+    const std::string bank = std::to_string(targetBank);
+    as.diagnostics.warn(Warning::bank, "'" + target_text(target) + "' is in bank " + bank + " but bank " +
+                                           std::to_string(selected) + " is selected here (sel mb" + bank + ")",
+                        as.operands.operandField);
+}
+
+}  // namespace
+
+void select_bank_for_transfer(Assembly& as, const ValueEntry& target) {
+    const uint16_t location = as.location.locationCounter;
+    const bool selecting = as.options.selectBanks && has_bank_flag(as);
+    if (target.type == ValueType::undefined) {
+        // Pass 1 guesses that a target not known yet lies in the statement's bank.
+        if (selecting) as.forwardReferences.guessed_same_bank(location, target.name);
+        return;
+    }
+    const uint8_t targetBank = bank_of(static_cast<uint16_t>(target.value));
+    if (selecting && targetBank != bank_of(location)) {
+        as.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
+        as.statement.cycles = static_cast<uint16_t>(as.statement.cycles + selectClocks);
+        select_bank(as, targetBank);
+    }
+    if (!has_memory_banks(as)) return;
+    const uint8_t selected = bank_in_force(as);
+    if (targetBank != selected) warn_other_bank(as, target, targetBank, selected);
+}
+
+void select_bank(Assembly& as, uint8_t bank) { as.banks.statementSelection = selection_of(bank); }
+
+void assume_bank_at(Assembly& as, uint16_t address) {
+    if (as.location.currentSegment == segment::code) as.banks.assumedBank = bank_of(address);
+}
+
+namespace {
+
+/// The middle of both wrap warnings.
+constexpr const char* goesOn = " runs past the end of its bank: it goes on at ";
+
+/// Whether the code before ran on into `address`, the start of a bank, which
+/// lies in memory (else the instruction there has its error already).
+bool is_run_into(const BankState& banks, uint16_t address, uint16_t limit) {
+    const bool inMemory = limit == 0 || address < limit;
+    return address % bankSize == 0 && address != 0 && banks.runsOn && banks.codeEnd == address && inMemory;
+}
+
+/// The end of the bank that `count` bytes from `address` run past, or 0. At
+/// the end of the 64 KiB the addresses wrap as they do everywhere.
+uint32_t bank_end_crossed(uint16_t address, uint16_t count) {
+    const uint32_t bankEnd = address - address % bankSize + bankSize;
+    return address + uint32_t{count} > bankEnd && bankEnd <= UINT16_MAX ? bankEnd : 0;
+}
+
+/// The program counter's low 11 bits wrap: past the end of a bank the chip
+/// goes on at the bank's start. Warns at an instruction whose bytes run past
+/// a bank's end, or which the code before runs into at a bank's start.
+void check_bank_wrap(Assembly& as) {
+    BankState& banks = as.banks;
+    const StatementState& statement = as.statement;
+    const uint16_t address = as.location.locationCounter;
+    if (!statement.machineInstruction) {
+        banks.runsOn = false;  // data is not run
+        return;
+    }
+    if (is_run_into(banks, address, as.location.memoryLimit)) {
+        as.diagnostics.warn(Warning::bankWrap, "the code before " + hex_address(address) + goesOn +
+                                                   hex_address(address - bankSize) + ", not here");
+    } else if (const uint32_t bankEnd = bank_end_crossed(address, statement.bytesEmitted); bankEnd != 0) {
+        as.diagnostics.warn(Warning::bankWrap, "code at " + hex_address(address) + goesOn +
+                                                   hex_address(bankEnd - bankSize) + ", not " + hex_address(bankEnd));
+    }
+    banks.codeEnd = static_cast<uint16_t>(address + statement.bytesEmitted);
+    banks.runsOn = !statement.transfersControl;
+}
+
+}  // namespace
+
+void finish_statement_banks(Assembly& as) {
+    BankState& banks = as.banks;
+    if (as.statement.bytesEmitted != 0 && as.location.currentSegment == segment::code) check_bank_wrap(as);
+    if (banks.statementSelection != BankSelection::none) {
+        banks.assumedBank = bank_selected(banks.statementSelection);
+        banks.statementSelection = BankSelection::none;
+    }
+}
+
+}  // namespace tolva
