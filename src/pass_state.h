@@ -13,6 +13,12 @@ struct PassState {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
+    /// Lines of every input level the pass has read (files, macro expansions,
+    /// repetitions), against the line limit.
+    uint64_t inputLines = 0;
+    /// The pass stopped at the line limit: the end of its input is not the end
+    /// of the source, so nothing is reported as left open or undefined.
+    bool stoppedAtLineLimit = false;
     /// The processor's code for the debug file; set once, before pass 1.
     uint32_t processorCode = 0;
     /// Pass 1 runs again to settle forward references: nothing it does may
@@ -23,6 +29,8 @@ struct PassState {
         passIndex = pass;
         errorCount = 0;
         linesRead = 0;
+        inputLines = 0;
+        stoppedAtLineLimit = false;
     }
 };
 

@@ -57,7 +57,6 @@ constexpr std::array<std::string_view, 8> longOptionHelpLines = {
 constexpr size_t includePathLimit = 255;
 constexpr uint16_t defaultWideListing = 131;
 constexpr uint16_t minimumPageWidth = 60;
-constexpr uint16_t maximumPageWidth = 200;
 constexpr uint16_t minimumPageHeight = 20;
 
 /// The value of a digit in the given base, or -1.

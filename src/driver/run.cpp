@@ -102,8 +102,11 @@ void run_pass_1(Assembly& as) {
     begin_pass(as, 0, as.options.pass1ListingLevel);
     run_statement_loop(as);
     settle_forward_references(as, start);
-    as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
-                                                 as.listing, as.options);
+    // A pass stopped at the line limit has not reached the definitions of the names it used.
+    if (!as.pass.stoppedAtLineLimit) {
+        as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
+                                                     as.listing, as.options);
+    }
     if (as.options.symbolTable) list_symbol_table(as.symbols, as.listing, as.options);
     as.debug.write_symbols(as.symbols);
 }

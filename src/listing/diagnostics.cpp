@@ -106,7 +106,7 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     // not those of the definition.
     if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
         at = ascii::skip_blanks(at);
-        position.column = static_cast<uint16_t>(at - line + 1);
+        position.column = static_cast<uint32_t>(at - line + 1);
     }
     return position;
 }
@@ -159,6 +159,8 @@ void Diagnostics::check_error_limit() {
 
 void Diagnostics::report(ErrorCode code) { report_message(code, error_message(code)); }
 
+void Diagnostics::report(ErrorCode code, std::string_view message) { report_message(code, message); }
+
 void Diagnostics::report_text(std::string_view text) {
     // The column of the directive's word, after the blanks that open the line.
     point_at(input.lineBuffer.data());
@@ -173,7 +175,7 @@ void Diagnostics::warn(std::string_view text) {
 
 void Diagnostics::report_message(ErrorCode code, std::string_view message) {
     ++pass.errorCount;
-    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint16_t{0} : input.top().lineNumber});
+    reportedErrors.push_back({code, pass.passIndex, input.empty() ? uint32_t{0} : input.top().lineNumber});
     const char* const at = focus;
     lexer.give_up_line();
     print_classic(message);
@@ -195,7 +197,7 @@ void Diagnostics::report_undefined_name(const Symbol& symbol) {
     const auto found = firstUses.find(&symbol);
     const SourcePosition position = found != firstUses.end()
                                         ? found->second
-                                        : SourcePosition{options.sourceName, static_cast<uint16_t>(symbol.value), 0};
+                                        : SourcePosition{options.sourceName, static_cast<uint32_t>(symbol.value), 0};
     emit(Channel::errorStream, gnu_line(position, "error", "Undefined label '" + symbol.name + "'"));
 }
 

@@ -30,7 +30,7 @@ struct PassState;
 struct ReportedError {
     ErrorCode code;  // ok for the text of an `error` directive
     int16_t passIndex;
-    uint16_t line;   // line number of the top input level
+    uint32_t line;   // line number of the top input level
 };
 
 /// Prints diagnostics and counts them in the pass. For the GNU form it listens
@@ -46,6 +46,8 @@ class Diagnostics final : public DefinitionListener {
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4.
     void report(ErrorCode code);
+    /// The same with a message of its own, which says more than the code's text.
+    void report(ErrorCode code, std::string_view message);
     /// Reports the program's own text, from an `error` directive, as an error at the line read.
     void report_text(std::string_view text);
     /// The text of a `warning` directive: two lines like an error's, not counted.

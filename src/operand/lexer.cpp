@@ -290,7 +290,7 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
 
 /// The value of the name in `tokenText` in an operand, from the symbol table.
 Token look_up_name(Assembly& as) {
-    const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
+    const uint32_t mainFileLine = as.input.levels.empty() ? uint32_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
     const bool firstPass = as.pass.passIndex == 0;

@@ -89,9 +89,9 @@ class SymbolTable {
     /// The lexer's lookup of a name in an operand. A known name gives its type
     /// and value. An unknown name in a conditional directive gives
     /// {constant, 0} and enters nothing. Any other unknown name is entered as
-    /// `undefined` with `mainFileLine`, read as a signed 16-bit number, as its
-    /// value, and {undefined, that value} is returned.
-    Lookup lookup_symbol_value(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
+    /// `undefined` with `mainFileLine` as its value, and {undefined, that
+    /// value} is returned.
+    Lookup lookup_symbol_value(std::string_view name, bool conditionalStatement, uint32_t mainFileLine);
 
     /// Calls `visit(Symbol&)` for every symbol in collation order. The visitor
     /// may change a symbol's fields but must not enter new names. The symbols

@@ -85,9 +85,9 @@ TEST_F(HostileFiles, NulAndEndOfTextBytesInLines) {
 TEST_F(HostileFiles, OneMegabyteLine) {
     write("prog.a48", " nop ; " + std::string(1 << 20, 'x') + "\n nop\n");
     Result r = tolva("-onul prog.a48");
-    // The line is cut into pieces of 251 characters; the pieces after the
-    // first start in column 1 and are reported.
+    // The line is one error, "Line longer than 65536 characters", and the rest of it is passed over.
     EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "Line longer than 65536 characters."), 1u) << r.out.substr(0, 300);
     EXPECT_TRUE(contains(r.out, "2 lines read, ")) << r.out.substr(r.out.size() - 100);
     EXPECT_LT(r.seconds, 1.0 * slowdown);
 }
