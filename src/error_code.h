@@ -76,7 +76,7 @@ inline constexpr std::array<std::string_view, 32> errorMessages = {
     "Endm, exitm or local used outside macro",
     "Invalid line in S-records or intel-hex include file",
     "Line longer than 65536 characters",
-    "Not a file",
+    "Include is a device or socket, not a file",
     "a repetition or macro expansion does not end",
 };
 static_assert(errorMessages.size() == static_cast<size_t>(ErrorCode::lineLimit) + 1);

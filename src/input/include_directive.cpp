@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "input/file_kinds.h"
 #include "input/include_search.h"
 #include "input/input_stack.h"
 #include "input/record_reader.h"
@@ -77,6 +78,10 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         return ErrorCode::fileNotFound;
     }
     const std::string& name = search.foundName;
+    if (const std::string_view refused = refused_file_kind(as.platform.file_kind(name)); !refused.empty()) {
+        as.diagnostics.set_subject(name + " (" + std::string(refused) + ")");
+        return ErrorCode::notAFile;
+    }
     as.input.filesRead.note(name);
     const IncludeKind kind = kind_of(name);
     if (kind == IncludeKind::source) {

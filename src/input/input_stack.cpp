@@ -119,19 +119,22 @@ bool next_block_follows(FileInput& input, const uint8_t*& next) {
     return true;
 }
 
-/// Passes over the rest of an over-long line, up to its line end or the end
-/// of the file. Every further `maxLineLength` bytes count as a line against
-/// the pass's line limit, so that endless data without line ends ends too.
+/// While the rest of an over-long line is passed over, each of these many
+/// bytes counts as a line against the line limit, the length of a line of the
+/// classic dialect: endless data without line ends ends as soon as as many
+/// lines of text would have.
+constexpr size_t bytesCountedAsLine = 251;
+
+/// Passes over the rest of an over-long line, up to its line end or the end of the file.
 void pass_over_rest_of_line(InputContext& context, FileInput& input, const uint8_t* next) {
     size_t passedOver = 0;
     for (;;) {
         const uint8_t* const start = next;
         while (*next != '\n' && *next != InputStack::endOfText) ++next;
         passedOver += static_cast<size_t>(next - start);
-        if (passedOver >= InputStack::maxLineLength) {
-            passedOver -= InputStack::maxLineLength;
-            if (line_limit_reached(context)) break;
-        }
+        const size_t countedLines = passedOver / bytesCountedAsLine;
+        passedOver %= bytesCountedAsLine;
+        if (countedLines > 0 && line_limit_reached(context, countedLines)) break;
         if (context.input.abandoned) break;
         if (*next == '\n') {
             ++next;

@@ -23,10 +23,11 @@ void stop_at_line_limit(InputContext& context, uint32_t limit) {
 
 }  // namespace
 
-bool line_limit_reached(InputContext& context) {
+bool line_limit_reached(InputContext& context, uint64_t lines) {
     PassState& pass = context.pass;
     const uint32_t limit = context.options.lineLimit;
-    if (++pass.inputLines <= limit || limit == 0) return false;
+    pass.inputLines += lines;
+    if (pass.inputLines <= limit || limit == 0) return false;
     if (!pass.stoppedAtLineLimit) stop_at_line_limit(context, limit);
     return true;
 }

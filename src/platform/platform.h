@@ -35,6 +35,9 @@ class OutputStream {
     virtual bool close() = 0;
 };
 
+/// What a name stands for in the file system (symbolic links followed).
+enum class FileKind : uint8_t { missing, regular, directory, fifo, characterDevice, blockDevice, socket, other };
+
 /// Text streams convert line ends on hosts that have a different convention; on
 /// POSIX hosts both modes write the bytes as they are.
 enum class StreamMode : uint8_t { text, binary };
@@ -51,6 +54,8 @@ class Platform {
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
     /// True when the name is a regular file (and not a device such as /dev/full).
     virtual bool is_regular_file(const std::string& name) = 0;
+    /// The kind of file the name stands for.
+    virtual FileKind file_kind(const std::string& name) = 0;
     /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
     /// Gives a file another name, replacing a file of that name in one step; false when it cannot.

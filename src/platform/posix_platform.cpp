@@ -141,6 +141,20 @@ bool is_regular(const std::string& name) {
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+FileKind kind_of_mode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::regular;
+    if (S_ISDIR(mode)) return FileKind::directory;
+    if (S_ISFIFO(mode)) return FileKind::fifo;
+    if (S_ISCHR(mode)) return FileKind::characterDevice;
+#ifdef S_ISBLK
+    if (S_ISBLK(mode)) return FileKind::blockDevice;
+#endif
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) return FileKind::socket;
+#endif
+    return FileKind::other;
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform()
@@ -169,6 +183,12 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
 }
 
 bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
+
+FileKind PosixPlatform::file_kind(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return FileKind::missing;
+    return kind_of_mode(status.st_mode);
+}
 
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }
 

@@ -79,8 +79,12 @@ TEST(LineLimit, TheStoppedPassHasOneError) {
 }
 
 TEST(LineLimit, EndsDataWithoutLineEnds) {
-    // Each further 65536 bytes of an over-long line count as a line: 16 MiB without a line end stop at the limit.
-    const Outcome outcome = assemble(std::string(16u << 20, 'x'), "5");
+    // The over-long line counts as one line and every 251 bytes of its rest as one more: 1 + 4 lines fit the
+    // limit of 5, 1 + 5 do not.
+    const Outcome underLimit = assemble(std::string(65536 + 4 * 251 + 1, 'x') + "\n", "5");
+    const std::vector<Reported> overLong = {{ErrorCode::lineTooLong, 1}};
+    EXPECT_EQ(underLimit.errors, overLong) << underLimit.console;
+    const Outcome outcome = assemble(std::string(65536 + 5 * 251 + 1, 'x'), "5");
     const std::vector<Reported> expected = {{ErrorCode::lineTooLong, 1}, {ErrorCode::lineLimit, 1}};
     EXPECT_EQ(outcome.errors, expected) << outcome.console;
     EXPECT_EQ(outcome.status, 3);
