@@ -13,9 +13,9 @@ struct PassState {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
-    /// Lines of every input level the pass has read (files, macro expansions,
-    /// repetitions), against the line limit.
-    uint64_t inputLines = 0;
+    /// The lines of any input level (files, macro expansions, repetitions) the
+    /// pass may still read before the line limit stops it.
+    uint64_t linesLeft = UINT64_MAX;
     /// The pass stopped at the line limit: the end of its input is not the end
     /// of the source, so nothing is reported as left open or undefined.
     bool stoppedAtLineLimit = false;
@@ -25,11 +25,12 @@ struct PassState {
     /// reach the console, the listing or the debug file.
     bool repeating = false;
 
-    void begin_pass(int16_t pass) {
+    /// `lineLimit` 0 is no limit.
+    void begin_pass(int16_t pass, uint32_t lineLimit) {
         passIndex = pass;
         errorCount = 0;
         linesRead = 0;
-        inputLines = 0;
+        linesLeft = lineLimit == 0 ? UINT64_MAX : lineLimit;
         stoppedAtLineLimit = false;
     }
 };

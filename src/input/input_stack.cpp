@@ -69,11 +69,7 @@ void show_progress(InputContext& context) {
 /// progress. The line that goes past the pass's line limit is not delivered:
 /// the pass stops there.
 void deliver(InputContext& context, bool withProgress) {
-    if (line_limit_reached(context)) {
-        context.input.lineBuffer[0] = '\n';
-        context.input.lineBuffer[1] = '\0';
-        return;
-    }
+    if (line_limit_reached(context)) return;
     if (context.listing.listingLevel > 0) context.listing.listThisLine = true;
     if (withProgress && !context.options.quiet && !context.input.empty()) show_progress(context);
 }
