@@ -78,7 +78,7 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         return ErrorCode::fileNotFound;
     }
     const std::string& name = search.foundName;
-    if (const std::string_view refused = refused_file_kind(as.platform.file_kind(name)); !refused.empty()) {
+    if (const std::string_view refused = refused_file_kind(search.file->kind()); !refused.empty()) {
         as.diagnostics.set_subject(name + " (" + std::string(refused) + ")");
         return ErrorCode::notAFile;
     }

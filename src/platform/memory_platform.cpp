@@ -9,8 +9,8 @@ namespace {
 
 class MemoryInputFile final : public InputFile {
   public:
-    MemoryInputFile(const std::string& contents, size_t readableBytes)
-        : contents(contents), readableBytes(readableBytes) {}
+    MemoryInputFile(const std::string& contents, size_t readableBytes, FileKind kind)
+        : contents(contents), readableBytes(readableBytes), fileKind(kind) {}
 
     size_t read(uint8_t* buffer, size_t size) override {
         if (hasFailed) return 0;
@@ -26,10 +26,12 @@ class MemoryInputFile final : public InputFile {
     }
 
     bool failed() const override { return hasFailed; }
+    FileKind kind() const override { return fileKind; }
 
   private:
     const std::string& contents;  // the platform outlives the files it opens
     size_t readableBytes;
+    FileKind fileKind;
     size_t position = 0;
     bool hasFailed = false;
 };
@@ -108,13 +110,14 @@ std::unique_ptr<InputFile> MemoryPlatform::open_input(const std::string& name) {
     auto found = files.find(name);
     if (found == files.end()) return nullptr;
     openedNames.push_back(name);
-    if (file_kind(name) == FileKind::fifo && std::count(openedNames.begin(), openedNames.end(), name) > 1) {
+    const FileKind kind = file_kind(name);
+    if (kind == FileKind::fifo && std::count(openedNames.begin(), openedNames.end(), name) > 1) {
         static const std::string drained;
-        return std::make_unique<MemoryInputFile>(drained, SIZE_MAX);
+        return std::make_unique<MemoryInputFile>(drained, SIZE_MAX, kind);
     }
     auto failing = failingReads.find(name);
     size_t readable = failing == failingReads.end() ? SIZE_MAX : failing->second;
-    return std::make_unique<MemoryInputFile>(found->second, readable);
+    return std::make_unique<MemoryInputFile>(found->second, readable, kind);
 }
 
 bool MemoryPlatform::file_exists(const std::string& name) { return files.count(name) != 0; }

@@ -12,6 +12,9 @@
 
 namespace tolva {
 
+/// What a name stands for in the file system (symbolic links followed).
+enum class FileKind : uint8_t { missing, regular, directory, fifo, characterDevice, blockDevice, socket, other };
+
 /// A file opened for reading, unconverted.
 class InputFile {
   public:
@@ -21,6 +24,8 @@ class InputFile {
     virtual size_t read(uint8_t* buffer, size_t size) = 0;
     /// True once a read has failed.
     virtual bool failed() const = 0;
+    /// The kind of file it is, as found when it was opened.
+    virtual FileKind kind() const = 0;
 };
 
 /// A buffered output stream (a file or a console stream).
@@ -35,9 +40,6 @@ class OutputStream {
     virtual bool close() = 0;
 };
 
-/// What a name stands for in the file system (symbolic links followed).
-enum class FileKind : uint8_t { missing, regular, directory, fifo, characterDevice, blockDevice, socket, other };
-
 /// Text streams convert line ends on hosts that have a different convention; on
 /// POSIX hosts both modes write the bytes as they are.
 enum class StreamMode : uint8_t { text, binary };
@@ -45,8 +47,8 @@ enum class StreamMode : uint8_t { text, binary };
 class Platform {
   public:
     virtual ~Platform() = default;
-    /// Opens a regular file for reading; null when it does not exist or cannot be
-    /// read as a file (a directory, for example).
+    /// Opens a file for reading (a regular file, a FIFO, a device); null when it
+    /// does not exist or cannot be read as a file (a directory, for example).
     virtual std::unique_ptr<InputFile> open_input(const std::string& name) = 0;
     /// True when `open_input` would succeed for the name.
     virtual bool file_exists(const std::string& name) = 0;

@@ -47,7 +47,7 @@ bool write_all(int descriptor, const char* bytes, size_t size) {
 
 class PosixInputFile final : public InputFile {
   public:
-    explicit PosixInputFile(int descriptor) : descriptor(descriptor) {}
+    PosixInputFile(int descriptor, FileKind kind) : descriptor(descriptor), fileKind(kind) {}
     ~PosixInputFile() override { ::close(descriptor); }
 
     // Fills the whole request unless the file ends: the line reader takes a
@@ -69,9 +69,11 @@ class PosixInputFile final : public InputFile {
     }
 
     bool failed() const override { return hasFailed; }
+    FileKind kind() const override { return fileKind; }
 
   private:
     int descriptor;
+    FileKind fileKind;
     bool hasFailed = false;
 };
 
@@ -171,7 +173,7 @@ std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
         ::close(descriptor);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(descriptor);
+    return std::make_unique<PosixInputFile>(descriptor, kind_of_mode(status.st_mode));
 }
 
 bool PosixPlatform::file_exists(const std::string& name) { return open_input(name) != nullptr; }

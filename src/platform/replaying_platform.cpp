@@ -29,6 +29,7 @@ class KeepingInputFile final : public InputFile {
         return count;
     }
     bool failed() const override { return fifo->failed(); }
+    FileKind kind() const override { return FileKind::fifo; }
 
   private:
     std::unique_ptr<InputFile> fifo;
@@ -47,6 +48,7 @@ class KeptInputFile final : public InputFile {
         return count;
     }
     bool failed() const override { return false; }
+    FileKind kind() const override { return FileKind::fifo; }
 
   private:
     std::shared_ptr<const KeptBytes> kept;
@@ -60,7 +62,7 @@ std::unique_ptr<InputFile> ReplayingPlatform::open_input(const std::string& name
     if (found != kept.end() && found->second->tooLong) return nullptr;
     if (found != kept.end() && found->second->complete) return std::make_unique<KeptInputFile>(found->second);
     std::unique_ptr<InputFile> file = host.open_input(name);
-    if (!file || host.file_kind(name) != FileKind::fifo) return file;
+    if (!file || file->kind() != FileKind::fifo) return file;
     // Opened again before its first reading ended (it includes itself): that reading keeps the bytes.
     if (found != kept.end()) return file;
     auto bytes = std::make_shared<KeptBytes>();
