@@ -21,6 +21,9 @@ enum class ErrorFormat : uint8_t { classic, gnu };
 
 /// The errors after which a pass gives up unless "--max-errors" says otherwise.
 inline constexpr uint32_t defaultErrorLimit = 100000;
+/// The lines a pass reads at most unless "--max-lines" says otherwise: about
+/// 2,000 times the largest real program.
+inline constexpr uint32_t defaultLineLimit = 10000000;
 
 /// One "-D" definition, in command-line order. The symbol table keeps the
 /// first definition of a name, so a repeated name keeps its first value.
@@ -34,6 +37,9 @@ struct AddressRange {
     uint16_t first;
     uint16_t last;
 };
+
+/// The widest listing page "-w" sets.
+inline constexpr uint16_t maximumPageWidth = 200;
 
 struct AssemblerOptions {
     std::string banner;            // "Tolva Assembler for i8048/49/50 [1.30]."
@@ -64,6 +70,7 @@ struct AssemblerOptions {
     // The long options; their defaults give the classic behaviour.
     ErrorFormat errorFormat = ErrorFormat::classic;
     uint32_t errorLimit = defaultErrorLimit;  // "--max-errors=0" gives no limit
+    uint32_t lineLimit = defaultLineLimit;    // "--max-lines=0" gives no limit
     std::string dependencyName;    // "--deps=": where the make rule goes, empty for none
     std::string dependencyTarget;  // "--deps-target=": the rule's target instead of the object file
     std::string cpuName;           // "--cpu=": the chip as named, for the listing; empty without the option

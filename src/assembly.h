@@ -29,14 +29,15 @@
 #include "output/output_files.h"
 #include "pass_state.h"
 #include "platform/platform.h"
+#include "platform/replaying_platform.h"
 #include "statement/statement_state.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
 
 struct Assembly {
-    explicit Assembly(Platform& platform)
-        : platform(platform),
+    explicit Assembly(Platform& host)
+        : platform(host),
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors),
@@ -46,7 +47,8 @@ struct Assembly {
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
-    Platform& platform;
+    /// The host's services; a FIFO among the inputs is read once and replayed to later passes.
+    ReplayingPlatform platform;
     AssemblerOptions options;
 
     // A record per concern. The driver's start of a pass calls the begin_pass

@@ -38,10 +38,14 @@ enum class ErrorCode : uint8_t {
     macroDefinitionError = 26,
     outsideMacro = 27,
     invalidRecordLine = 28,
+    // Beyond the classic numbers: limits that keep a run from going wrong silently or running forever.
+    lineTooLong = 29,
+    notAFile = 30,
+    lineLimit = 31,
 };
 
 /// Message texts indexed by code; index 0 is unused. No final full stop.
-inline constexpr std::array<std::string_view, 29> errorMessages = {
+inline constexpr std::array<std::string_view, 32> errorMessages = {
     "",
     "Syntax error",
     "Invalid format",
@@ -71,8 +75,11 @@ inline constexpr std::array<std::string_view, 29> errorMessages = {
     "Error in macro definition",
     "Endm, exitm or local used outside macro",
     "Invalid line in S-records or intel-hex include file",
+    "Line longer than 65536 characters",
+    "Include is a device or socket, not a file",
+    "a repetition or macro expansion does not end",
 };
-static_assert(errorMessages.size() == static_cast<size_t>(ErrorCode::invalidRecordLine) + 1);
+static_assert(errorMessages.size() == static_cast<size_t>(ErrorCode::lineLimit) + 1);
 
 /// The message text of a code.
 constexpr std::string_view error_message(ErrorCode code) {

@@ -13,16 +13,25 @@ struct PassState {
     uint32_t errorCount = 0;
     /// Source lines read in the current pass, counted in 32 bits like the errors.
     uint32_t linesRead = 0;
+    /// The lines of any input level (files, macro expansions, repetitions) the
+    /// pass may still read before the line limit stops it.
+    uint64_t linesLeft = UINT64_MAX;
+    /// The pass stopped at the line limit: the end of its input is not the end
+    /// of the source, so nothing is reported as left open or undefined.
+    bool stoppedAtLineLimit = false;
     /// The processor's code for the debug file; set once, before pass 1.
     uint32_t processorCode = 0;
     /// Pass 1 runs again to settle forward references: nothing it does may
     /// reach the console, the listing or the debug file.
     bool repeating = false;
 
-    void begin_pass(int16_t pass) {
+    /// `lineLimit` 0 is no limit.
+    void begin_pass(int16_t pass, uint32_t lineLimit) {
         passIndex = pass;
         errorCount = 0;
         linesRead = 0;
+        linesLeft = lineLimit == 0 ? UINT64_MAX : lineLimit;
+        stoppedAtLineLimit = false;
     }
 };
 

@@ -28,7 +28,7 @@ struct StatementRecord {
     /// Where the line came from; false when no input level is open.
     bool fromSource = false;
     int16_t fileNumber = 0;
-    uint16_t line = 0;
+    uint32_t line = 0;
 };
 
 }  // namespace tolva

@@ -4,6 +4,7 @@
 
 #include "ascii.h"
 #include "exit_status.h"
+#include "input/file_kinds.h"
 
 namespace tolva {
 
@@ -62,6 +63,10 @@ void locate_source_and_names(AssemblerOptions& options, Platform& platform) {
     std::string found = options.sourceName;
     if (!find_source(found, platform)) {
         platform.standard_output().write("Can't open source file " + found + ".\n");
+        throw ExitRequest{exit_status::fileError};
+    }
+    if (const std::string_view refused = refused_file_kind(platform.file_kind(found)); !refused.empty()) {
+        platform.standard_output().write("Source file " + found + " is " + std::string(refused) + ", not a file.\n");
         throw ExitRequest{exit_status::fileError};
     }
     // The name is kept as found, letter case included: on a file system that

@@ -44,10 +44,11 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 };
 
 // The long options, shown by "--help" after the specified help.
-constexpr std::array<std::string_view, 11> longOptionHelpLines = {
+constexpr std::array<std::string_view, 12> longOptionHelpLines = {
     "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
     "--error-format=F   : Diagnostics in form F, classic (the default) or gnu",
     "--max-errors=N     : Stop a pass after N errors, 0 for no limit (default 100000)",
+    "--max-lines=N      : Stop a pass after N lines read, 0 for no limit (default 10000000)",
     "--deps=FILE        : Write a make rule of the files read to FILE",
     "--deps-target=T    : Name T as the target of that rule instead of the object file",
     "--binary-range=S-E : Binary file of the addresses S through E, unused ones filled",
@@ -61,7 +62,6 @@ constexpr std::array<std::string_view, 11> longOptionHelpLines = {
 constexpr size_t includePathLimit = 255;
 constexpr uint16_t defaultWideListing = 131;
 constexpr uint16_t minimumPageWidth = 60;
-constexpr uint16_t maximumPageWidth = 200;
 constexpr uint16_t minimumPageHeight = 20;
 
 /// The value of a digit in the given base, or -1.
@@ -281,6 +281,10 @@ class CommandLineParser {
             std::optional<uint32_t> limit = read_count(value);
             if (!limit) invalid_long_option(argument);
             options.errorLimit = *limit;
+        } else if (value_of("--max-lines=", value)) {
+            std::optional<uint32_t> limit = read_count(value);
+            if (!limit) invalid_long_option(argument);
+            options.lineLimit = *limit;
         } else if (value_of("--cpu=", value)) {
             const CpuModel* model = find_cpu_model(value);
             if (model == nullptr) invalid_long_option(argument);

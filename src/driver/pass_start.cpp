@@ -6,7 +6,7 @@
 namespace tolva {
 
 void begin_pass(Assembly& as, int16_t pass, int16_t listingLevel) {
-    as.pass.begin_pass(pass);
+    as.pass.begin_pass(pass, as.options.lineLimit);
     as.listing.begin_pass(listingLevel);
     as.location.begin_pass();
     select_start_chip(as);

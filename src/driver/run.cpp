@@ -120,8 +120,9 @@ void run_pass_1(Assembly& as) {
     // Read before the runs that settle the guesses start afresh.
     const bool lookedAhead = as.forwardReferences.guessed() || as.symbols.condition_met_undefined_name();
     settle_forward_references(as, start);
-    // A pass cut short at the error limit did not read the lines that may define them.
-    if (!as.diagnostics.error_limit_reached()) {
+    // A pass cut short at the error limit or stopped at the line limit did not
+    // read the lines that may define them.
+    if (!as.diagnostics.error_limit_reached() && !as.pass.stoppedAtLineLimit) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                      as.listing, as.options);
     }

@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "codegen/emitter.h"
+#include "input/file_kinds.h"
 #include "input/include_search.h"
 #include "input/input_stack.h"
 #include "input/record_reader.h"
@@ -78,6 +79,10 @@ ErrorCode dir_include(Assembly& as, uint16_t) {
         return ErrorCode::fileNotFound;
     }
     const std::string& name = search.foundName;
+    if (const std::string_view refused = refused_file_kind(search.file->kind()); !refused.empty()) {
+        as.diagnostics.set_subject(name + " (" + std::string(refused) + ")");
+        return ErrorCode::notAFile;
+    }
     // A file the run writes would be read while it is being written (a listing
     // that includes itself grows until the disk is full), or overwritten.
     if (const RunFile* output = as.outputs.same_as(as.platform, name)) {

@@ -1,10 +1,13 @@
 #include "input/input_stack.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "assembler_options.h"
 #include "input/input_context.h"
 #include "input/line_builder.h"
+#include "input/line_limit.h"
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
@@ -13,7 +16,7 @@
 
 namespace tolva {
 
-InputStack::InputStack() { levels.reserve(maxLevels); }
+InputStack::InputStack() : lineBuffer(maxLineLength + 2, '\0') { levels.reserve(maxLevels); }
 
 const InputLevel& InputStack::innermost_file_level() const {
     size_t index = levels.size() - 1;
@@ -27,34 +30,46 @@ namespace {
 size_t fill_block(FileInput& input) {
     const size_t count = input.file->read(input.block, InputStack::blockSize);
     input.block[count] = InputStack::endOfText;
+    input.blockLength = count;
     if (input.file->failed()) input.readFailed = true;
     return count;
 }
 
-/// Reads the first block of the file level on top into its buffer.
+/// The UTF-8 byte-order mark that some editors write at the start of a file.
+constexpr std::array<uint8_t, 3> byteOrderMark = {0xEF, 0xBB, 0xBF};
+
+/// Reads the first block of the file level on top into its buffer, past a
+/// byte-order mark at the start of the file.
 void load_first_block(InputContext& context) {
     InputStack& in = context.input;
     FileInput& input = in.top().file();
     std::vector<uint8_t>& block = in.blocks[static_cast<size_t>(in.top_index())];
-    block.assign(InputStack::blockSize + InputStack::lineRoom, InputStack::endOfText);
+    block.assign(InputStack::blockSize + 1, InputStack::endOfText);
     input.block = block.data();
     fill_block(input);
+    if (input.blockLength >= byteOrderMark.size() &&
+        std::equal(byteOrderMark.begin(), byteOrderMark.end(), input.block)) {
+        input.readPosition = byteOrderMark.size();
+    }
 }
 
 constexpr RunEnds fileRunEnds = run_ends();
 
 void show_progress(InputContext& context) {
-    uint16_t number = context.input.top().lineNumber;
+    const uint32_t number = context.input.top().lineNumber;
     if (number % 100 == 0 || (context.options.verbose && number % 25 == 0)) {
         if (context.pass.repeating || !context.options.shows_progress()) return;
         char text[32];
-        std::snprintf(text, sizeof text, "Reading line %5d\r", number);
+        std::snprintf(text, sizeof text, "Reading line %5lu\r", static_cast<unsigned long>(number));
         context.platform.standard_error().write(text);
     }
 }
 
-/// Marks the line for the listing and, for a line of a file, shows the progress.
+/// Marks the line for the listing and, for a line of a file, shows the
+/// progress. The line that goes past the pass's line limit is not delivered:
+/// the pass stops there.
 void deliver(InputContext& context, bool withProgress) {
+    if (line_limit_reached(context)) return;
     if (context.listing.listingLevel > 0) context.listing.listThisLine = true;
     if (withProgress && !context.options.quiet && !context.input.empty()) show_progress(context);
 }
@@ -91,9 +106,63 @@ bool end_file_level(InputContext& context, LineBuilder line) {
     return true;
 }
 
-/// Reads the next line of the file on top. A line ends at its line end, when
-/// it is full (the rest of a longer line is the next line) and at the end of
-/// the file, which the 0x1A after the data in the block marks.
+/// Whether the 0x1A at `next` is the end of a full block, after which the
+/// file goes on: the next block is read then and `next` moved to its start.
+bool next_block_follows(FileInput& input, const uint8_t*& next) {
+    if (static_cast<size_t>(next - input.block) != InputStack::blockSize || fill_block(input) == 0) return false;
+    next = input.block;
+    input.readPosition = 0;
+    return true;
+}
+
+/// While the rest of an over-long line is passed over, each of these many
+/// bytes counts as a line against the line limit, the length of a line of the
+/// classic dialect: endless data without line ends ends as soon as as many
+/// lines of text would have.
+constexpr size_t bytesCountedAsLine = 251;
+
+/// Passes over the rest of an over-long line, up to its line end or the end of the file.
+void pass_over_rest_of_line(InputContext& context, FileInput& input, const uint8_t* next) {
+    size_t passedOver = 0;
+    for (;;) {
+        const uint8_t* const start = next;
+        while (*next != '\n' && *next != InputStack::endOfText) ++next;
+        passedOver += static_cast<size_t>(next - start);
+        const size_t countedLines = passedOver / bytesCountedAsLine;
+        passedOver %= bytesCountedAsLine;
+        if (countedLines > 0 && line_limit_reached(context, countedLines)) break;
+        if (context.input.abandoned) break;
+        if (*next == '\n') {
+            ++next;
+            break;
+        }
+        if (!next_block_follows(input, next)) {
+            // The over-long line was the last: the next read ends the file.
+            input.endPending = true;
+            break;
+        }
+    }
+    input.readPosition = static_cast<size_t>(next - input.block);
+}
+
+/// The line on top holds more bytes than a line may: it is one error at its
+/// own line, and an empty line in its place. The line number counts the line
+/// before the error is reported.
+bool refuse_over_long_line(InputContext& context, LineBuilder& line, const uint8_t* next) {
+    InputLevel& level = context.input.top();
+    ++level.lineNumber;
+    ++context.pass.linesRead;
+    line.clear();
+    line.finish();
+    context.diagnostics.report(ErrorCode::lineTooLong);
+    pass_over_rest_of_line(context, level.file(), next);
+    deliver(context, true);
+    return true;
+}
+
+/// Reads the next line of the file on top, whole, across block ends. A line
+/// ends at its line end and at the end of the file, which the 0x1A after the
+/// data in the block marks.
 bool read_file_line(InputContext& context) {
     LineBuilder line(context.input.lineBuffer.data());
     InputLevel& level = context.input.top();
@@ -101,25 +170,23 @@ bool read_file_line(InputContext& context) {
     if (input.endPending) return end_file_level(context, line);
     const uint8_t* next = input.block + input.readPosition;
     for (;;) {
-        next += line.append_run(next, line.room(), fileRunEnds);
-        if (line.full()) break;
+        // Up to the 0x1A after the data at most.
+        const auto inBlock = static_cast<size_t>(input.block + input.blockLength + 1 - next);
+        next += line.append_run(next, std::min(line.room(), inBlock), fileRunEnds);
         if (*next == '\n') {
             ++next;
             ++level.lineNumber;
             ++context.pass.linesRead;
             break;
         }
-        if (*next != InputStack::endOfText) {
-            ++next;  // other control characters are dropped
-            continue;
+        if (*next == InputStack::endOfText) {
+            if (next_block_follows(input, next)) continue;
+            input.readPosition = static_cast<size_t>(next - input.block);
+            return end_file_level(context, line);
         }
-        input.readPosition = static_cast<size_t>(next - input.block);
-        // At the block's end the file goes on in the next block.
-        if (input.readPosition == InputStack::blockSize && fill_block(input) > 0) {
-            next = input.block;
-            continue;
-        }
-        return end_file_level(context, line);
+        if (line.full()) return refuse_over_long_line(context, line, next);
+        ++next;  // other control characters are dropped
+        line.drop();
     }
     input.readPosition = static_cast<size_t>(next - input.block);
     line.finish();
@@ -201,7 +268,7 @@ bool read_line(InputContext& context) {
     return read_file_line(context);
 }
 
-uint16_t current_file_line(const InputStack& in) { return in.innermost_file_level().lineNumber; }
+uint32_t current_file_line(const InputStack& in) { return in.innermost_file_level().lineNumber; }
 
 int16_t current_file_number(const InputStack& in) { return in.innermost_file_level().file().number; }
 

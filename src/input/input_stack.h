@@ -3,6 +3,7 @@
 // reader that delivers the next line of the top input into the line buffer.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ using MacroLineReader = bool (*)(InputContext& context, LineBuilder& line);
 struct FileInput {
     std::unique_ptr<InputFile> file;
     uint8_t* block = nullptr;                  // its block in the input stack's buffers
+    size_t blockLength = 0;                    // the bytes of the file in the block; the 0x1A follows them
     size_t readPosition = 0;                   // into the block
     int16_t number = 0;                        // number within the pass
     bool endPending = false;                   // an unterminated last line was delivered; the next read ends the file
@@ -47,7 +49,7 @@ struct MacroInput {
 /// One open input: a source file or a macro expansion.
 struct InputLevel {
     std::string name;                          // the file name as opened, or the macro's name
-    uint16_t lineNumber = 0;                   // line ends consumed so far in this level
+    uint32_t lineNumber = 0;                   // line ends consumed so far in this level
     int16_t conditionalDepth = 0;              // condDepth when the level was pushed
     std::variant<FileInput, MacroInput> source;
 
@@ -61,19 +63,20 @@ struct InputLevel {
 struct InputStack {
     static constexpr size_t maxLevels = 21;
     static constexpr size_t blockSize = 8192;
-    static constexpr size_t lineRoom = 251;
+    /// The bytes a line may hold before its line end; a longer line is an error.
+    static constexpr size_t maxLineLength = 65536;
     static constexpr uint8_t endOfText = 0x1A;
 
     InputStack();
 
     std::vector<InputLevel> levels;            // index 0 is the main source file
     /// Per level index: the current block of the file level there, followed by
-    /// the 0x1A sentinel and the room of a line, so that a run of a line bounded
-    /// only by the line's room stays inside. Every open file keeps its block,
-    /// so the including file goes on where it stopped without reading again.
+    /// the 0x1A sentinel. Every open file keeps its block, so the including
+    /// file goes on where it stopped without reading again.
     std::array<std::vector<uint8_t>, maxLevels> blocks;
-    /// The current line: at most 251 characters, a line end and a terminating 0.
-    std::array<char, 256> lineBuffer{};
+    /// The current line: at most `maxLineLength` characters, a line end and a
+    /// terminating 0. Obtained once, with the stack.
+    std::vector<char> lineBuffer;
     uint16_t nextFileNumber = 0;
     /// Every file the run opened to read, of every kind and pass.
     FilesRead filesRead;
@@ -110,7 +113,7 @@ bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, st
 bool read_line(InputContext& context);
 
 /// The line number and file number of the innermost file level.
-uint16_t current_file_line(const InputStack& in);
+uint32_t current_file_line(const InputStack& in);
 int16_t current_file_number(const InputStack& in);
 
 }  // namespace tolva

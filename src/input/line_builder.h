@@ -28,12 +28,16 @@ constexpr RunEnds run_ends(char alsoEnding = '\0') {
     return ends;
 }
 
+/// A line of at most `InputStack::maxLineLength` bytes: the characters it
+/// keeps and the control characters it drops both count.
 class LineBuilder {
   public:
     explicit LineBuilder(char* line) : line(line) {}
-    bool full() const { return length == InputStack::lineRoom; }
-    size_t room() const { return InputStack::lineRoom - length; }
+    bool full() const { return length + dropped == InputStack::maxLineLength; }
+    size_t room() const { return InputStack::maxLineLength - length - dropped; }
     void append(char c) { line[length++] = c; }
+    /// A byte of the line that is not kept.
+    void drop() { ++dropped; }
 
     /// Appends the bytes at `run` up to the first one that ends the run, at
     /// most `limit` (no more than `room()`); returns their number.
@@ -50,10 +54,13 @@ class LineBuilder {
         line[length] = '\0';
     }
     size_t size() const { return length; }
+    /// Starts the line again, empty.
+    void clear() { length = dropped = 0; }
 
   private:
     char* line;
     size_t length = 0;
+    size_t dropped = 0;
 };
 
 }  // namespace tolva

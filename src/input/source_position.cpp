@@ -4,9 +4,9 @@
 
 namespace tolva {
 
-uint16_t source_line_of(const InputLevel& level) {
+uint32_t source_line_of(const InputLevel& level) {
     if (!level.is_macro()) return level.lineNumber;
-    const std::vector<uint16_t>& lines = level.macro().body->lines;
+    const std::vector<uint32_t>& lines = level.macro().body->lines;
     // The level counts a body line's end as soon as it has read the line.
     const size_t index = level.lineNumber == 0 ? 0 : level.lineNumber - 1u;
     return index < lines.size() ? lines[index] : 0;

@@ -115,7 +115,7 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     // not those of the definition.
     if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
         at = ascii::skip_blanks(at);
-        position.column = static_cast<uint16_t>(at - line + 1);
+        position.column = static_cast<uint32_t>(at - line + 1);
     }
     return position;
 }
@@ -171,6 +171,8 @@ bool Diagnostics::error_limit_reached() const {
 }
 
 void Diagnostics::report(ErrorCode code) { report_message(code, error_message(code)); }
+
+void Diagnostics::report(ErrorCode code, std::string_view message) { report_message(code, message); }
 
 void Diagnostics::report_text(std::string_view text) {
     // The column of the directive's word, after the blanks that open the line.
@@ -266,7 +268,7 @@ void Diagnostics::report_undefined_name(const Symbol& symbol) {
     const auto found = firstUses.find(&symbol);
     const SourcePosition position = found != firstUses.end()
                                         ? found->second
-                                        : SourcePosition{options.sourceName, static_cast<uint16_t>(symbol.value), 0};
+                                        : SourcePosition{options.sourceName, static_cast<uint32_t>(symbol.value), 0};
     emit(Channel::errorStream, gnu_line(position, "error", "Undefined label '" + symbol.name + "'"));
 }
 

@@ -32,7 +32,7 @@ struct PassState;
 struct ReportedError {
     ErrorCode code;  // ok for the text of an `error` directive or a warning made an error
     int16_t passIndex;
-    uint16_t line;   // line number of the top input level
+    uint32_t line;   // line number of the top input level
 };
 
 /// Prints diagnostics and counts them in the pass. For the GNU form it listens
@@ -49,6 +49,8 @@ class Diagnostics final : public DefinitionListener {
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
     /// the pass has reached the error limit nothing more is counted or printed.
     void report(ErrorCode code);
+    /// The same with a message of its own, which says more than the code's text.
+    void report(ErrorCode code, std::string_view message);
     /// Reports a text without a number as an error at the line read: the
     /// program's own, from an `error` directive, or an include of a file the run writes.
     void report_text(std::string_view text);

@@ -65,8 +65,8 @@ std::string_view listed_text(const AssemblerOptions& options, char* text) {
 char marker(const StatementRecord& statement) { return statement.fromMacro ? '>' : ' '; }
 
 /// The fields before the text of a source line take at most 31 characters;
-/// the text is at most a whole line of the line buffer.
-static_assert(FixedLine::capacity >= 31 + InputStack::lineRoom + 1);
+/// the text is cut to the page width.
+static_assert(FixedLine::capacity >= 31 + maximumPageWidth + 1);
 
 void write_value_line(ListingState& listing, const AssemblerOptions& options, const StatementRecord& statement) {
     int32_t value = statement.value;

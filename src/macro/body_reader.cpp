@@ -269,7 +269,7 @@ ErrorCode read_body(Assembly& as, Definition& definition, BodyKind kind) {
     list_current_statement(as);
     as.lexer.give_up_line();
 
-    if (as.input.top_index() == definitionLevel) return ErrorCode::ok;
+    if (as.input.top_index() == definitionLevel || as.pass.stoppedAtLineLimit) return ErrorCode::ok;
     if (as.diagnostics.keeps_positions()) {
         as.diagnostics.set_position(opening);
         as.diagnostics.set_subject(kind == BodyKind::macro ? "no endm before the end of the file"

@@ -12,7 +12,7 @@ struct MacroBody {
     std::string text;
     /// The file that holds the definition, and the line there of each stored line.
     std::string fileName;
-    std::vector<uint16_t> lines;
+    std::vector<uint32_t> lines;
 };
 
 }  // namespace tolva

@@ -42,32 +42,54 @@ std::string_view argument_text(std::string_view arguments, size_t number) {
     return arguments.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-enum class Substitution { done, lineFull };
+enum class Substitution { done, lineTooLong };
+
+/// Appends `text` when the line has room for all of it.
+Substitution append_whole(LineBuilder& line, std::string_view text) {
+    if (text.size() > line.room()) return Substitution::lineTooLong;
+    for (char c : text) line.append(c);
+    return Substitution::done;
+}
 
 /// Replaces a backslash sequence; `position` is at the character after the backslash.
 Substitution substitute(const MacroInput& expansion, size_t& position, LineBuilder& line) {
     const std::string& body = expansion.body->text;
     char next = position < body.size() ? body[position] : '\0';
     if (next == '0') {
-        auto digit = static_cast<uint8_t>('0' + argument_count(expansion.arguments));
-        if (is_kept(digit)) line.append(static_cast<char>(digit));
         ++position;
-    } else if (next >= '1' && next <= '9') {
-        for (char c : argument_text(expansion.arguments, static_cast<size_t>(next - '0'))) {
-            if (line.full()) return Substitution::lineFull;
-            line.append(c);
-        }
+        const auto digit = static_cast<char>('0' + argument_count(expansion.arguments));
+        return is_kept(static_cast<uint8_t>(digit)) ? append_whole(line, std::string_view(&digit, 1))
+                                                    : Substitution::done;
+    }
+    if (next >= '1' && next <= '9') {
         ++position;
-    } else if (next == '?') {
-        if (line.room() < 5) return Substitution::lineFull;
+        return append_whole(line, argument_text(expansion.arguments, static_cast<size_t>(next - '0')));
+    }
+    if (next == '?') {
+        ++position;
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(expansion.expansionNumber));
-        for (int i = 0; i < 4; ++i) line.append(digits[i]);
-        ++position;
-    } else {
-        line.append('\\');
+        return append_whole(line, std::string_view(digits, 4));
     }
-    return line.full() ? Substitution::lineFull : Substitution::done;
+    return append_whole(line, "\\");
+}
+
+/// A body line that its substitutions make longer than a line may be: one
+/// error at that line of the expansion, and an empty line in its place.
+void refuse_over_long_line(InputContext& context, LineBuilder& line) {
+    InputLevel& top = context.input.top();
+    MacroInput& expansion = top.macro();
+    const std::string& body = expansion.body->text;
+    const size_t lineEnd = body.find('\n', expansion.readPosition);
+    if (lineEnd == std::string::npos) {
+        expansion.readPosition = body.size();
+    } else {
+        expansion.readPosition = lineEnd + 1;
+        ++top.lineNumber;
+    }
+    line.clear();
+    line.finish();
+    context.diagnostics.report(ErrorCode::lineTooLong);
 }
 
 /// Ends what the conditions opened inside the expansion on top: an `if`
@@ -92,9 +114,10 @@ void start_repetition(InputContext& context, InputLevel& level) {
     level.lineNumber = 0;
 }
 
-/// Reads the next line of the macro expansion on top. The end of the body is
-/// one more line, which ends the expansion; a repetition block goes on with
-/// its next replay instead until its last one.
+/// Reads the next line of the macro expansion on top, whole, with its
+/// substitutions. The end of the body is one more line, which ends the
+/// expansion; a repetition block goes on with its next replay instead until
+/// its last one.
 bool read_macro_line(InputContext& context, LineBuilder& line) {
     InputLevel& top = context.input.top();
     MacroInput& expansion = top.macro();
@@ -103,7 +126,6 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
     for (;;) {
         const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
         expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
-        if (line.full()) break;
         if (expansion.readPosition == body.size() && expansion.repetitionsLeft > 0) {
             close_conditionals(context, top);
             start_repetition(context, top);
@@ -114,12 +136,21 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
             pop_macro_level(context);
             return true;
         }
-        const uint8_t byte = text[expansion.readPosition++];
+        const uint8_t byte = text[expansion.readPosition];
         if (byte == '\n') {
+            ++expansion.readPosition;
             ++top.lineNumber;
             break;
         }
-        if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineFull) break;
+        if (line.full()) {
+            refuse_over_long_line(context, line);
+            return false;
+        }
+        ++expansion.readPosition;
+        if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineTooLong) {
+            refuse_over_long_line(context, line);
+            return false;
+        }
         // other control characters are dropped
     }
     line.finish();
@@ -150,9 +181,7 @@ MacroInput* push_expansion(InputContext& context, std::string_view name, std::sh
 
 std::string collect_arguments(const char* rest) {
     rest = ascii::skip_blanks(rest);
-    // The rest of the line holds at most the room of a line.
-    std::array<char, InputStack::lineRoom> arguments;
-    size_t length = 0;
+    std::string arguments;
     int depth = 0;
     char quote = 0;
     for (; *rest != '\0' && *rest != '\n'; ++rest) {
@@ -160,7 +189,7 @@ std::string collect_arguments(const char* rest) {
         if (quote != 0) {
             if (c == quote) quote = 0;
         } else if (c == ';') {
-            while (length > 0 && ascii::is_blank(arguments[length - 1])) --length;
+            while (!arguments.empty() && ascii::is_blank(arguments.back())) arguments.pop_back();
             break;
         } else if (c == '\'' || c == '"') {
             quote = c;
@@ -173,9 +202,9 @@ std::string collect_arguments(const char* rest) {
         }
         // A separator byte in the source would split an argument: it is dropped.
         if (*rest == argumentSeparator) continue;
-        arguments[length++] = c;
+        arguments.push_back(c);
     }
-    return std::string(arguments.data(), length);
+    return arguments;
 }
 
 std::vector<std::string> split_arguments(std::string_view arguments) {

@@ -303,7 +303,7 @@ void push_name_value(Assembly& as, ValueType type, int32_t value, const Symbol* 
 
 /// The value of the name in `tokenText` in an operand, from the symbol table.
 Token look_up_name(Assembly& as) {
-    const uint16_t mainFileLine = as.input.levels.empty() ? uint16_t{0} : as.input.levels[0].lineNumber;
+    const uint32_t mainFileLine = as.input.levels.empty() ? uint32_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
     if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);

@@ -13,6 +13,8 @@ constexpr size_t addressCount = 65536;
 
 /// The highest file number a long line record can hold in its 7 bits.
 constexpr int16_t highestRecordedFile = 127;
+/// The highest line number a long line record can hold in its 16 bits.
+constexpr uint32_t highestRecordedLine = 65535;
 
 /// The largest steps a short line record can hold.
 constexpr int shortLineStep = 127;
@@ -107,15 +109,17 @@ void write_symbol_record(OutputStream& stream, const Symbol& symbol) {
 
 void write_line_records(OutputStream& stream, const LineRecordTable& records) {
     int lastFile = -1;  // nothing written yet
-    uint16_t lastLine = 0;
+    uint32_t lastLine = 0;
     uint16_t lastAddress = 0;
     records.walk_in_order([&](const LineRecord& record) {
         // The long record has 7 bits for the file number. Lines of files
         // numbered above 127 (a pass that opens more than 128 source files)
         // get no record rather than the number of another file.
         if (record.fileNumber < 0 || record.fileNumber > highestRecordedFile) return;
+        // So do lines past the 16 bits of the record, rather than the number of another line.
+        if (record.line > highestRecordedLine) return;
         if (record.fileNumber == lastFile && record.line == lastLine) return;
-        const int lineStep = static_cast<int>(record.line) - static_cast<int>(lastLine);
+        const auto lineStep = static_cast<int64_t>(record.line) - static_cast<int64_t>(lastLine);
         // The sum wraps at the top of memory, where the short form then is not used.
         const uint16_t farthest = static_cast<uint16_t>(lastAddress + shortAddressStep);
         if (record.fileNumber == lastFile && lineStep >= 1 && lineStep <= shortLineStep &&
@@ -124,7 +128,7 @@ void write_line_records(OutputStream& stream, const LineRecordTable& records) {
             stream.put(static_cast<char>(record.address - lastAddress));
         } else {
             stream.put(static_cast<char>(0x80u | static_cast<unsigned>(record.fileNumber)));
-            put_be16(stream, record.line);
+            put_be16(stream, static_cast<uint16_t>(record.line));
             put_be16(stream, record.address);
         }
         lastFile = record.fileNumber;

@@ -30,7 +30,7 @@ inline constexpr uint16_t debugFileType = 0;
 struct LineRecord {
     uint16_t address = 0;
     int16_t fileNumber = 0;
-    uint16_t line = 0;
+    uint32_t line = 0;
 };
 
 /// The line records of pass 2, at most one per target address: the first one
@@ -58,7 +58,7 @@ class LineRecordTable {
   private:
     struct Slot {
         int16_t fileNumber = 0;
-        uint16_t line = 0;
+        uint32_t line = 0;
         bool present = false;
     };
     std::vector<Slot> slots;  // empty, or one slot per target address
@@ -94,7 +94,8 @@ void write_symbol_record(OutputStream& stream, const Symbol& symbol);
 /// Writes the line records in ascending address order and the 00 that ends
 /// them: a long record (0x80 | file, line, address) where a short one
 /// (line step 1..127, address step 1..255) does not fit; a record with the
-/// file and line of the last written one is left out.
+/// file and line of the last written one is left out. The file stores lines
+/// in 16 bits: a statement on a line past 65535 gets no record.
 void write_line_records(OutputStream& stream, const LineRecordTable& records);
 
 }  // namespace tolva

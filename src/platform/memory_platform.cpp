@@ -9,8 +9,8 @@ namespace {
 
 class MemoryInputFile final : public InputFile {
   public:
-    MemoryInputFile(const std::string& contents, size_t readableBytes)
-        : contents(contents), readableBytes(readableBytes) {}
+    MemoryInputFile(const std::string& contents, size_t readableBytes, FileKind kind)
+        : contents(contents), readableBytes(readableBytes), fileKind(kind) {}
 
     size_t read(uint8_t* buffer, size_t size) override {
         if (hasFailed) return 0;
@@ -26,10 +26,12 @@ class MemoryInputFile final : public InputFile {
     }
 
     bool failed() const override { return hasFailed; }
+    FileKind kind() const override { return fileKind; }
 
   private:
     const std::string& contents;  // the platform outlives the files it opens
     size_t readableBytes;
+    FileKind fileKind;
     size_t position = 0;
     bool hasFailed = false;
 };
@@ -82,9 +84,13 @@ void MemoryPlatform::add_directory(const std::string& name) { directories.insert
 void MemoryPlatform::fail_writes_to(const std::string& name) { failingOutputs.insert(name); }
 
 void MemoryPlatform::add_full_device(const std::string& name) {
-    files[name].clear();
-    devices.insert(name);
+    add_special_file(name, FileKind::characterDevice, "");
     failingOutputs.insert(name);
+}
+
+void MemoryPlatform::add_special_file(const std::string& name, FileKind kind, std::string contents) {
+    files[name] = std::move(contents);
+    specialKinds[name] = kind;
 }
 
 void MemoryPlatform::fail_reads_of(const std::string& name, size_t bytes) {
@@ -129,9 +135,14 @@ std::unique_ptr<InputFile> MemoryPlatform::open_input(const std::string& name) {
     auto found = files.find(name);
     if (found == files.end()) return nullptr;
     openedNames.push_back(name);
+    const FileKind kind = file_kind(name);
+    if (kind == FileKind::fifo && std::count(openedNames.begin(), openedNames.end(), name) > 1) {
+        static const std::string drained;
+        return std::make_unique<MemoryInputFile>(drained, SIZE_MAX, kind);
+    }
     auto failing = failingReads.find(name);
     size_t readable = failing == failingReads.end() ? SIZE_MAX : failing->second;
-    return std::make_unique<MemoryInputFile>(found->second, readable);
+    return std::make_unique<MemoryInputFile>(found->second, readable, kind);
 }
 
 bool MemoryPlatform::file_exists(const std::string& name) { return files.count(name) != 0; }
@@ -143,11 +154,15 @@ std::unique_ptr<OutputStream> MemoryPlatform::create_output(const std::string& n
     return std::make_unique<MemoryOutputFile>(contents, failingOutputs.count(name) != 0);
 }
 
-bool MemoryPlatform::is_regular_file(const std::string& name) {
-    return files.count(name) != 0 && devices.count(name) == 0;
+bool MemoryPlatform::is_regular_file(const std::string& name) { return file_kind(name) == FileKind::regular; }
+
+FileKind MemoryPlatform::file_kind(const std::string& name) {
+    if (directories.count(name) != 0) return FileKind::directory;
+    if (files.count(name) == 0) return FileKind::missing;
+    const auto special = specialKinds.find(name);
+    return special == specialKinds.end() ? FileKind::regular : special->second;
 }
 
-bool MemoryPlatform::is_device(const std::string& name) { return devices.count(name) != 0; }
 
 void MemoryPlatform::remove_file(const std::string& name) { files.erase(name); }
 

@@ -25,6 +25,9 @@ class MemoryPlatform final : public Platform {
     /// Adds a device whose writes fail, like /dev/full: it exists and reads as
     /// empty, but it is not a regular file.
     void add_full_device(const std::string& name);
+    /// Adds a readable file of another kind than a regular one: a FIFO, a device, a socket.
+    /// A FIFO gives its contents once, like a pipe: opened again it reads as empty.
+    void add_special_file(const std::string& name, FileKind kind, std::string contents);
     /// Makes reading the named file fail after `bytes` bytes.
     void fail_reads_of(const std::string& name, size_t bytes);
     void set_environment(const std::string& name, const std::string& value);
@@ -48,7 +51,7 @@ class MemoryPlatform final : public Platform {
     bool file_exists(const std::string& name) override;
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
     bool is_regular_file(const std::string& name) override;
-    bool is_device(const std::string& name) override;
+    FileKind file_kind(const std::string& name) override;
     void remove_file(const std::string& name) override;
     bool rename_file(const std::string& from, const std::string& to) override;
     FileIdentity file_identity(const std::string& name) override;
@@ -63,7 +66,7 @@ class MemoryPlatform final : public Platform {
     std::map<std::string, std::string> files;
     std::set<std::string> directories;
     std::set<std::string> failingOutputs;
-    std::set<std::string> devices;
+    std::map<std::string, FileKind> specialKinds;  // the files that are not regular ones
     std::map<std::string, size_t> failingReads;
     std::map<std::string, std::string> variables;
     std::map<std::string, std::string> links;

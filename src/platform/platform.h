@@ -12,6 +12,9 @@
 
 namespace tolva {
 
+/// What a name stands for in the file system (symbolic links followed).
+enum class FileKind : uint8_t { missing, regular, directory, fifo, characterDevice, blockDevice, socket, other };
+
 /// A file opened for reading, unconverted.
 class InputFile {
   public:
@@ -21,6 +24,8 @@ class InputFile {
     virtual size_t read(uint8_t* buffer, size_t size) = 0;
     /// True once a read has failed.
     virtual bool failed() const = 0;
+    /// The kind of file it is, as found when it was opened.
+    virtual FileKind kind() const = 0;
 };
 
 /// A buffered output stream (a file or a console stream).
@@ -54,8 +59,8 @@ struct FileIdentity {
 class Platform {
   public:
     virtual ~Platform() = default;
-    /// Opens a regular file for reading; null when it does not exist or cannot be
-    /// read as a file (a directory, for example).
+    /// Opens a file for reading (a regular file, a FIFO, a device); null when it
+    /// does not exist or cannot be read as a file (a directory, for example).
     virtual std::unique_ptr<InputFile> open_input(const std::string& name) = 0;
     /// True when `open_input` would succeed for the name.
     virtual bool file_exists(const std::string& name) = 0;
@@ -63,9 +68,14 @@ class Platform {
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
     /// True when the name is a regular file (and not a device such as /dev/full).
     virtual bool is_regular_file(const std::string& name) = 0;
-    /// True when the name is a device or a pipe: it exists, and it is neither
-    /// a regular file nor a folder. Nothing is opened to find out.
-    virtual bool is_device(const std::string& name) = 0;
+    /// The kind of file the name stands for.
+    virtual FileKind file_kind(const std::string& name) = 0;
+    /// True when the name is a device, a pipe or a socket: it exists, and it
+    /// is neither a regular file nor a folder.
+    bool is_device(const std::string& name) {
+        const FileKind kind = file_kind(name);
+        return kind != FileKind::missing && kind != FileKind::regular && kind != FileKind::directory;
+    }
     /// Removes a file; used for the object and debug files of a failed run.
     virtual void remove_file(const std::string& name) = 0;
     /// Gives a file another name, replacing a file of that name in one step; false when it cannot.

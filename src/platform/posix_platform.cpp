@@ -50,7 +50,7 @@ bool write_all(int descriptor, const char* bytes, size_t size) {
 
 class PosixInputFile final : public InputFile {
   public:
-    explicit PosixInputFile(int descriptor) : descriptor(descriptor) {}
+    PosixInputFile(int descriptor, FileKind kind) : descriptor(descriptor), fileKind(kind) {}
     ~PosixInputFile() override { ::close(descriptor); }
 
     // Fills the whole request unless the file ends: the line reader takes a
@@ -72,9 +72,11 @@ class PosixInputFile final : public InputFile {
     }
 
     bool failed() const override { return hasFailed; }
+    FileKind kind() const override { return fileKind; }
 
   private:
     int descriptor;
+    FileKind fileKind;
     bool hasFailed = false;
 };
 
@@ -181,6 +183,20 @@ bool is_regular(const std::string& name) {
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+FileKind kind_of_mode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::regular;
+    if (S_ISDIR(mode)) return FileKind::directory;
+    if (S_ISFIFO(mode)) return FileKind::fifo;
+    if (S_ISCHR(mode)) return FileKind::characterDevice;
+#ifdef S_ISBLK
+    if (S_ISBLK(mode)) return FileKind::blockDevice;
+#endif
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) return FileKind::socket;
+#endif
+    return FileKind::other;
+}
+
 }  // namespace
 
 PosixPlatform::PosixPlatform()
@@ -197,7 +213,7 @@ std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
         ::close(descriptor);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(descriptor);
+    return std::make_unique<PosixInputFile>(descriptor, kind_of_mode(status.st_mode));
 }
 
 bool PosixPlatform::file_exists(const std::string& name) { return open_input(name) != nullptr; }
@@ -210,9 +226,10 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
 
 bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
 
-bool PosixPlatform::is_device(const std::string& name) {
+FileKind PosixPlatform::file_kind(const std::string& name) {
     struct stat status {};
-    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    if (::stat(name.c_str(), &status) != 0) return FileKind::missing;
+    return kind_of_mode(status.st_mode);
 }
 
 void PosixPlatform::remove_file(const std::string& name) { ::unlink(name.c_str()); }

@@ -330,7 +330,7 @@ void run_statement_loop(Assembly& as) {
         finish_statement(as);
     }
     const ConditionalState& conditionals = as.conditionals;
-    if (conditionals.condDepth != 0) {
+    if (conditionals.condDepth != 0 && !as.pass.stoppedAtLineLimit) {
         if (as.diagnostics.keeps_positions()) {
             as.diagnostics.set_position(conditionals.openedAt[static_cast<size_t>(conditionals.condDepth)]);
         }

@@ -110,7 +110,7 @@ ErrorCode SymbolTable::define_symbol(std::string_view name, int32_t value, Symbo
 }
 
 SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool conditionalStatement,
-                                                     uint16_t mainFileLine) {
+                                                     uint32_t mainFileLine) {
     const uint32_t hash = name_hash(name);
     if (const Symbol* symbol = find(name, hash)) {
         if (conditionalStatement && symbol->type == SymbolType::undefined) conditionMetUndefinedName = true;
@@ -121,7 +121,7 @@ SymbolTable::Lookup SymbolTable::lookup_symbol_value(std::string_view name, bool
         conditionMetUndefinedName = true;
         return {SymbolType::constant, 0, nullptr};
     }
-    const int32_t firstUse = static_cast<int16_t>(mainFileLine);
+    const auto firstUse = static_cast<int32_t>(mainFileLine);
     const Symbol& entered = enter(name, hash, firstUse, SymbolType::undefined, 0);
     return {SymbolType::undefined, firstUse, &entered};
 }

@@ -95,9 +95,9 @@ class SymbolTable {
     /// The lexer's lookup of a name in an operand. A known name gives its type
     /// and value. An unknown name in a conditional directive gives
     /// {constant, 0} and enters nothing. Any other unknown name is entered as
-    /// `undefined` with `mainFileLine`, read as a signed 16-bit number, as its
-    /// value, and {undefined, that value} is returned.
-    Lookup lookup_symbol_value(std::string_view name, bool conditionalStatement, uint16_t mainFileLine);
+    /// `undefined` with `mainFileLine` as its value, and {undefined, that
+    /// value} is returned.
+    Lookup lookup_symbol_value(std::string_view name, bool conditionalStatement, uint32_t mainFileLine);
     /// Whether a conditional directive has looked up a name that was not defined yet.
     bool condition_met_undefined_name() const { return conditionMetUndefinedName; }
 

@@ -272,6 +272,10 @@ TEST(CommandLine, LongOptions) {
     EXPECT_EQ(parsed({"--max-errors=0", "p"}).errorLimit, 0u);
     EXPECT_EQ(parsed({"--max-errors=4294967295", "p"}).errorLimit, 4294967295u);
     EXPECT_TRUE(parsed({"p", "--select-banks"}).selectBanks);
+    EXPECT_EQ(parsed({"p"}).lineLimit, 10000000u);
+    EXPECT_EQ(parsed({"--max-lines=25", "p"}).lineLimit, 25u);
+    EXPECT_EQ(parsed({"--max-lines=0", "p"}).lineLimit, 0u);
+    EXPECT_EQ(parsed({"--max-lines=4294967295", "p"}).lineLimit, 4294967295u);
 }
 
 struct ChipCase {
@@ -415,6 +419,8 @@ TEST(CommandLine, EndingsWithStatusOne) {
         {{"--max-errors=-1", "p"}, bannerLine + "Invalid value in option --max-errors=-1.\n"},
         {{"--max-errors=4294967296", "p"}, bannerLine + "Invalid value in option --max-errors=4294967296.\n"},
         {{"--max-errors=", "p"}, bannerLine + "Invalid value in option --max-errors=.\n"},
+        {{"--max-lines=1e7", "p"}, bannerLine + "Invalid value in option --max-lines=1e7.\n"},
+        {{"--max-lines=", "p"}, bannerLine + "Invalid value in option --max-lines=.\n"},
         {{"--deps=", "p"}, bannerLine + "Invalid value in option --deps=.\n"},
         {{"--deps-target=", "p"}, bannerLine + "Invalid value in option --deps-target=.\n"},
         {{"--cpu=8051", "p"}, bannerLine + "Invalid value in option --cpu=8051.\n"},

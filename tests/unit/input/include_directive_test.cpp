@@ -165,7 +165,7 @@ struct Assembled {
     struct Error {
         ErrorCode code;
         int16_t pass;
-        uint16_t line;
+        uint32_t line;
         bool operator==(const Error&) const = default;
     };
     std::vector<Error> errors;

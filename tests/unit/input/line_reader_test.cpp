@@ -46,21 +46,76 @@ TEST(LineReader, CharactersOfALine) {
     for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
 }
 
-TEST(LineReader, LongLineIsCutAt251Characters) {
+TEST(LineReader, LongLineIsReadWhole) {
     MemoryRun run;
     run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
     Assembly& as = run.assembly();
     ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
     ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(251, 'x') + "\n");
-    EXPECT_EQ(as.input.top().lineNumber, 0);
-    EXPECT_EQ(as.pass.linesRead, 0);
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(49, 'x') + "\n");
+    EXPECT_EQ(run.line(), std::string(300, 'x') + "\n");
     EXPECT_EQ(as.input.top().lineNumber, 1);
     EXPECT_EQ(as.pass.linesRead, 1);
     ASSERT_TRUE(read_line(as.inputContext));
+    EXPECT_EQ(run.line(), "next\n");
     EXPECT_EQ(as.input.top().lineNumber, 2);
+}
+
+/// The lines of `source` as delivered and the lines at which "Line longer than 65536 characters" was reported.
+struct ReadResult {
+    std::vector<std::string> lines;
+    std::vector<uint32_t> overLongAt;
+    bool operator==(const ReadResult&) const = default;
+};
+
+ReadResult read_reporting(const std::string& source) {
+    MemoryRun run;
+    run.platform.add_file("main.a48", source);
+    ReadResult result;
+    result.lines = read_all(run, "main.a48");
+    for (const ReportedError& error : run.assembly().reportedErrors) {
+        EXPECT_EQ(error.code, ErrorCode::lineTooLong);
+        result.overLongAt.push_back(error.line);
+    }
+    return result;
+}
+
+TEST(LineReader, LineLengthLimit) {
+    const size_t limit = InputStack::maxLineLength;
+    const std::string full(limit, 'x');
+    struct Case {
+        const char* name;
+        std::string source;
+        ReadResult expected;
+    };
+    const std::vector<Case> cases = {
+        {"a line of the limit", "a\n" + full + "\nb\n", {{"a\n", full + "\n", "b\n"}, {}}},
+        {"one byte more: an empty line in its place", "a\n" + full + "x\nb\n", {{"a\n", "\n", "b\n"}, {2}}},
+        {"far longer, reported once", full + full + full + "\nb\n", {{"\n", "b\n"}, {1}}},
+        {"dropped control characters count", std::string(limit - 1, 'x') + "\x01\x02\nb\n", {{"\n", "b\n"}, {1}}},
+        {"within the limit with them", std::string(limit - 2, 'x') + "\x01\x02\n",
+         {{std::string(limit - 2, 'x') + "\n"}, {}}},
+        {"the last line, without a line end", "a\n" + full + "x", {{"a\n", "\n"}, {2}}},
+        {"two of them", full + "x\n" + full + "x\nb\n", {{"\n", "\n", "b\n"}, {1, 2}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_reporting(c.source), c.expected) << c.name;
+}
+
+TEST(LineReader, ByteOrderMarkAtTheStartOfAFileIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"at the start", mark + " nop\n", {" nop\n"}},
+        {"only the mark", mark, {}},
+        {"the mark and a line end", mark + "\n", {"\n"}},
+        {"two marks: the second is text", mark + mark + "x\n", {mark + "x\n"}},
+        {"on the second line it is text", "a\n" + mark + "b\n", {"a\n", mark + "b\n"}},
+        {"a part of a mark is text", "\xEF\xBBx\n", {"\xEF\xBBx\n"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
 }
 
 TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
@@ -96,14 +151,15 @@ TEST(LineReader, BlocksAreRefilled) {
     ASSERT_GT(crossing.size(), 8192u);
     EXPECT_EQ(read_source(crossing), expected);
 
-    // An over-long line across the boundary is cut at 251 characters all the same.
+    // A line longer than a block, starting near the end of one, arrives whole.
     std::string longAcross;
     for (int i = 0; i < 125; ++i) longAcross += line;
-    longAcross += std::string(400, 'x') + "\n";
-    std::vector<std::string> pieces(125, line);
-    pieces.push_back(std::string(251, 'x') + "\n");
-    pieces.push_back(std::string(149, 'x') + "\n");
-    EXPECT_EQ(read_source(longAcross), pieces);
+    const std::string longLine = std::string(20000, 'x') + "\n";
+    longAcross += longLine + "after\n";
+    std::vector<std::string> lines(125, line);
+    lines.push_back(longLine);
+    lines.push_back("after\n");
+    EXPECT_EQ(read_source(longAcross), lines);
 }
 
 TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {

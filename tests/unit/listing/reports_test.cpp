@@ -31,7 +31,7 @@ struct ReportFixture : ::testing::Test {
     void define(const char* name, int32_t value, SymbolType type = SymbolType::constant) {
         ASSERT_EQ(as.symbols.define_symbol(name, value, type, 0x50, 0), ErrorCode::ok);
     }
-    void use_undefined(const char* name, uint16_t line) { as.symbols.lookup_symbol_value(name, false, line); }
+    void use_undefined(const char* name, uint32_t line) { as.symbols.lookup_symbol_value(name, false, line); }
     uint32_t report_undefined() {
         return report_undefined_names(as.symbols, as.diagnostics, run.platform.standard_output(), as.listing, as.options);
     }

@@ -76,7 +76,7 @@ TEST(MacroExpansion, LinesAndEnd) {
     EXPECT_EQ(as.pass.linesRead, 2) << "macro lines are not counted";
 }
 
-TEST(MacroExpansion, SubstitutionThatDoesNotFitEndsTheLine) {
+TEST(MacroExpansion, LongLinesAreReplayedWhole) {
     MemoryRun run;
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "call\n");
@@ -84,13 +84,48 @@ TEST(MacroExpansion, SubstitutionThatDoesNotFitEndsTheLine) {
     ASSERT_TRUE(read_line(as.inputContext));
     push_macro(as, std::string(249, 'a') + "\\1z\n" + std::string(248, 'b') + "\\?\n", "xyz");
     ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(249, 'a') + "xy\n");
+    EXPECT_EQ(run.line(), std::string(249, 'a') + "xyzz\n");
     ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "1z\n") << "the rest resumes after the backslash, as plain text";
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(248, 'b') + "\n") << "no room for five characters";
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "?\n");
+    EXPECT_EQ(run.line(), std::string(248, 'b') + "0001\n");
+    EXPECT_TRUE(as.reportedErrors.empty());
+}
+
+TEST(MacroExpansion, LineThatSubstitutionsMakeTooLong) {
+    const size_t limit = InputStack::maxLineLength;
+    const std::string half(limit / 2, 'h');
+    struct Case {
+        const char* name;
+        std::string firstLine;  // the body's first line, before "next"
+        std::string arguments;
+        std::string delivered;  // the first line delivered
+    };
+    const std::vector<Case> cases = {
+        {"an argument up to the limit", std::string(limit - half.size(), 'a') + "\\1", half,
+         std::string(limit - half.size(), 'a') + half},
+        {"an argument past the limit", std::string(limit - half.size() + 1, 'a') + "\\1", half, ""},
+        {"an argument used twice", "\\1\\1\\1", half, ""},
+        {"the expansion number at the limit", std::string(limit - 4, 'a') + "\\?", "", std::string(limit - 4, 'a') + "0001"},
+        {"the expansion number past it", std::string(limit - 3, 'a') + "\\?", "", ""},
+        {"a kept backslash past it", std::string(limit, 'a') + "\\x", "", ""},
+    };
+    for (const Case& c : cases) {
+        MemoryRun run;
+        Assembly& as = run.assembly();
+        run.platform.add_file("main.a48", "call\n");
+        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
+        ASSERT_TRUE(read_line(as.inputContext));
+        push_macro(as, c.firstLine + "\nnext\n", c.arguments);
+        ASSERT_TRUE(read_line(as.inputContext));
+        EXPECT_EQ(run.line(), c.delivered + "\n") << c.name;
+        EXPECT_EQ(as.input.top().lineNumber, 1) << c.name;
+        const bool refused = c.delivered.empty();
+        ASSERT_EQ(as.reportedErrors.size(), refused ? 1u : 0u) << c.name;
+        if (refused) {
+            EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::lineTooLong) << c.name;
+        }
+        ASSERT_TRUE(read_line(as.inputContext));
+        EXPECT_EQ(run.line(), "next\n") << c.name << ": the rest of the body line is passed over";
+    }
 }
 
 TEST(MacroExpansion, PopMacroLevel) {

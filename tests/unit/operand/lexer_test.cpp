@@ -324,9 +324,13 @@ std::vector<Item> lex_exact_text(const std::string& text) {
 TEST(Lexer, NamesOfEveryLengthUpToALine) {
     // No prefix of these is a keyword.
     const std::string letters = "qwertyuiopasdfghjklzxcvbnmQWERTYUI";
+    // Every length of the classic line of 251 characters, and then a name as long as a line may be.
+    constexpr size_t classicLineLength = 251;
     std::string longest;
-    while (longest.size() < InputStack::lineRoom) longest += letters;
-    longest.resize(InputStack::lineRoom);
+    while (longest.size() < InputStack::maxLineLength) longest += letters;
+    longest.resize(InputStack::maxLineLength);
+    EXPECT_EQ(lex_buffer(longest), (std::vector<Item>{Id(longest), NL}));
+    longest.resize(classicLineLength);
     for (size_t n = 1; n <= longest.size(); ++n) {
         const std::string name = longest.substr(0, n);
         // Ended by the line end, by an operator, by a blank, and by the end of the text itself.

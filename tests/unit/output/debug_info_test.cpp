@@ -165,7 +165,7 @@ TEST_F(DebugFixture, LineRecordsOnlyForCodeOfSourceLinesAfterTheSymbols) {
 struct Recorded {
     uint16_t address;
     int16_t file;
-    uint16_t line;
+    uint32_t line;
 };
 
 TEST(DebugLineRecords, Forms) {
@@ -198,6 +198,9 @@ TEST(DebugLineRecords, Forms) {
          "\x80\x00\x01\xff\x80" "\x80\x00\x02\xff\xf0" "\x00"s},
         {"files numbered above 127 get no records", {{0, 127, 1}, {1, 200, 2}, {2, 127, 2}},
          "\xff\x00\x01\x00\x00" "\x01\x02" "\x00"s},
+        // 65536 and 70000 would be stored as 0 and 4464, other lines of the file.
+        {"lines past 65535 get no records", {{0, 0, 65535}, {1, 0, 65536}, {2, 0, 70000}, {3, 0, 65534}},
+         "\x80\xff\xff\x00\x00" "\x80\xff\xfe\x00\x03" "\x00"s},
     };
     for (const Case& c : cases) {
         MemoryRun fresh;

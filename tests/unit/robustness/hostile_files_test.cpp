@@ -44,8 +44,13 @@ class HostileFiles : public ::testing::Test {
     }
 
     Result tolva(const std::string& arguments, const std::string& environment = "") {
-        std::string command = "cd " + dir.string() + " && " + environment + " " TOLVA_BINARY " " + arguments +
-                              " > stdout.txt 2> stderr.txt";
+        return shell(environment + " " TOLVA_BINARY " " + arguments);
+    }
+
+    /// Runs a shell command line in the folder, with `$TOLVA` the program.
+    Result shell(const std::string& commandLine) {
+        std::string command = "cd " + dir.string() + " && TOLVA=" TOLVA_BINARY " && (" + commandLine +
+                              ") > stdout.txt 2> stderr.txt";
         auto start = std::chrono::steady_clock::now();
         int status = std::system(command.c_str());
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -85,11 +90,59 @@ TEST_F(HostileFiles, NulAndEndOfTextBytesInLines) {
 TEST_F(HostileFiles, OneMegabyteLine) {
     write("prog.a48", " nop ; " + std::string(1 << 20, 'x') + "\n nop\n");
     Result r = tolva("-onul prog.a48");
-    // The line is cut into pieces of 251 characters; the pieces after the
-    // first start in column 1 and are reported.
+    // The line is one error, "Line longer than 65536 characters", and the rest of it is passed over.
     EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, "Line longer than 65536 characters."), 1u) << r.out.substr(0, 300);
     EXPECT_TRUE(contains(r.out, "2 lines read, ")) << r.out.substr(r.out.size() - 100);
     EXPECT_LT(r.seconds, 1.0 * slowdown);
+}
+
+TEST_F(HostileFiles, DevicesAreRefused) {
+    Result source = tolva("-onul /dev/zero");
+    EXPECT_EQ(source.status, 2);
+    EXPECT_EQ(source.out, "Source file /dev/zero is a character device, not a file.\n");
+    write("prog.a48", " include \"/dev/zero\"\n nop\n");
+    Result include = tolva("-q -onul prog.a48");
+    EXPECT_EQ(include.status, 3);
+    EXPECT_EQ(include.out,
+              "1: include \"/dev/zero\"\n\"prog.a48\",1 : Include is a device or socket, not a file.\n"
+              "2 lines read, 1 error in pass 1.\n");
+    EXPECT_LT(source.seconds + include.seconds, 1.0 * slowdown);
+}
+
+TEST_F(HostileFiles, FifoThatEndsIsReadForEveryPass) {
+    // A forward jump is right only when pass 2 reads the text that pass 1 read.
+    write("text.src", " jmp later\n nop\nlater: ret\n");
+    write("prog.a48", " include \"part.fifo\"\n");
+    Result main = shell("mkfifo main.fifo && { cat text.src > main.fifo & } && $TOLVA -q -omain.bin -lmain.lst main.fifo");
+    EXPECT_EQ(main.status, 0) << main.out;
+    EXPECT_EQ(testing::read_file(dir / "main.bin"), std::string("\x04\x03\x00\x83", 4));
+    Result included = shell("mkfifo part.fifo && { cat text.src > part.fifo & } && $TOLVA -q -oprog.bin prog.a48");
+    EXPECT_EQ(included.status, 0) << included.out;
+    EXPECT_EQ(testing::read_file(dir / "prog.bin"), std::string("\x04\x03\x00\x83", 4));
+}
+
+TEST_F(HostileFiles, FifoThatNeverEndsIsBounded) {
+    struct Case {
+        const char* writer;
+        std::string out;
+    };
+    const Case cases[] = {
+        // Endless comment lines, and endless zero bytes: one line that never ends.
+        {"yes '; c'", "100001:; c\n\"f.fifo\",100001 : more than 100000 lines: a repetition or macro expansion does not end.\n"
+                      "100001 lines read, 1 error in pass 1.\n"},
+        {"cat /dev/zero", "1:\n\"f.fifo\",1 : Line longer than 65536 characters.\n"
+                          "1:\n\"f.fifo\",1 : more than 100000 lines: a repetition or macro expansion does not end.\n"
+                          "1 lines read, 2 errors in pass 1.\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "f.fifo");
+        Result r = shell("mkfifo f.fifo && { " + std::string(c.writer) +
+                         " > f.fifo 2>/dev/null & } && $TOLVA -q -onul -lnul.lst --max-lines=100000 f.fifo");
+        EXPECT_EQ(r.status, 3) << c.writer;
+        EXPECT_EQ(r.out, c.out) << c.writer;
+        EXPECT_LT(r.seconds, 2.0 * slowdown) << c.writer;
+    }
 }
 
 TEST_F(HostileFiles, TwentyMegabyteSource) {

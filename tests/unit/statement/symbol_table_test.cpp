@@ -424,10 +424,10 @@ TEST(LookupSymbolValue, UnknownNameInConditionalCountsAsZeroAndIsNotEntered) {
 
 TEST(LookupSymbolValue, UnknownNameIsEnteredAsUndefinedWithItsLine) {
     struct Case {
-        uint16_t line;
-        int32_t value;  // the line read as a signed 16-bit number
+        uint32_t line;
+        int32_t value;  // the line, counted in 32 bits: past 32767 and 65535 it stays the line
     };
-    const Case cases[] = {{1, 1}, {32767, 32767}, {32768, -32768}, {40000, 40000 - 65536}, {65535, -1}};
+    const Case cases[] = {{1, 1}, {32767, 32767}, {32768, 32768}, {65535, 65535}, {70000, 70000}};
     for (const Case& c : cases) {
         SymbolTable table;
         const SymbolTable::Lookup lookup = table.lookup_symbol_value("fwd", false, c.line);

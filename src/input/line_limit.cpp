@@ -1,0 +1,24 @@
+#include "input/line_limit.h"
+
+#include <string>
+
+#include "assembler_options.h"
+#include "error_code.h"
+#include "input/input_stack.h"
+#include "listing/diagnostics.h"
+
+namespace tolva {
+
+bool stop_at_line_limit(InputContext& context) {
+    if (context.pass.stoppedAtLineLimit) return true;
+    context.pass.stoppedAtLineLimit = true;
+    const std::string message = "more than " + std::to_string(context.options.lineLimit) +
+                                " lines: " + std::string(error_message(ErrorCode::lineLimit));
+    context.diagnostics.report(ErrorCode::lineLimit, message);
+    context.input.lineBuffer[0] = '\n';
+    context.input.lineBuffer[1] = '\0';
+    context.input.abandoned = true;
+    return true;
+}
+
+}  // namespace tolva
