@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -305,6 +306,14 @@ void remove_failed_outputs(Assembly& as) {
     }
 }
 
+/// A pass whose errors include an `include` of a device or socket failed on
+/// a file, as a source that is one does.
+int status_of_refused_files(const Assembly& as, int status) {
+    if (status != exit_status::assemblyErrors) return status;
+    const auto refused = [](const ReportedError& error) { return error.code == ErrorCode::notAFile; };
+    return std::any_of(as.reportedErrors.begin(), as.reportedErrors.end(), refused) ? exit_status::fileError : status;
+}
+
 bool is_failure(int status) {
     return status == exit_status::fileError || status == exit_status::assemblyErrors ||
            status == exit_status::outOfMemory;
@@ -322,6 +331,7 @@ int run(Assembly& as, const std::vector<std::string>& arguments) {
         print(as, std::string(productName) + " : " + std::string(error_message(ErrorCode::noMemory)) + ".\n");
         status = exit_status::outOfMemory;
     }
+    status = status_of_refused_files(as, status);
     status = close_outputs(as, status);
     status = write_dependencies(as, status);
     if (is_failure(status)) remove_failed_outputs(as);

@@ -46,7 +46,7 @@ TEST(SourceFileKinds, DevicesAndSocketsAreRefused) {
         asInclude.platform.add_special_file("dev", c.kind, " nop\n");
         asInclude.platform.add_file("prog.a48", " include \"dev\"\n nop\n");
         const Outcome include = assemble(asInclude, "prog.a48", {"--error-format=gnu"});
-        EXPECT_EQ(include.status, 3);
+        EXPECT_EQ(include.status, 2);
         EXPECT_EQ(asInclude.platform.standard_error_text(),
                   "prog.a48:1:10: error: Include is a device or socket, not a file: dev (" + std::string(c.words) +
                       ")\n");

@@ -103,7 +103,7 @@ TEST_F(HostileFiles, DevicesAreRefused) {
     EXPECT_EQ(source.out, "Source file /dev/zero is a character device, not a file.\n");
     write("prog.a48", " include \"/dev/zero\"\n nop\n");
     Result include = tolva("-q -onul prog.a48");
-    EXPECT_EQ(include.status, 3);
+    EXPECT_EQ(include.status, 2);
     EXPECT_EQ(include.out,
               "1: include \"/dev/zero\"\n\"prog.a48\",1 : Include is a device or socket, not a file.\n"
               "2 lines read, 1 error in pass 1.\n");
