@@ -14,6 +14,8 @@ struct SourcePosition {
     uint32_t column = 0;
     /// The column of the last byte of the word at `column`; equal to `column` when not known.
     uint32_t lastColumn = 0;
+
+    bool operator==(const SourcePosition&) const = default;
 };
 
 }  // namespace tolva

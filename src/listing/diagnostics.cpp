@@ -34,6 +34,14 @@ std::string echo_line(const InputStack& input) {
     return line;
 }
 
+/// The last byte of the word that starts at `at`, which ends before a blank,
+/// a comma, a semicolon or the end of the line; `at` itself when no word starts there.
+const char* last_of_word(const char* at, const char* lineEnd) {
+    const char* end = at;
+    while (end < lineEnd && *end != '\0' && !ascii::is_space(*end) && *end != ',' && *end != ';') ++end;
+    return end == at ? at : end - 1;
+}
+
 /// The classic form of a diagnostic about the line read: its echo and place.
 ClassicForm classic_form_of_line(const InputStack& input, std::string_view text) {
     if (input.empty()) return ClassicForm{"", std::string(productName), std::string(text)};
@@ -49,6 +57,7 @@ void Diagnostics::show(Diagnostic diagnostic) {
     }
     classicMessages.print(diagnostic);
     if (keeps_positions()) gnuMessages.print(diagnostic);
+    shown.push_back(std::move(diagnostic));
 }
 
 void Diagnostics::begin_holding() {
@@ -77,6 +86,7 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
         at = ascii::skip_blanks(at);
         position.column = static_cast<uint32_t>(at - line + 1);
+        position.lastColumn = static_cast<uint32_t>(last_of_word(at, line + input.lineBuffer.size()) - line + 1);
     }
     return position;
 }

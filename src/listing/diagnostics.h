@@ -31,7 +31,8 @@ struct ListingState;
 class OutputStream;
 struct PassState;
 
-/// One reported diagnostic, kept so that tests can assert on codes.
+/// An error the pass counted, kept so that tests can assert on codes and lines;
+/// the run keeps the whole `Diagnostic` of what it printed beside it.
 struct ReportedError {
     ErrorCode code;  // ok for the text of an `error` directive or a warning made an error
     int16_t passIndex;
@@ -44,9 +45,9 @@ class Diagnostics final : public DefinitionListener {
   public:
     Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
-                std::vector<ReportedError>& reportedErrors)
+                std::vector<ReportedError>& reportedErrors, std::vector<Diagnostic>& shown)
         : classicMessages(console, listing, options), gnuMessages(errorStream), options(options), input(input),
-          lexer(lexer), pass(pass), reportedErrors(reportedErrors) {}
+          lexer(lexer), pass(pass), reportedErrors(reportedErrors), shown(shown) {}
 
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
@@ -81,7 +82,8 @@ class Diagnostics final : public DefinitionListener {
     /// (a condition, a macro definition) or defined is no error of the source.
     bool error_limit_reached() const;
 
-    /// The GNU form of a name that pass 1 used and nothing defined, at its first use.
+    /// A name that pass 1 used and nothing defined, at its first use: printed in
+    /// the GNU form only, as the symbol report writes the classic line.
     void report_undefined_name(const Symbol& symbol);
 
     /// A line about the run rather than a statement, "Too many errors": the
@@ -164,6 +166,8 @@ class Diagnostics final : public DefinitionListener {
     LexerState& lexer;
     PassState& pass;
     std::vector<ReportedError>& reportedErrors;
+    /// Every diagnostic printed, in the order printed; not those of the repeated pass-1 runs dropped.
+    std::vector<Diagnostic>& shown;
 
     std::vector<Diagnostic> held;
     size_t reportsBeforeHolding = 0;
