@@ -21,6 +21,7 @@
 #include "listing/gnu_messages.h"
 #include "listing/line_place.h"
 #include "listing/warnings.h"
+#include "reporter.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -41,7 +42,7 @@ struct ReportedError {
 
 /// Makes the diagnostics, counts them in the pass and hands them to the printers. For the GNU form it listens
 /// to the symbol table, to name a redefined label's first definition.
-class Diagnostics final : public DefinitionListener {
+class Diagnostics final : public DefinitionListener, public Reporter {
   public:
     Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
@@ -52,12 +53,12 @@ class Diagnostics final : public DefinitionListener {
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
     /// the pass has reached the error limit nothing more is counted or printed.
-    void report(ErrorCode code);
+    void report(ErrorCode code) override;
     /// The same with a message of its own, which says more than the code's text.
-    void report(ErrorCode code, std::string_view message);
+    void report(ErrorCode code, std::string_view message) override;
     /// Reports a text without a number as an error at the line read: the
     /// program's own, from an `error` directive, or an include of a file the run writes.
-    void report_text(std::string_view text);
+    void report_text(std::string_view text) override;
     /// The text of a `warning` directive: two lines like an error's, not
     /// counted; with "--warnings=error" an error of that text.
     void warn(std::string_view text);
@@ -75,7 +76,7 @@ class Diagnostics final : public DefinitionListener {
     LinePlace place_of_line(const char* at) const;
 
     /// A source file could not be read to its end: counted as an error of the pass.
-    void report_read_error(std::string_view fileName);
+    void report_read_error(std::string_view fileName) override;
 
     /// Whether the pass has counted as many errors as `--max-errors` allows, so
     /// that the rest of it is skipped: what the lines not read would have closed
@@ -101,7 +102,7 @@ class Diagnostics final : public DefinitionListener {
     // What the next report is about, for the GNU form; the classic form keeps
     // its text. The next report uses them up.
     /// Named after the message: "x.inc (searched: ., lib)", "300, allowed -128 to 255".
-    void set_subject(std::string text) { subject = std::move(text); }
+    void set_subject(std::string text) override { subject = std::move(text); }
     /// The report's position, for a diagnostic that concerns another line
     /// than the one read (the open `if` at the end of the input).
     void set_position(SourcePosition position) { positionOverride = std::move(position); }
