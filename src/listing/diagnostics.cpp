@@ -6,11 +6,8 @@
 #include "assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
-#include "listing/listing.h"
-#include "listing/listing_state.h"
 #include "operand/lexer_state.h"
 #include "pass_state.h"
-#include "platform/platform.h"
 #include "product.h"
 #include "statement/symbol_table.h"
 
