@@ -40,7 +40,7 @@ struct Assembly {
         : platform(host),
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
-                      reportedErrors),
+                      reportedErrors, shownDiagnostics),
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
         listing.chip = &chip;
     }
@@ -78,6 +78,8 @@ struct Assembly {
     OutputFiles outputs;
 
     std::vector<ReportedError> reportedErrors;
+    /// Every diagnostic the run printed, errors, warnings and notes, in order.
+    std::vector<Diagnostic> shownDiagnostics;
     /// The views below work on the members above, so they are constructed after them.
     Emitter emitter;
     Diagnostics diagnostics;

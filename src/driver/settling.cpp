@@ -9,7 +9,6 @@
 #include "driver/pass_start.h"
 #include "driver/run_snapshot.h"
 #include "exit_status.h"
-#include "product.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {
@@ -109,9 +108,8 @@ void settle_forward_references(Assembly& as, const PassOneStart& start) {
     if (!settled) {
         const std::string text = "Layout did not settle after " + std::to_string(maximumRuns) + " passes";
         const std::string name = moved ? name_of_symbol(as.symbols, *moved) : std::string();
-        const std::string named = name.empty() ? text : text + ": '" + name + "' still changes";
-        as.diagnostics.print_message(std::string(productName) + " : " + text + ".\n", "warning", named,
-                                     as.diagnostics.first_definition(name));
+        const std::string subject = name.empty() ? std::string() : "'" + name + "' still changes";
+        as.diagnostics.print_run_warning(text, subject, as.diagnostics.first_definition(name));
     }
 }
 

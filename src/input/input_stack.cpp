@@ -8,11 +8,11 @@
 #include "input/input_context.h"
 #include "input/line_builder.h"
 #include "input/line_limit.h"
-#include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "output/debug_file.h"
 #include "pass_state.h"
+#include "reporter.h"
 
 namespace tolva {
 
@@ -83,7 +83,7 @@ bool end_file_level(InputContext& context, LineBuilder line) {
         // Reported where the data ends, so that the pass fails instead of
         // taking a damaged file for a complete one.
         input.readFailed = false;
-        context.diagnostics.report_read_error(level.name);
+        context.reporter.report_read_error(level.name);
     }
     if (line.size() > 0) {
         // The last line has no line end: deliver it as a line of this file,
@@ -154,7 +154,7 @@ bool refuse_over_long_line(InputContext& context, LineBuilder& line, const uint8
     ++context.pass.linesRead;
     line.clear();
     line.finish();
-    context.diagnostics.report(ErrorCode::lineTooLong);
+    context.reporter.report(ErrorCode::lineTooLong);
     pass_over_rest_of_line(context, level.file(), next);
     deliver(context, true);
     return true;
@@ -196,7 +196,7 @@ bool read_file_line(InputContext& context) {
 
 bool nesting_limit_reached(InputContext& context) {
     if (!context.input.full()) return false;
-    context.diagnostics.report(ErrorCode::nestingLimit);
+    context.reporter.report(ErrorCode::nestingLimit);
     return true;
 }
 
@@ -225,7 +225,7 @@ bool open_source_file(InputContext& context, const std::string& fileName) {
     if (nesting_limit_reached(context)) return false;
     std::unique_ptr<InputFile> file = context.platform.open_input(fileName);
     if (!file) {
-        context.diagnostics.report(ErrorCode::fileNotFound);
+        context.reporter.report(ErrorCode::fileNotFound);
         return false;
     }
     context.input.filesRead.note(fileName);

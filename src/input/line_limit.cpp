@@ -5,7 +5,7 @@
 #include "assembler_options.h"
 #include "error_code.h"
 #include "input/input_stack.h"
-#include "listing/diagnostics.h"
+#include "reporter.h"
 
 namespace tolva {
 
@@ -14,7 +14,7 @@ bool stop_at_line_limit(InputContext& context) {
     context.pass.stoppedAtLineLimit = true;
     const std::string message = "more than " + std::to_string(context.options.lineLimit) +
                                 " lines: " + std::string(error_message(ErrorCode::lineLimit));
-    context.diagnostics.report(ErrorCode::lineLimit, message);
+    context.reporter.report(ErrorCode::lineLimit, message);
     context.input.lineBuffer[0] = '\n';
     context.input.lineBuffer[1] = '\0';
     context.input.abandoned = true;

@@ -8,8 +8,8 @@
 #include "assembler_options.h"
 #include "codegen/emitter.h"
 #include "input/input_context.h"
-#include "listing/diagnostics.h"
 #include "pass_state.h"
+#include "reporter.h"
 
 namespace tolva {
 
@@ -156,7 +156,7 @@ ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& f
         budget -= placed;
         if (!record.valid) return ErrorCode::invalidRecordLine;
     }
-    if (reader.read_failed()) context.diagnostics.report_read_error(name);
+    if (reader.read_failed()) context.reporter.report_read_error(name);
     return emitter.deferred_error();
 }
 

@@ -2,18 +2,12 @@
 // Where a line of the input stands in the source files.
 
 #include <cstdint>
-#include <string>
+
+#include "source_span.h"
 
 namespace tolva {
 
 struct InputLevel;
-
-struct SourcePosition {
-    std::string file;
-    uint32_t line = 0;
-    /// 1-based, counted in bytes; 0 when not known.
-    uint32_t column = 0;
-};
 
 /// The line in its file of the current line of `level`: a file level's own
 /// line, or for a macro level the line of the body in the file that defines

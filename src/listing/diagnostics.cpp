@@ -6,11 +6,8 @@
 #include "assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
-#include "listing/listing.h"
-#include "listing/listing_state.h"
 #include "operand/lexer_state.h"
 #include "pass_state.h"
-#include "platform/platform.h"
 #include "product.h"
 #include "statement/symbol_table.h"
 
@@ -27,12 +24,6 @@ std::string position_text(const InputStack& input) {
     return text;
 }
 
-std::string position_line(const InputStack& input, std::string_view message) {
-    std::string line = position_text(input);
-    line.append(" : ").append(message).append(".\n");
-    return line;
-}
-
 std::string echo_line(const InputStack& input) {
     std::string line = std::to_string(input.top().lineNumber) + ":";
     std::string_view text(input.lineBuffer.data());
@@ -40,54 +31,30 @@ std::string echo_line(const InputStack& input) {
     return line;
 }
 
-/// "file:line:column: kind: text", without the parts that are not known.
-std::string gnu_line(const SourcePosition& position, std::string_view kind, std::string_view text) {
-    std::string line = position.file.empty() ? std::string(productName) : position.file;
-    if (position.line != 0) {
-        line += ':' + std::to_string(position.line);
-        if (position.column != 0) line += ':' + std::to_string(position.column);
-    }
-    line.append(": ").append(kind).append(": ").append(text).append("\n");
-    return line;
+/// The last byte of the word that starts at `at`, which ends before a blank,
+/// a comma, a semicolon or the end of the line; `at` itself when no word starts there.
+const char* last_of_word(const char* at, const char* lineEnd) {
+    const char* end = at;
+    while (end < lineEnd && *end != '\0' && !ascii::is_space(*end) && *end != ',' && *end != ';') ++end;
+    return end == at ? at : end - 1;
 }
 
-/// The classic message text without its closing period and line end.
-std::string_view without_period(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '.')) line.remove_suffix(1);
-    return line;
+/// The classic form of a diagnostic about the line read: its echo and place.
+ClassicForm classic_form_of_line(const InputStack& input, std::string_view text) {
+    if (input.empty()) return ClassicForm{"", std::string(productName), std::string(text)};
+    return ClassicForm{echo_line(input), position_text(input), std::string(text)};
 }
 
 }  // namespace
 
-void Diagnostics::write_to_listing(std::string_view line) {
-    listing.listingStream->write(line);
-    listing_line_done(listing, options);
-}
-
-void Diagnostics::emit(Channel channel, std::string_view line) {
+void Diagnostics::show(Diagnostic diagnostic) {
     if (pass.repeating) {
-        held.emplace_back(channel, std::string(line));
+        held.push_back(std::move(diagnostic));
         return;
     }
-    switch (channel) {
-        case Channel::consoleAndListing:
-            console.write(line);
-            if (listing.is_file()) write_to_listing(line);
-            break;
-        case Channel::consoleOnly:
-            console.write(line);
-            break;
-        case Channel::listingOnly:
-            if (listing.is_file()) write_to_listing(line);
-            break;
-        case Channel::errorStream:
-            errorStream.write(line);
-            break;
-    }
-}
-
-Diagnostics::Channel Diagnostics::classic_channel() const {
-    return keeps_positions() ? Channel::listingOnly : Channel::consoleAndListing;
+    classicMessages.print(diagnostic);
+    if (keeps_positions()) gnuMessages.print(diagnostic);
+    shown.push_back(std::move(diagnostic));
 }
 
 void Diagnostics::begin_holding() {
@@ -101,9 +68,9 @@ void Diagnostics::drop_held() {
 }
 
 void Diagnostics::show_held() {
-    const std::vector<std::pair<Channel, std::string>> lines = std::move(held);
+    std::vector<Diagnostic> diagnostics = std::move(held);
     held.clear();
-    for (const auto& [channel, line] : lines) emit(channel, line);
+    for (Diagnostic& diagnostic : diagnostics) show(std::move(diagnostic));
 }
 
 SourcePosition Diagnostics::current_position(const char* at) const {
@@ -116,37 +83,31 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     if (!top.is_macro() && at != nullptr && at >= line && at < line + input.lineBuffer.size()) {
         at = ascii::skip_blanks(at);
         position.column = static_cast<uint32_t>(at - line + 1);
+        position.lastColumn = static_cast<uint32_t>(last_of_word(at, line + input.lineBuffer.size()) - line + 1);
     }
     return position;
 }
 
-void Diagnostics::print_classic(std::string_view message) {
-    if (input.empty()) {
-        std::string line(productName);
-        line.append(" : ").append(message).append(".\n");
-        emit(classic_channel(), line);
-        return;
-    }
-    emit(classic_channel(), echo_line(input));
-    emit(classic_channel(), position_line(input, message));
+Diagnostic Diagnostics::diagnostic_at(Severity severity, ErrorCode code, std::string_view text,
+                                      SourcePosition position) const {
+    Diagnostic diagnostic;
+    diagnostic.code = code;
+    diagnostic.severity = severity;
+    diagnostic.text = text;
+    diagnostic.position = std::move(position);
+    diagnostic.passIndex = pass.passIndex;
+    diagnostic.inputLine = input.empty() ? 0 : input.top().lineNumber;
+    return diagnostic;
 }
 
-void Diagnostics::print_expansion_notes() {
-    // Innermost first: each macro level was called from the line of the level below it.
+std::vector<MacroExpansion> Diagnostics::expansion_chain() const {
+    std::vector<MacroExpansion> chain;
+    // Each macro level was called from the line of the level below it.
     for (size_t level = input.levels.size(); level-- > 1;) {
         if (!input.levels[level].is_macro()) break;
-        emit(Channel::errorStream, gnu_line(position_of(input.levels[level - 1]), "note",
-                                            "in expansion of macro '" + input.levels[level].name + "'"));
+        chain.push_back({input.levels[level].name, position_of(input.levels[level - 1])});
     }
-}
-
-void Diagnostics::print_gnu_error(std::string_view message, const char* at) {
-    const SourcePosition position = positionOverride ? *positionOverride : current_position(at);
-    std::string text(message);
-    if (!subject.empty()) text.append(": ").append(subject);
-    emit(Channel::errorStream, gnu_line(position, "error", text));
-    if (!positionOverride) print_expansion_notes();
-    for (const auto& [notePosition, note] : notes) emit(Channel::errorStream, gnu_line(notePosition, "note", note));
+    return chain;
 }
 
 void Diagnostics::forget_report_details() {
@@ -161,8 +122,7 @@ void Diagnostics::forget_report_details() {
 /// would otherwise run for hours.
 void Diagnostics::check_error_limit() {
     if (options.errorLimit == 0 || pass.errorCount != options.errorLimit) return;
-    print_message("Too many errors, the rest of the pass is skipped.\n", "note",
-                  "Too many errors, the rest of the pass is skipped");
+    print_message(Severity::note, "Too many errors, the rest of the pass is skipped");
     input.abandoned = true;
 }
 
@@ -194,8 +154,8 @@ void Diagnostics::warn_at(Warning kind, std::string_view text, const LinePlace& 
 }
 
 LinePlace Diagnostics::place_of_line(const char* at) const {
-    if (input.empty()) return LinePlace{"", std::string(productName), current_position(nullptr)};
-    return LinePlace{echo_line(input), position_text(input), current_position(at)};
+    ClassicForm form = classic_form_of_line(input, "");
+    return LinePlace{std::move(form.echo), std::move(form.place), current_position(at)};
 }
 
 void Diagnostics::print_warning(std::string_view text, const LinePlace& place, WarningSource source) {
@@ -205,19 +165,10 @@ void Diagnostics::print_warning(std::string_view text, const LinePlace& place, W
     }
     // The assembler's own warnings stay out of the listing file, which is
     // an output file as the program's `warning` directive has always written it.
-    const bool intoListing = source == WarningSource::directive;
-    const std::string classicLine = place.position + " : Warning: " + std::string(text) + ".\n";
-    if (keeps_positions()) {
-        if (intoListing) {
-            if (!place.echo.empty()) emit(Channel::listingOnly, place.echo);
-            emit(Channel::listingOnly, classicLine);
-        }
-        emit(Channel::errorStream, gnu_line(place.where, "warning", text));
-        return;
-    }
-    const Channel channel = intoListing ? Channel::consoleAndListing : Channel::consoleOnly;
-    if (!place.echo.empty()) emit(channel, place.echo);
-    emit(channel, classicLine);
+    Diagnostic warning = diagnostic_at(Severity::warning, ErrorCode::ok, text, place.where);
+    warning.classic = {place.echo, place.position, "Warning: " + std::string(text), true,
+                       source == WarningSource::directive ? ClassicReach::consoleAndListing : ClassicReach::consoleOnly};
+    show(std::move(warning));
 }
 
 /// Printed like an error but without giving up the rest of the line, so that
@@ -226,12 +177,10 @@ void Diagnostics::print_warning(std::string_view text, const LinePlace& place, W
 void Diagnostics::print_warning_as_error(std::string_view text, const LinePlace& place) {
     if (error_limit_reached()) return;
     count_error(ErrorCode::ok);
-    if (!place.echo.empty()) emit(classic_channel(), place.echo);
-    emit(classic_channel(), place.position + " : " + std::string(text) + ".\n");
-    if (keeps_positions()) {
-        emit(Channel::errorStream, gnu_line(place.where, "error", text));
-        print_expansion_notes();
-    }
+    Diagnostic error = diagnostic_at(Severity::error, ErrorCode::ok, text, place.where);
+    error.expansions = expansion_chain();
+    error.classic = {place.echo, place.position, std::string(text), true, ClassicReach::consoleAndListing};
+    show(std::move(error));
     check_error_limit();
 }
 
@@ -246,11 +195,16 @@ void Diagnostics::report_message(ErrorCode code, std::string_view message) {
         return;
     }
     count_error(code);
-    const char* const at = focus;
     lexer.give_up_line();
-    print_classic(message);
-    if (keeps_positions()) print_gnu_error(message, at);
+    Diagnostic error = diagnostic_at(Severity::error, code, message,
+                                     positionOverride ? *positionOverride : current_position(focus));
+    error.subject = std::move(subject);
+    // A report about another line than the one read comes from no macro call.
+    if (!positionOverride) error.expansions = expansion_chain();
+    error.notes = std::move(notes);
+    error.classic = classic_form_of_line(input, message);
     forget_report_details();
+    show(std::move(error));
     if (code == ErrorCode::noMemory) throw ExitRequest{exit_status::outOfMemory};
     check_error_limit();
 }
@@ -258,9 +212,7 @@ void Diagnostics::report_message(ErrorCode code, std::string_view message) {
 void Diagnostics::report_read_error(std::string_view fileName) {
     if (error_limit_reached()) return;
     ++pass.errorCount;
-    std::string line = "Error reading input file ";
-    line.append(fileName).append(".\n");
-    print_message(line, "error", without_period(line));
+    print_message(Severity::error, "Error reading input file " + std::string(fileName));
     check_error_limit();
 }
 
@@ -269,13 +221,33 @@ void Diagnostics::report_undefined_name(const Symbol& symbol) {
     const SourcePosition position = found != firstUses.end()
                                         ? found->second
                                         : SourcePosition{options.sourceName, static_cast<uint32_t>(symbol.value), 0};
-    emit(Channel::errorStream, gnu_line(position, "error", "Undefined label '" + symbol.name + "'"));
+    Diagnostic error =
+        diagnostic_at(Severity::error, ErrorCode::undefinedLabel, "Undefined label '" + symbol.name + "'", position);
+    // The symbol report writes the classic line.
+    error.classic.reach = ClassicReach::none;
+    show(std::move(error));
 }
 
-void Diagnostics::print_message(std::string_view classicLine, std::string_view kind, std::string_view text,
-                                const std::optional<SourcePosition>& where) {
-    emit(classic_channel(), classicLine);
-    if (keeps_positions()) emit(Channel::errorStream, gnu_line(where ? *where : current_position(nullptr), kind, text));
+void Diagnostics::print_message(Severity severity, std::string_view text) {
+    Diagnostic message = diagnostic_at(severity, ErrorCode::ok, text, current_position(nullptr));
+    message.classic.text = text;
+    show(std::move(message));
+}
+
+void Diagnostics::print_note(std::string_view text) {
+    Diagnostic note = diagnostic_at(Severity::note, ErrorCode::ok, text, current_position(nullptr));
+    note.classic.text = text;
+    note.classic.fullStop = false;
+    show(std::move(note));
+}
+
+void Diagnostics::print_run_warning(std::string_view text, std::string subject,
+                                    const std::optional<SourcePosition>& where) {
+    Diagnostic warning = diagnostic_at(Severity::warning, ErrorCode::ok, text, where ? *where : current_position(nullptr));
+    warning.subject = std::move(subject);
+    warning.classic.place = productName;
+    warning.classic.text = text;
+    show(std::move(warning));
 }
 
 std::optional<SourcePosition> Diagnostics::first_definition(std::string_view name) const {

@@ -1,9 +1,9 @@
 #pragma once
 // Reporting problems in the source: numbered diagnostics with their position,
-// and the few messages about files that have no number. The classic form goes
-// to standard output and into the listing; with "--error-format=gnu" the
-// listing keeps the classic form and standard error gets the GNU form,
-// "file:line:column: error: message", which editors and build tools read.
+// and the few messages about files that have no number. Each report becomes
+// a `Diagnostic` value, which the classic printer shows on standard output
+// and in the listing; with "--error-format=gnu" the listing keeps the classic
+// form and the GNU printer writes standard error.
 
 #include <cstdint>
 #include <optional>
@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "assembler_options.h"
+#include "diagnostic.h"
 #include "error_code.h"
 #include "input/source_position.h"
+#include "listing/classic_messages.h"
+#include "listing/gnu_messages.h"
 #include "listing/line_place.h"
 #include "listing/warnings.h"
+#include "reporter.h"
 #include "statement/symbol_table.h"
 
 namespace tolva {
@@ -28,32 +32,33 @@ struct ListingState;
 class OutputStream;
 struct PassState;
 
-/// One reported diagnostic, kept so that tests can assert on codes.
+/// An error the pass counted, kept so that tests can assert on codes and lines;
+/// the run keeps the whole `Diagnostic` of what it printed beside it.
 struct ReportedError {
     ErrorCode code;  // ok for the text of an `error` directive or a warning made an error
     int16_t passIndex;
     uint32_t line;   // line number of the top input level
 };
 
-/// Prints diagnostics and counts them in the pass. For the GNU form it listens
+/// Makes the diagnostics, counts them in the pass and hands them to the printers. For the GNU form it listens
 /// to the symbol table, to name a redefined label's first definition.
-class Diagnostics final : public DefinitionListener {
+class Diagnostics final : public DefinitionListener, public Reporter {
   public:
     Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
-                std::vector<ReportedError>& reportedErrors)
-        : console(console), errorStream(errorStream), listing(listing), options(options), input(input),
-          lexer(lexer), pass(pass), reportedErrors(reportedErrors) {}
+                std::vector<ReportedError>& reportedErrors, std::vector<Diagnostic>& shown)
+        : classicMessages(console, listing, options), gnuMessages(errorStream), options(options), input(input),
+          lexer(lexer), pass(pass), reportedErrors(reportedErrors), shown(shown) {}
 
     /// Counts the error, gives up the rest of the current line and prints the
     /// diagnostic. ErrorCode::noMemory then ends the run with status 4. Once
     /// the pass has reached the error limit nothing more is counted or printed.
-    void report(ErrorCode code);
+    void report(ErrorCode code) override;
     /// The same with a message of its own, which says more than the code's text.
-    void report(ErrorCode code, std::string_view message);
+    void report(ErrorCode code, std::string_view message) override;
     /// Reports a text without a number as an error at the line read: the
     /// program's own, from an `error` directive, or an include of a file the run writes.
-    void report_text(std::string_view text);
+    void report_text(std::string_view text) override;
     /// The text of a `warning` directive: two lines like an error's, not
     /// counted; with "--warnings=error" an error of that text.
     void warn(std::string_view text);
@@ -71,36 +76,38 @@ class Diagnostics final : public DefinitionListener {
     LinePlace place_of_line(const char* at) const;
 
     /// A source file could not be read to its end: counted as an error of the pass.
-    void report_read_error(std::string_view fileName);
+    void report_read_error(std::string_view fileName) override;
 
     /// Whether the pass has counted as many errors as `--max-errors` allows, so
     /// that the rest of it is skipped: what the lines not read would have closed
     /// (a condition, a macro definition) or defined is no error of the source.
     bool error_limit_reached() const;
 
-    /// The GNU form of a name that pass 1 used and nothing defined, at its first use.
+    /// A name that pass 1 used and nothing defined, at its first use: printed in
+    /// the GNU form only, as the symbol report writes the classic line.
     void report_undefined_name(const Symbol& symbol);
 
-    /// A line that is no error, such as the note that forward references did
-    /// not settle: `classicLine` as it is, or `text` with the kind ("warning",
-    /// "note") in the GNU form.
-    /// At `where` in the GNU form when given, else at the line read.
-    void print_message(std::string_view classicLine, std::string_view kind, std::string_view text,
-                       const std::optional<SourcePosition>& where = std::nullopt);
+    /// A line about the run rather than a statement, "Too many errors": the
+    /// text with a full stop in the classic form, at the line read in the GNU form.
+    void print_message(Severity severity, std::string_view text);
+    /// The text of a `message` directive, printed as written in the classic form.
+    void print_note(std::string_view text);
+    /// A warning about the whole run after the program's name, such as that
+    /// forward references did not settle; `subject` names what is at fault in
+    /// the GNU form, at `where` when given, else at the line read.
+    void print_run_warning(std::string_view text, std::string subject, const std::optional<SourcePosition>& where);
     /// Where the GNU form saw `name` defined first, if it did.
     std::optional<SourcePosition> first_definition(std::string_view name) const;
 
     // What the next report is about, for the GNU form; the classic form keeps
     // its text. The next report uses them up.
     /// Named after the message: "x.inc (searched: ., lib)", "300, allowed -128 to 255".
-    void set_subject(std::string text) { subject = std::move(text); }
+    void set_subject(std::string text) override { subject = std::move(text); }
     /// The report's position, for a diagnostic that concerns another line
     /// than the one read (the open `if` at the end of the input).
     void set_position(SourcePosition position) { positionOverride = std::move(position); }
     /// A note line after the report.
-    void add_note(SourcePosition position, std::string text) {
-        notes.emplace_back(std::move(position), std::move(text));
-    }
+    void add_note(SourcePosition position, std::string text) { notes.push_back({std::move(position), std::move(text)}); }
     /// The report's column: the start of the field at fault in the line buffer.
     void point_at(const char* field) { focus = field; }
 
@@ -134,41 +141,41 @@ class Diagnostics final : public DefinitionListener {
     void show_held();
 
   private:
-    enum class Channel : uint8_t { consoleAndListing, consoleOnly, listingOnly, errorStream };
     /// Who gives a warning: the program's `warning` directive or the assembler.
     enum class WarningSource : uint8_t { directive, assembler };
 
-    void emit(Channel channel, std::string_view line);
-    void write_to_listing(std::string_view line);
+    /// Prints the diagnostic, or holds it while pass 1 runs again.
+    void show(Diagnostic diagnostic);
+    /// A diagnostic of the run at `position`, with the pass and the top input level's line.
+    Diagnostic diagnostic_at(Severity severity, ErrorCode code, std::string_view text,
+                             SourcePosition position) const;
+    /// The macro calls the current line came from, innermost first.
+    std::vector<MacroExpansion> expansion_chain() const;
     void report_message(ErrorCode code, std::string_view message);
     void count_error(ErrorCode code);
     /// A warning's two lines, or the error they become with "--warnings=error".
     void print_warning(std::string_view text, const LinePlace& place, WarningSource source);
     void print_warning_as_error(std::string_view text, const LinePlace& place);
-    void print_classic(std::string_view message);
-    void print_gnu_error(std::string_view message, const char* at);
-    void print_expansion_notes();
-    /// The classic lines go to the console and the listing, or only the listing in the GNU form.
-    Channel classic_channel() const;
     void check_error_limit();
     void forget_report_details();
     void keep_first_use(const Symbol& symbol, const char* at);
 
-    OutputStream& console;
-    OutputStream& errorStream;
-    ListingState& listing;
+    ClassicMessages classicMessages;
+    GnuMessages gnuMessages;
     const AssemblerOptions& options;
     InputStack& input;
     LexerState& lexer;
     PassState& pass;
     std::vector<ReportedError>& reportedErrors;
+    /// Every diagnostic printed, in the order printed; not those of the repeated pass-1 runs dropped.
+    std::vector<Diagnostic>& shown;
 
-    std::vector<std::pair<Channel, std::string>> held;
+    std::vector<Diagnostic> held;
     size_t reportsBeforeHolding = 0;
 
     std::string subject;
     std::optional<SourcePosition> positionOverride;
-    std::vector<std::pair<SourcePosition, std::string>> notes;
+    std::vector<DiagnosticNote> notes;
     const char* focus = nullptr;
     std::unordered_map<const Symbol*, SourcePosition> firstUses;
     /// By the name's collation key: names that collate equal are one name.

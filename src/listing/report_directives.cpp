@@ -21,7 +21,7 @@ ErrorCode dir_report(Assembly& as, uint16_t argument) {
     }
     if (as.pass.passIndex == 0) return ErrorCode::ok;
     if (argument == report_kind::warning) as.diagnostics.warn(text);
-    else as.diagnostics.print_message(text + "\n", "note", text);
+    else as.diagnostics.print_note(text);
     return ErrorCode::ok;
 }
 

@@ -29,9 +29,9 @@ void report_undefined(Diagnostics& diagnostics, OutputStream& console, ListingSt
         .append(" : Undefined label ")
         .append(symbol.name)
         .append("\n");
-    // The GNU form writes its own line on standard error.
+    // The GNU form writes its own line on standard error; the run keeps the diagnostic in both forms.
     if (options.errorFormat == ErrorFormat::classic) console.write(line);
-    else diagnostics.report_undefined_name(symbol);
+    diagnostics.report_undefined_name(symbol);
     if (listing.is_file()) listing.listingStream->write(line);
     listing_line_done(listing, options);
 }

@@ -8,9 +8,9 @@
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/line_builder.h"
-#include "listing/diagnostics.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
+#include "reporter.h"
 
 namespace tolva {
 
@@ -89,7 +89,7 @@ void refuse_over_long_line(InputContext& context, LineBuilder& line) {
     }
     line.clear();
     line.finish();
-    context.diagnostics.report(ErrorCode::lineTooLong);
+    context.reporter.report(ErrorCode::lineTooLong);
 }
 
 /// Ends what the conditions opened inside the expansion on top: an `if`
@@ -163,7 +163,7 @@ MacroInput* push_expansion(InputContext& context, std::string_view name, std::sh
                     MacroInput expansion) {
     InputStack& in = context.input;
     if (in.full()) {
-        context.diagnostics.report(ErrorCode::nestingLimit);
+        context.reporter.report(ErrorCode::nestingLimit);
         return nullptr;
     }
     InputLevel level;

@@ -176,5 +176,109 @@ TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : No memory.\n");
 }
 
+// The values the run keeps: what a caller of the assembler gets without
+// reading the printed lines.
+
+void push_macro_defined_at(Assembly& as, const std::string& name, std::string body, std::vector<uint32_t> lines) {
+    push_macro_level(as.inputContext, name,
+                     std::make_shared<const MacroBody>(MacroBody{std::move(body), "defs.inc", std::move(lines)}), "");
+}
+
+TEST(DiagnosticValues, AReportKeepsItsSubjectAndTheColumnsOfTheWordAtFault) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.options.errorFormat = ErrorFormat::gnu;
+    run.platform.add_file("prog.a48", "  nop\n  mov a,#300 ; c\n");
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
+    as.diagnostics.point_at(as.input.lineBuffer.data() + 8);
+    as.diagnostics.explain_range(300, -128, 255);
+    as.diagnostics.report(ErrorCode::valueOutOfRange);
+
+    ASSERT_EQ(as.shownDiagnostics.size(), 1u);
+    const Diagnostic& shown = as.shownDiagnostics[0];
+    EXPECT_EQ(shown.code, ErrorCode::valueOutOfRange);
+    EXPECT_EQ(shown.severity, Severity::error);
+    EXPECT_EQ(shown.text, "Value not within allowed range");
+    EXPECT_EQ(shown.subject, "300, allowed -128 to 255");
+    EXPECT_EQ(shown.position, (SourcePosition{"prog.a48", 2, 9, 12})) << "#300 spans columns 9 to 12";
+    EXPECT_TRUE(shown.expansions.empty());
+    EXPECT_EQ(shown.classic.echo, "2:  mov a,#300 ; c\n");
+    EXPECT_EQ(shown.classic.place, "\"prog.a48\",2");
+    EXPECT_EQ(shown.inputLine, 2u);
+    EXPECT_EQ(run.platform.standard_error_text(),
+              "prog.a48:2:9: error: Value not within allowed range: 300, allowed -128 to 255\n");
+}
+
+TEST(DiagnosticValues, AReportInANestedMacroKeepsTheCallsInnermostFirst) {
+    MemoryRun run;
+    Assembly& as = run.assembly();
+    as.options.errorFormat = ErrorFormat::gnu;
+    run.platform.add_file("prog.a48", "a\nb\nouter\n");
+    ASSERT_TRUE(open_source_file(as.inputContext, "prog.a48"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(read_line(as.inputContext));
+    push_macro_defined_at(as, "outer", "x\ninner\n", {10, 11});
+    ASSERT_TRUE(read_line(as.inputContext));
+    ASSERT_TRUE(read_line(as.inputContext));
+    push_macro_defined_at(as, "inner", "bad one\n", {20});
+    ASSERT_TRUE(read_line(as.inputContext));
+    as.diagnostics.point_at(as.input.lineBuffer.data() + 4);
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
+
+    ASSERT_EQ(as.shownDiagnostics.size(), 1u);
+    const Diagnostic& shown = as.shownDiagnostics[0];
+    EXPECT_EQ(shown.position, (SourcePosition{"defs.inc", 20, 0, 0})) << "a macro line has no columns";
+    ASSERT_EQ(shown.expansions.size(), 2u);
+    EXPECT_EQ(shown.expansions[0].macro, "inner");
+    EXPECT_EQ(shown.expansions[0].call, (SourcePosition{"defs.inc", 11, 0, 0}));
+    EXPECT_EQ(shown.expansions[1].macro, "outer");
+    EXPECT_EQ(shown.expansions[1].call, (SourcePosition{"prog.a48", 3, 0, 0}));
+    EXPECT_EQ(shown.classic.place, "\"prog.a48\",3 (inner)");
+    EXPECT_EQ(run.platform.standard_error_text(),
+              "defs.inc:20: error: Invalid mnemonic\n"
+              "defs.inc:11: note: in expansion of macro 'inner'\n"
+              "prog.a48:3: note: in expansion of macro 'outer'\n");
+}
+
+TEST(DiagnosticValues, WarningsAndNotesAreKeptWithTheirSeverity) {
+    WarningRun run;
+    run.as.diagnostics.warn(Warning::hiPrefix, "hi applies", run.at_hi());
+    run.as.diagnostics.warn("of the program");
+    run.as.diagnostics.print_note("as written");
+
+    const std::vector<Diagnostic>& shown = run.as.shownDiagnostics;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].severity, Severity::warning);
+    EXPECT_EQ(shown[0].position, (SourcePosition{"prog.a48", 2, 14, 20})) << "hi(t)+1 spans columns 14 to 20";
+    EXPECT_EQ(shown[0].classic.reach, ClassicReach::consoleOnly);
+    EXPECT_EQ(shown[1].severity, Severity::warning);
+    EXPECT_EQ(shown[1].classic.reach, ClassicReach::consoleAndListing);
+    EXPECT_EQ(shown[2].severity, Severity::note);
+    EXPECT_EQ(run.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: hi applies.\n"
+                         "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Warning: of the program.\n"
+                         "as written\n");
+}
+
+// Only the repeated run of pass 1 that settles shows its diagnostics.
+TEST(DiagnosticValues, HeldDiagnosticsAreKeptOnlyWhenShown) {
+    WarningRun run;
+    run.as.diagnostics.begin_holding();
+    run.as.pass.repeating = true;
+    run.as.diagnostics.report(ErrorCode::syntaxError);
+    run.as.diagnostics.drop_held();
+    run.as.diagnostics.report(ErrorCode::invalidFormat);
+    EXPECT_TRUE(run.as.shownDiagnostics.empty());
+    EXPECT_EQ(run.out(), "");
+
+    run.as.pass.repeating = false;
+    run.as.diagnostics.show_held();
+    ASSERT_EQ(run.as.shownDiagnostics.size(), 1u);
+    EXPECT_EQ(run.as.shownDiagnostics[0].code, ErrorCode::invalidFormat);
+    ASSERT_EQ(run.as.reportedErrors.size(), 1u);
+    EXPECT_EQ(run.as.reportedErrors[0].code, ErrorCode::invalidFormat);
+    EXPECT_EQ(run.out(), "2:lab:  mov a,#hi(t)+1\n\"prog.a48\",2 : Invalid format.\n");
+}
+
 }  // namespace
 }  // namespace tolva

@@ -1,0 +1,30 @@
+#pragma once
+// The classic form of a diagnostic: the echo of the line, then
+// "file",line (macro) : text. on standard output and in the listing file.
+// With "--error-format=gnu" standard error has the diagnostics, and the
+// classic form goes into the listing file alone.
+
+#include "diagnostic.h"
+
+namespace tolva {
+
+struct AssemblerOptions;
+struct ListingState;
+class OutputStream;
+
+class ClassicMessages {
+  public:
+    ClassicMessages(OutputStream& console, ListingState& listing, const AssemblerOptions& options)
+        : console(console), listing(listing), options(options) {}
+
+    void print(const Diagnostic& diagnostic);
+
+  private:
+    void write_line(std::string_view line, bool toConsole, bool toListing);
+
+    OutputStream& console;
+    ListingState& listing;
+    const AssemblerOptions& options;
+};
+
+}  // namespace tolva
