@@ -30,9 +30,9 @@
 // A fixture runs in memory with -p -l -c -g -w200 --error-format=gnu and its
 // own options. The errors and their columns are read from standard error (a
 // name never defined counts at its first use), each line's location and clock
-// field from the listing of the last pass. An expected error stops the run after pass 1, so
-// such a fixture is checked against pass 1; keep error lines apart from lines
-// that only pass 2 settles. A second run with its own options alone must give
+// field from the listing of the last pass. An expected error stops the run
+// after pass 1, so such a fixture is checked against pass 1; keep error lines
+// apart from lines that only pass 2 settles. A second run with its own options alone must give
 // the same exit status, standard output and object file.
 
 
