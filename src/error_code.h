@@ -1,5 +1,5 @@
 #pragma once
-// Diagnostic numbers and their message texts.
+// Diagnostic numbers, their message texts and their names.
 
 #include <array>
 #include <cstdint>
@@ -80,6 +80,44 @@ inline constexpr std::array<std::string_view, 32> errorMessages = {
     "a repetition or macro expansion does not end",
 };
 static_assert(errorMessages.size() == static_cast<size_t>(ErrorCode::lineLimit) + 1);
+
+/// The enumerator names indexed by code, as diagnostics are named in test fixtures.
+inline constexpr std::array<std::string_view, 32> errorCodeNames = {
+    "ok",
+    "syntaxError",
+    "invalidFormat",
+    "expectingLabelOrOpcode",
+    "illegalCharacter",
+    "stackOverflow",
+    "noLabelAllowed",
+    "invalidMnemonic",
+    "labelMustBePresent",
+    "nestingLimit",
+    "noMemory",
+    "fileNotFound",
+    "divisionByZero",
+    "operatorNotAllowed",
+    "valueOutOfRange",
+    "undefinedLabel",
+    "labelUnreachable",
+    "redefinition",
+    "phaseError",
+    "invalidOrigin",
+    "elseWithoutIf",
+    "opcodeAsLabel",
+    "onlyDataInBss",
+    "ifWithoutEndif",
+    "overwriting",
+    "outsideMemory",
+    "macroDefinitionError",
+    "outsideMacro",
+    "invalidRecordLine",
+    "lineTooLong",
+    "notAFile",
+    "lineLimit",
+};
+static_assert(errorCodeNames.size() == errorMessages.size());
+static_assert(errorCodeNames[static_cast<size_t>(ErrorCode::lineLimit)] == "lineLimit");
 
 /// The message text of a code.
 constexpr std::string_view error_message(ErrorCode code) {

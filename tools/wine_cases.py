@@ -6,7 +6,8 @@ copy of its in/ folder; the exit status, standard output, standard error (when
 the case has it), the expected output files and the files that must be absent
 are checked as tests/cases/case_runner_test.cpp checks them on Linux. Text
 outputs are compared with their line ends normalised (CR LF to LF) and must
-end their lines with CR LF; binary outputs are compared byte for byte. Then
+end their lines with CR LF; binary outputs, which a case states as hex text
+in out/NAME.bytes, are compared byte for byte. Then
 each example program is assembled by tolva.exe and by the Linux program, and
 the object files must be equal byte for byte. Last, a few runs name the files
 the Windows ways ("\\", drive letters, INCLUDE, another letter case) and must
@@ -21,6 +22,7 @@ import argparse
 import concurrent.futures
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,6 +69,23 @@ def files_below(folder):
             path = os.path.join(directory, name)
             files[os.path.relpath(path, folder).replace(os.sep, "/")] = read(path)
     return files
+
+
+def bytes_of_dump(dump):
+    """The bytes of an out/NAME.bytes file: hexadecimal pairs, blanks free, "#" to the line end a comment."""
+    digits = "".join(re.sub(rb"#[^\n]*", b"", dump).decode().split())
+    return bytes.fromhex(" ".join(digits[at:at + 2] for at in range(0, len(digits), 2)))
+
+
+def expected_outputs(folder):
+    """The expected output files of a case, each byte dump read as the file it stands for."""
+    outputs = {}
+    for name, contents in files_below(folder).items():
+        if name.endswith(".bytes"):
+            outputs[name[:-len(".bytes")]] = bytes_of_dump(contents)
+        else:
+            outputs[name] = contents
+    return outputs
 
 
 def normalised(data):
@@ -134,7 +153,7 @@ def check_case(name, exe, prefix):
             problems.append("standard error differs")
         inputs = files_below(os.path.join(case, "in"))
         written = files_below(work)
-        for output, expected in files_below(os.path.join(case, "out")).items():
+        for output, expected in expected_outputs(os.path.join(case, "out")).items():
             if output not in written:
                 problems.append(f"file {output} was not written")
             else:

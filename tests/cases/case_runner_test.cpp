@@ -6,9 +6,13 @@
 //   env     (optional) environment variables, NAME=value per line
 //   absent  (optional) names of files the run must not create, one per line
 //   in/     the input files, by their names relative to the working folder
-//   out/    the expected output files, compared byte for byte
+//   out/    the expected output files, compared byte for byte; a binary
+//           file NAME is written as the text NAME.bytes, its bytes as pairs
+//           of hexadecimal digits, with blanks and line breaks between them
+//           free and "#" opening a comment to the end of the line:
+//               84 10 ff      # jmp 0x410, then an unused byte
 // Any other entry fails the case, so that a misspelt annotation cannot pass
-// silently. Every case runs twice: in memory, and through the real program
+// silently, and so does a malformed dump. Every case runs twice: in memory, and through the real program
 // in a scratch folder.
 
 #include <gtest/gtest.h>
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "../unit/test_support.h"
+#include "byte_dump.h"
 #include "case_support.h"
 #include "driver/run.h"
 #include "error_code.h"
@@ -66,6 +71,22 @@ std::map<std::string, std::string> files_below(const fs::path& root) {
     return files;
 }
 
+/// The expected output files, with every byte dump replaced by the file it stands for.
+std::map<std::string, std::string> expected_outputs(const fs::path& root, std::vector<std::string>& problems) {
+    std::map<std::string, std::string> outputs;
+    for (auto& [name, contents] : files_below(root)) {
+        if (!name.ends_with(byteDumpSuffix)) {
+            outputs[name] = std::move(contents);
+            continue;
+        }
+        const std::string file = name.substr(0, name.size() - byteDumpSuffix.size());
+        const std::optional<std::string> bytes = bytes_of_dump(contents);
+        if (!bytes) problems.push_back("out/" + name + " holds more than pairs of hexadecimal digits");
+        else if (!outputs.emplace(file, *bytes).second) problems.push_back("out/" + file + " is given twice");
+    }
+    return outputs;
+}
+
 Case load_case(const std::string& name) {
     const fs::path dir = casesDir / name;
     Case c;
@@ -87,7 +108,7 @@ Case load_case(const std::string& name) {
     }
     c.absent = lines_of(read_file(dir / "absent"));
     c.inputs = files_below(dir / "in");
-    c.outputs = files_below(dir / "out");
+    c.outputs = expected_outputs(dir / "out", c.problems);
     return c;
 }
 
@@ -100,6 +121,21 @@ std::vector<std::string> case_names() {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+TEST(ByteDump, ReadsPairsOfDigitsBetweenBlanksAndComments) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> dumps = {
+        {"", ""},
+        {"00 7f\n80ff  # a comment 12\n", std::string("\x00\x7f\x80\xff", 4)},
+        {"4A4b\r\n\t4c # no line end after the comment", "JKL"},
+        {"# only a comment\n", ""},
+        {"0", std::nullopt},
+        {"00 1", std::nullopt},
+        {"0 0", std::nullopt},
+        {"0g", std::nullopt},
+        {"00,01", std::nullopt},
+    };
+    for (const auto& [dump, bytes] : dumps) EXPECT_EQ(bytes_of_dump(dump), bytes) << dump;
 }
 
 class EndToEnd : public ::testing::TestWithParam<std::string> {};

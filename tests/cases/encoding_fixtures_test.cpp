@@ -2,15 +2,19 @@
 // statements carry what they must assemble to in their comment:
 //
 //         jz      0x150           ;= 96 84 24 50 [60]
-//         jz      0x300           ;! 14
-//         mov     a,#1            ;! 25 = 23 01 [30]
+//         jz      0x300           ;! valueOutOfRange @17
+//         mov     a,#1            ;! outsideMemory @17 = 23 01 [30]
 //
 //   ;= BYTES [CLOCKS]            no error; the statement places exactly BYTES
 //                                from its location on
-//   ;! CODE                      the statement reports diagnostic number CODE
-//                                (one of error_code.h) and places nothing
-//   ;! CODE = BYTES [CLOCKS]     it reports CODE and still places BYTES
+//   ;! NAME @COLUMN              the statement reports the diagnostic NAME (an
+//                                ErrorCode of error_code.h) at COLUMN and
+//                                places nothing
+//   ;! NAME                      the same where the diagnostic has no column
+//   ;! NAME @COLUMN = BYTES [CLOCKS]   it reports NAME and still places BYTES
 //
+// COLUMN is the column of the GNU form, counted in bytes from 1: where the
+// operand field or the word at fault starts.
 // BYTES are two-digit hexadecimal numbers separated by blanks; 00*100 stands
 // for a hundred bytes 00. CLOCKS is the clock field of the statement's line
 // in the listing with -c, "[30]" or "[  ]"; without it that field must be
@@ -23,18 +27,19 @@
 //   ;@ OPTIONS                   (a comment line of its own) more command-line
 //                                options for both runs below, such as --cpu=8042
 //
-// A fixture runs in memory with -p -l -c -g -w200 and its own options. The
-// errors are read from standard output (a name never defined counts on the
-// line of its first use), each line's location and clock field from the
-// listing of the last pass. An expected error stops the run after pass 1, so
-// such a fixture is checked against pass 1; keep error lines apart from lines
-// that only pass 2 settles. A second run with its own options alone must give
+// A fixture runs in memory with -p -l -c -g -w200 --error-format=gnu and its
+// own options. The errors and their columns are read from standard error (a
+// name never defined counts at its first use), each line's location and clock
+// field from the listing of the last pass. An expected error stops the run
+// after pass 1, so such a fixture is checked against pass 1; keep error lines
+// apart from lines that only pass 2 settles. A second run with its own options alone must give
 // the same exit status, standard output and object file.
 
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -62,6 +67,7 @@ const fs::path encodingsDir = casesDir / "encodings";
 struct Expectation {
     size_t line = 0;  // from 1
     int error = 0;    // the diagnostic number; 0 for none
+    int column = 0;   // where the diagnostic points, from 1; 0 for none
     std::vector<uint8_t> bytes;
     std::string clockField = "     ";  // columns 24 to 28 of the listing line
 };
@@ -107,6 +113,12 @@ bool append_bytes(const std::string& word, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+/// The number of the ErrorCode named `name`; 0 for no such name.
+int error_code_named(std::string_view name) {
+    const auto found = std::find(errorCodeNames.begin() + 1, errorCodeNames.end(), name);
+    return found == errorCodeNames.end() ? 0 : static_cast<int>(found - errorCodeNames.begin());
+}
+
 /// Takes a final clock field ("[30]", "[  ]") off `text`; false when it is malformed.
 bool take_clock_field(std::string& text, Expectation& expectation, bool& given) {
     const size_t end = text.find_last_not_of(" \t");
@@ -134,14 +146,18 @@ std::string parse_annotation(const std::string& annotation, Expectation& expecta
     size_t next = 0;
     bool placesBytes = marker == '=';
     if (marker == '!') {
-        if (words.empty() || !is_decimal(words[0])) return "malformed error number";
-        expectation.error = std::stoi(words[0]);
-        if (expectation.error < 1 || expectation.error >= static_cast<int>(errorMessages.size())) {
-            return "no such error number";
-        }
+        if (words.empty()) return "no diagnostic named";
+        expectation.error = error_code_named(words[0]);
+        if (expectation.error == 0) return "no diagnostic named " + words[0];
         next = 1;
+        if (next < words.size() && words[next][0] == '@') {
+            const std::string digits = words[next].substr(1);
+            if (!is_decimal(digits) || std::stoi(digits) == 0) return "malformed column " + words[next];
+            expectation.column = std::stoi(digits);
+            ++next;
+        }
         if (next < words.size()) {
-            if (words[next] != "=") return "'=' must come between the error number and the bytes";
+            if (words[next] != "=") return "'=' must come between the diagnostic and the bytes";
             placesBytes = true;
             ++next;
         }
@@ -202,42 +218,56 @@ int assemble_fixture(testing::MemoryRun& run, const Fixture& fixture, std::vecto
 
 const std::vector<std::string> listedRun = {"-p", "-l", "-c", "-g", "-w200"};
 
-/// A (line, diagnostic number) pair.
-using LineError = std::pair<size_t, int>;
+/// A diagnostic where it points: its line, its column (0 for none) and its number.
+struct LineError {
+    size_t line = 0;
+    int column = 0;
+    int error = 0;
 
-/// The diagnostics in standard output: the position lines of the statements
-/// and the end-of-pass reports of names never defined.
-std::vector<LineError> reported_errors(const std::string& output) {
-    static const std::regex position(R"re("prog\.a48",(\d+) : (.*)\.)re");
-    static const std::regex undefinedName(R"(File prog\.a48, Line (\d+) : Undefined label \S+)");
-    std::vector<LineError> errors;
-    for (const std::string& line : lines_of(output)) {
-        std::smatch match;
-        if (std::regex_match(line, match, undefinedName)) {
-            errors.emplace_back(std::stoul(match[1]), static_cast<int>(ErrorCode::undefinedLabel));
-        } else if (std::regex_match(line, match, position)) {
-            auto message = std::find(errorMessages.begin() + 1, errorMessages.end(), match[2].str());
-            errors.emplace_back(std::stoul(match[1]), static_cast<int>(message - errorMessages.begin()));
+    auto operator<=>(const LineError&) const = default;
+};
+
+/// The number of the message that opens `text`, alone or before the colon or
+/// blank that leads to its subject; the size of the message table for none.
+int message_number(const std::string& text) {
+    for (size_t code = 1; code < errorMessages.size(); ++code) {
+        const std::string_view message = errorMessages[code];
+        if (text.compare(0, message.size(), message) != 0) continue;
+        if (text.size() == message.size() || text[message.size()] == ':' || text[message.size()] == ' ') {
+            return static_cast<int>(code);
         }
+    }
+    return static_cast<int>(errorMessages.size());
+}
+
+/// The errors of the GNU form on standard error, "prog.a48:LINE[:COLUMN]: error: MESSAGE".
+std::vector<LineError> reported_errors(const std::string& errorOutput) {
+    static const std::regex error(R"(prog\.a48:(\d+)(?::(\d+))?: error: (.*))");
+    std::vector<LineError> errors;
+    for (const std::string& line : lines_of(errorOutput)) {
+        std::smatch match;
+        if (!std::regex_match(line, match, error)) continue;
+        const int column = match[2].matched ? std::stoi(match[2]) : 0;
+        errors.push_back({std::stoul(match[1]), column, message_number(match[3])});
     }
     std::sort(errors.begin(), errors.end());
     return errors;
 }
 
 std::string describe(const LineError& error) {
-    const auto code = static_cast<size_t>(error.second);
-    const std::string_view message = code < errorMessages.size() ? errorMessages[code] : "an unknown message";
-    return "line " + std::to_string(error.first) + ": error " + std::to_string(error.second) + " (" +
-           std::string(message) + ")";
+    const auto code = static_cast<size_t>(error.error);
+    const std::string_view name = code < errorCodeNames.size() ? errorCodeNames[code] : "an unknown message";
+    const std::string column = error.column == 0 ? " (no column)" : ":" + std::to_string(error.column);
+    return "line " + std::to_string(error.line) + column + ": " + std::string(name);
 }
 
-void check_errors(const Fixture& fixture, const std::string& output) {
+void check_errors(const Fixture& fixture, const std::string& errorOutput) {
     std::vector<LineError> expected;
     for (const Expectation& e : fixture.expectations) {
-        if (e.error != 0) expected.emplace_back(e.line, e.error);
+        if (e.error != 0) expected.push_back({e.line, e.column, e.error});
     }
     std::sort(expected.begin(), expected.end());
-    const std::vector<LineError> reported = reported_errors(output);
+    const std::vector<LineError> reported = reported_errors(errorOutput);
     std::vector<LineError> missing, unexpected;
     std::set_difference(expected.begin(), expected.end(), reported.begin(), reported.end(),
                         std::back_inserter(missing));
@@ -370,10 +400,12 @@ TEST_P(EncodingFixture, BytesClocksAndErrors) {
     for (const std::string& problem : fixture.problems) ADD_FAILURE() << GetParam() << ": " << problem;
     if (!fixture.problems.empty()) return;
     testing::MemoryRun run;
-    const int status = assemble_fixture(run, fixture, listedRun);
-    const std::string& output = run.platform.standard_output_text();
-    EXPECT_EQ(status, fixture.expects_errors() ? 3 : 0) << output;
-    check_errors(fixture, output);
+    std::vector<std::string> options = listedRun;
+    options.push_back("--error-format=gnu");
+    const int status = assemble_fixture(run, fixture, options);
+    const std::string& errorOutput = run.platform.standard_error_text();
+    EXPECT_EQ(status, fixture.expects_errors() ? 3 : 0) << errorOutput;
+    check_errors(fixture, errorOutput);
     const std::string* listing = run.platform.file("prog.lst");
     ASSERT_NE(listing, nullptr);
     const std::vector<ListedLine> listed = last_pass_lines(*listing, fixture);

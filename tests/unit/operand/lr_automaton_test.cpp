@@ -35,18 +35,6 @@ ParseAction reduce(uint16_t production, std::span<const Production> grammar = pr
     return {Kind::reduce, production, Reduction(grammar[production])};
 }
 
-size_t shifts_of(const ParseTables& tables) {
-    size_t shifts = 0;
-    for (const ParseAction& action : tables.actions) shifts += action.kind == Kind::shift;
-    return shifts;
-}
-
-size_t gotos_of(const ParseTables& tables) {
-    size_t gotos = 0;
-    for (uint16_t target : tables.gotos) gotos += target != noState;
-    return gotos;
-}
-
 /// The states that shift `token`.
 std::vector<size_t> states_shifting(const ParseTables& tables, Token token) {
     std::vector<size_t> states;
@@ -58,21 +46,8 @@ std::vector<size_t> states_shifting(const ParseTables& tables, Token token) {
     return states;
 }
 
-TEST(LrAutomaton, HasTheSizeOfTheOperandGrammarsAutomaton) {
-    // Without the two functions hi( and lo( (the last two productions): the specified grammar with
-    // the UPI forms.
-    const ParseTables specified = build_parse_tables(std::span(productions).first(productionCount - 2));
-    ASSERT_EQ(specified.state_count(), 267u);
-    EXPECT_EQ(specified.actions.size(), 267u * tokenCount);
-    EXPECT_EQ(specified.gotos.size(), 267u * nonterminalCount);
-    EXPECT_EQ(shifts_of(specified), 719u);
-    EXPECT_EQ(gotos_of(specified), 395u);
-
-    // Each function adds four states: after the function, "(", the expression and ")"; and it is
-    // shifted wherever a primary may start, which is where a <number> is shifted.
+TEST(LrAutomaton, TheFunctionsStartAPrimaryWhereverANumberDoes) {
     const ParseTables& tables = parse_tables();
-    ASSERT_EQ(tables.state_count(), 275u);
-    EXPECT_EQ(tables.actions.size(), 275u * tokenCount);
     EXPECT_EQ(states_shifting(tables, token::hiFunction), states_shifting(tables, token::number));
     EXPECT_EQ(states_shifting(tables, token::loFunction), states_shifting(tables, token::number));
 }

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../cases/byte_dump.h"
 #include "../test_support.h"
 #include "driver/run.h"
 #include "statement/mnemonic_table.h"
@@ -323,13 +325,15 @@ TEST(ExternalTools, D48OutputOfTheExamplesReassembles) {
 TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
     if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
     const fs::path cases = TOLVA_CASES_DIR;
-    const fs::path binary = cases / "program" / "binary" / "out" / "timer.bin";
+    const std::optional<std::string> binary =
+        cases::bytes_of_dump(read_file(cases / "program" / "binary" / "out" / "timer.bin.bytes"));
+    ASSERT_TRUE(binary.has_value());
     fs::path dir = scratch_dir("program");
     for (const char* input : {"program/srecords/out/timer.s19 ", "program/intel-hex/out/timer.hex -intel "}) {
         std::string command = "cd " + cases.string() + " && srec_cat " + input + "-fill 0xFF 0 0x383 -o " +
                               (dir / "converted.bin").string() + " -binary 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << input;
-        EXPECT_EQ(read_file(dir / "converted.bin"), read_file(binary)) << input;
+        EXPECT_EQ(read_file(dir / "converted.bin"), *binary) << input;
     }
     fs::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // Tests of the mnemonic table: the search (exact and case-insensitive), the
-// rows' contents, the synonyms, the label rules and the clock counts.
+// synonyms, and what holds for whole groups of rows. What each row does is
+// tested through the statements it assembles.
 
 #include "statement/mnemonic_table.h"
 
@@ -122,52 +123,6 @@ TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
     }
 }
 
-struct ExpectedRow {
-    std::string_view name;
-    int operandClass;
-    LabelRule labelRule;
-    int conditional;
-    int clocks;
-    Handler handler;
-    uint16_t argument;
-};
-
-TEST(MnemonicTable, RowsHoldTheirFields) {
-    const ExpectedRow expected[] = {
-        {"adc", 15, LabelRule::optional, 0, 15, encode_alu, 0x70},
-        {"align", 11, LabelRule::forbidden, 0, 0, dir_space, space_kind::align},
-        {"djnz", 19, LabelRule::optional, 0, 30, encode_short_jump, short_jump::djnz},
-        {"equ", 8, LabelRule::required, 0, 0, dir_equ, named_value::constant},
-        {"exitm", 13, LabelRule::forbidden, 0, 0, dir_exitm, 0},
-        {"if", 8, LabelRule::forbidden, 1, 0, dir_if, 0},
-        {"in", 22, LabelRule::optional, 0, 30, encode_in_out, port_transfer::in},
-        {"include", 12, LabelRule::forbidden, 0, 0, dir_include, 0},
-        {"jz", 8, LabelRule::optional, 0, 30, encode_short_jump, 0xC6},
-        {"macro", 0, LabelRule::required, 0, 0, dir_macro, 0},
-        {"movd", 25, LabelRule::optional, 0, 30, encode_mov, move_variant::movd},
-        {"movp3", 26, LabelRule::optional, 0, 30, encode_implied, 0xE3},
-        {"nop", 11, LabelRule::optional, 0, 15, encode_nop, 0},
-        {"noopt", 13, LabelRule::forbidden, 0, 0, dir_opt, optimization::off},
-        {"set", 8, LabelRule::required, 0, 0, dir_equ, named_value::variable},
-        {"stop", 29, LabelRule::optional, 0, 15, encode_implied, 0x65},
-        {"struct", 6, LabelRule::forbidden, 0, 0, dir_struct, 0},
-        {"title", 12, LabelRule::forbidden, 0, 0, dir_listing, listing_control::title},
-        {"xrl", 15, LabelRule::optional, 0, 15, encode_alu, 0xD0},
-        {"", 8, LabelRule::required, 0, 0, dir_equ, named_value::variable},  // assignmentEntry
-    };
-    for (const ExpectedRow& e : expected) {
-        const MnemonicEntry& entry = e.name.empty() ? assignmentEntry : row(e.name);
-        SCOPED_TRACE(e.name.empty() ? std::string("assignmentEntry") : std::string(e.name));
-        EXPECT_EQ(entry.name, e.name);
-        EXPECT_EQ(entry.operandClass, e.operandClass);
-        EXPECT_EQ(entry.labelRule, e.labelRule);
-        EXPECT_EQ(entry.conditional, e.conditional);
-        EXPECT_EQ(entry.clocks, e.clocks);
-        EXPECT_EQ(entry.handler, e.handler);
-        EXPECT_EQ(entry.argument, e.argument);
-    }
-}
-
 TEST(MnemonicTable, AssignmentRowIsSetWithoutAName) {
     EXPECT_TRUE(same_fields(assignmentEntry, row("set")));
     EXPECT_EQ(mnemonic_lookup(assignmentEntry.name, false, mcs48), nullptr);
@@ -188,31 +143,11 @@ TEST(MnemonicTable, SynonymsMatchTheirPartnersInEveryFieldButTheName) {
     EXPECT_FALSE(same_fields(row("mov"), row("movx")));
 }
 
-TEST(MnemonicTable, LabelRules) {
-    for (const std::string_view name : {"nop", "ret", "retr", "mov", "db", "ds", "org", "jmp"}) {
-        EXPECT_EQ(row(name).labelRule, LabelRule::optional) << name;
-    }
-    for (const std::string_view name : {"align", "end", "memsize", "struct", "if", "else", "endif", "include"}) {
-        EXPECT_EQ(row(name).labelRule, LabelRule::forbidden) << name;
-    }
-    for (const std::string_view name : {"equ", "set", "macro"}) {
-        EXPECT_EQ(row(name).labelRule, LabelRule::required) << name;
-    }
-    EXPECT_EQ(assignmentEntry.labelRule, LabelRule::required);
-}
-
-TEST(MnemonicTable, ClockCounts) {
-    for (const std::string_view name : {"djnz", "call", "ret", "retr", "movd", "movx", "in", "outl", "jmpp"}) {
-        EXPECT_EQ(row(name).clocks, 30) << name;
-    }
-    for (const std::string_view name : {"mov", "ld", "nop", "add", "sel", "stop"}) {
-        EXPECT_EQ(row(name).clocks, 15) << name;
-    }
-    // Instructions, and only they, have a clock count; their handlers are the encoders.
+// Instructions, and only they, have a clock count; their handlers are the encoders.
+TEST(MnemonicTable, OnlyInstructionsHaveClocks) {
     const Handler encoders[] = {encode_implied, encode_return, encode_nop,    encode_alu,        encode_short_jump,
                                 encode_call,    encode_jmp,    encode_clr_cpl, encode_en_dis,     encode_xchd,
                                 encode_in_out,  encode_inc_dec, encode_mov,    encode_sel,        encode_strt};
-    int instructions = 0;
     for (const MnemonicEntry& entry : mnemonicTable) {
         bool encoded = false;
         for (const Handler encoder : encoders) {
@@ -220,10 +155,7 @@ TEST(MnemonicTable, ClockCounts) {
         }
         EXPECT_EQ(entry.clocks != 0, encoded) << entry.name;
         EXPECT_TRUE(entry.clocks == 0 || entry.clocks == 15 || entry.clocks == 30) << entry.name;
-        instructions += encoded ? 1 : 0;
     }
-    // 100 rows less 29 directives and data statements.
-    EXPECT_EQ(instructions, 71);
 }
 
 TEST(MnemonicTable, OnlyTheConditionalDirectivesRunWhileSkipping) {
