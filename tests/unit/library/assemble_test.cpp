@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memory_platform.h"
@@ -131,6 +132,27 @@ TEST(Library, ErrorIsAValueWithItsSpan) {
     EXPECT_EQ(error.position, at("lib.a48", 1, 9, 11)) << "the mnemonic field";
     EXPECT_TRUE(run.result.statements.empty()) << "pass 2 does not run after errors";
     run.expect_nothing_written();
+}
+
+// The example of the manual's appendix, and the same run with output.
+TEST(Library, ManualExampleAndTheRunThatWrites) {
+    MemoryPlatform platform;
+    platform.add_file("main.a48", "start:  jmp     helper\n        include \"lib.a48\"\n");
+    platform.add_file("lib.a48", "helper: mov     a,#5\n        ret\n");
+    AssemblerOptions options = options_for_source("main.a48", platform);
+    const AssemblyResult result = assemble(options, platform);
+    std::vector<std::pair<std::string, uint16_t>> coded;
+    for (const StatementLine& statement : result.statements) {
+        if (statement.byteCount != 0) coded.emplace_back(statement.file + ":" + std::to_string(statement.line), statement.address);
+    }
+    EXPECT_EQ(coded, (std::vector<std::pair<std::string, uint16_t>>{{"main.a48:1", 0}, {"lib.a48:1", 2}, {"lib.a48:2", 4}}));
+    EXPECT_EQ(platform.file_names(), (std::vector<std::string>{"lib.a48", "main.a48"}));
+
+    options.writesNothing = false;
+    EXPECT_EQ(assemble(options, platform).exitStatus, 0);
+    const std::string* object = platform.file("main.bin");
+    ASSERT_NE(object, nullptr) << "the object file of the command line";
+    EXPECT_EQ(*object, std::string("\x04\x02\x23\x05\x83", 5));
 }
 
 }  // namespace
