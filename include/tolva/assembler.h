@@ -27,8 +27,10 @@ struct SymbolRecord {
     /// Where the name was first defined: file, line and the column of its line's start.
     /// Line 0 for the names defined before the source ("-D", the processor's).
     SourcePosition definition;
-    /// Where operands used the name, in the order read; empty unless
-    /// `AssemblerOptions::recordsSymbolUses` asked for them.
+    /// Where operands of the last pass that ran used the name, in the order
+    /// read; empty unless `AssemblerOptions::recordsSymbolUses` asks for them.
+    /// They are off by default because keeping them costs about a third more
+    /// work a line on programs full of names.
     std::vector<SourcePosition> uses;
 };
 
