@@ -81,6 +81,10 @@ struct AssemblerOptions {
     WarningSet disabledWarnings;    // "--no-warn=": the kinds not reported
     bool selectBanks = false;      // "--select-banks": a sel mb0 or sel mb1 before a jmp or call into the other bank
 
+    // What a library client asks for; the command line sets neither.
+    bool writesNothing = false;      // no file created or removed, nothing printed
+    bool recordsSymbolUses = false;  // the result lists every use of each name
+
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.
     bool shows_progress() const { return !quiet && errorFormat == ErrorFormat::classic; }

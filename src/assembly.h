@@ -18,6 +18,7 @@
 #include "error_code.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
+#include "library/run_records.h"
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
@@ -76,6 +77,9 @@ struct Assembly {
     DebugFile debug;
     /// The files the run writes, named before the first one is created.
     OutputFiles outputs;
+
+    /// What a library run keeps for its result; null for the command line. Owned by the library call.
+    RunRecords* records = nullptr;
 
     std::vector<ReportedError> reportedErrors;
     /// Every diagnostic the run printed, errors, warnings and notes, in order.

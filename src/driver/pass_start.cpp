@@ -19,6 +19,7 @@ void begin_pass(Assembly& as, int16_t pass, int16_t listingLevel) {
     // After the location: the first statement's label attribute holds the segment.
     as.statement.reset(as.location.currentSegment);
     as.lexer.begin_pass();
+    if (as.records != nullptr) as.records->begin_pass();
 }
 
 }  // namespace tolva

@@ -187,10 +187,20 @@ void write_object(Assembly& as) {
     write_object_file(object, as.image, as.platform, as.listing, as.options);
 }
 
-void assemble(Assembly& as, const std::vector<std::string>& arguments) {
-    as.options = parse_command_line(arguments, as.platform);
+/// The definitions go to the GNU form's notes and to a library run's records.
+void listen_to_definitions(Assembly& as) {
+    DefinitionListener* listener = as.diagnostics.keeps_positions() ? &as.diagnostics : nullptr;
+    if (as.records != nullptr) {
+        as.records->forward_to(listener);
+        listener = as.records;
+    }
+    as.symbols.listen(listener);
+}
+
+/// Both passes and their outputs, with the options settled.
+void assemble_program(Assembly& as) {
     select_start_chip(as);
-    if (as.diagnostics.keeps_positions()) as.symbols.listen(&as.diagnostics);
+    listen_to_definitions(as);
     if (as.options.disableOptimizations) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;
     }
@@ -319,12 +329,12 @@ bool is_failure(int status) {
            status == exit_status::outOfMemory;
 }
 
-}  // namespace
-
-int run(Assembly& as, const std::vector<std::string>& arguments) {
+/// Runs `assemble` and closes the outputs: the one path of the command line and the library.
+template <class Assemble>
+int run_with(Assembly& as, Assemble&& assemble) {
     int status = exit_status::success;
     try {
-        assemble(as, arguments);
+        assemble();
     } catch (const ExitRequest& request) {
         status = request.status;
     } catch (const std::bad_alloc&) {
@@ -336,6 +346,19 @@ int run(Assembly& as, const std::vector<std::string>& arguments) {
     status = write_dependencies(as, status);
     if (is_failure(status)) remove_failed_outputs(as);
     return status;
+}
+
+}  // namespace
+
+int run(Assembly& as, const std::vector<std::string>& arguments) {
+    return run_with(as, [&as, &arguments] {
+        as.options = parse_command_line(arguments, as.platform);
+        assemble_program(as);
+    });
+}
+
+int run_with_options(Assembly& as) {
+    return run_with(as, [&as] { assemble_program(as); });
 }
 
 int run(const std::vector<std::string>& arguments, Platform& platform) {

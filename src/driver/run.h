@@ -18,4 +18,7 @@ int run(const std::vector<std::string>& arguments, Platform& platform);
 /// The same on a context that the caller owns and may inspect afterwards.
 int run(Assembly& as, const std::vector<std::string>& arguments);
 
+/// The same with the options already in `as.options`, as a library client gives them.
+int run_with_options(Assembly& as);
+
 }  // namespace tolva

@@ -37,6 +37,7 @@ ErrorCode store_body(Assembly& as, const std::string& name, MacroBody body) {
 ErrorCode dir_macro(Assembly& as, uint16_t) {
     const std::string name(as.statement.labelName);
     as.statement.labelName = {};
+    if (as.records != nullptr) as.records->macro_header_read();
 
     Definition definition;
     const ErrorCode listed = read_name_list(as, definition.parameters);

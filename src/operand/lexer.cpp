@@ -307,6 +307,7 @@ Token look_up_name(Assembly& as) {
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
     if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
+    if (as.records != nullptr && found.symbol != nullptr) as.records->used(*found.symbol, as.lexer.tokenText.data());
     const bool firstPass = as.pass.passIndex == 0;
     Token result = badCharacter;
     switch (found.type) {

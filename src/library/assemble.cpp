@@ -1,0 +1,89 @@
+#include <memory>
+
+#include "assembly.h"
+#include "driver/options.h"
+#include "driver/run.h"
+#include "exit_status.h"
+#include "library/run_records.h"
+#include "library/silent_platform.h"
+#include "tolva/assembler.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr uint32_t memoryAddresses = 65536;
+
+void copy_memory(const MemoryImage& image, AssemblyResult& result) {
+    result.memory.resize(memoryAddresses);
+    result.used.resize(memoryAddresses);
+    for (uint32_t address = 0; address < memoryAddresses; ++address) {
+        const auto at = static_cast<uint16_t>(address);
+        result.memory[address] = image.byte_at(at);
+        result.used[address] = image.used(at);
+    }
+}
+
+std::vector<SymbolRecord> symbol_records(const SymbolTable& symbols, const RunRecords& records) {
+    std::vector<SymbolRecord> result;
+    result.reserve(symbols.size());
+    symbols.for_each_symbol([&](const Symbol& symbol) {
+        SymbolRecord record;
+        record.name = symbol.name;
+        record.value = symbol.value;
+        record.kind = symbol.type;
+        record.attribute = symbol.flags;
+        if (const std::optional<SourcePosition> definition = records.definition_of(symbol)) {
+            record.definition = *definition;
+        }
+        record.uses = records.uses_of(symbol);
+        result.push_back(std::move(record));
+    });
+    return result;
+}
+
+std::vector<StatementLine> statement_lines(std::vector<KeptStatement>& kept) {
+    std::vector<StatementLine> lines;
+    lines.reserve(kept.size());
+    for (KeptStatement& statement : kept) {
+        StatementLine line{std::move(statement.file), statement.line,         statement.address,
+                           std::move(statement.bytes), statement.byteCount,   statement.clocks,
+                           std::nullopt};
+        if (!statement.macro.empty()) line.expansion = ExpansionRecord{std::move(statement.macro), statement.expansionNumber};
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform) {
+    Assembly as(platform);
+    as.options = options;
+    RunRecords records(as.diagnostics, as.input, options.recordsSymbolUses);
+    as.records = &records;
+    AssemblyResult result;
+    result.exitStatus = run_with_options(as);
+    copy_memory(as.image, result);
+    result.startAddress = as.location.startAddress;
+    result.symbols = symbol_records(as.symbols, records);
+    result.statements = statement_lines(records.statements());
+    result.filesRead = as.input.filesRead.in_order();
+    result.diagnostics = std::move(as.shownDiagnostics);
+    return result;
+}
+
+}  // namespace
+
+AssemblerOptions options_for_source(const std::string& sourceName, Platform& platform) {
+    SilentPlatform silent(platform);
+    AssemblerOptions options = parse_command_line({sourceName}, silent);
+    options.writesNothing = true;
+    return options;
+}
+
+AssemblyResult assemble(const AssemblerOptions& options, Platform& platform) {
+    if (!options.writesNothing) return assemble_on(options, platform);
+    SilentPlatform silent(platform);
+    return assemble_on(options, silent);
+}
+
+}  // namespace tolva
