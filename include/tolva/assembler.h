@@ -74,7 +74,7 @@ struct AssemblyResult {
 
 /// Options for assembling `sourceName` with every default of the command line,
 /// writing nothing: no file is created or removed and nothing is printed.
-/// The platform is asked for the environment (TOLVA_INC and the like) as the
+/// The platform is asked for the environment (INCLUDE, the include path) as the
 /// command line would be.
 AssemblerOptions options_for_source(const std::string& sourceName, Platform& platform);
 
