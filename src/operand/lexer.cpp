@@ -136,16 +136,12 @@ Token scan_intel_numeral(Assembly& as, const char* start, const char* end) {
     return finish_number(as, end, value);
 }
 
-/// A numeral whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex, "0b" binary and
-/// the digits of an Intel numeral. The specified forms read as they always have; a numeral they
-/// leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
+/// A numeral from `start` whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex,
+/// "0b" binary and the digits of an Intel numeral. The specified forms read as they always have; a numeral
+/// they leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
 /// letter ("0bh" is 0x0b, "101b" is 5).
-Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
+Token scan_numeral_with_letter(Assembly& as, const char* start, const char* p, uint32_t value) {
     if (*p == '#') return scan_radix_numeral(as, p, value);
-    // The numeral starts after the character before its digits, which is no digit.
-    const char* const line = as.input.lineBuffer.data();
-    const char* start = p;
-    while (start > line && ascii::is_digit(start[-1])) --start;
     const char* end = p;
     while (is_letter_or_digit(*end)) ++end;
     const char next = *p;
@@ -162,6 +158,7 @@ Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
 
 /// A numeral starting with the decimal digit at `p`.
 Token scan_numeral(Assembly& as, const char* p, bool) {
+    const char* const start = p;
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
         const uint32_t digit = static_cast<uint32_t>(byte_of(*++p)) - '0';
@@ -169,7 +166,7 @@ Token scan_numeral(Assembly& as, const char* p, bool) {
         value = value * 10 + digit;
     }
     const char next = *p;
-    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, p, value);
+    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, start, p, value);
     return finish_number(as, p, value);
 }
 
@@ -320,7 +317,7 @@ Token look_up_name(Assembly& as) {
                 as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
                 throw ExitRequest{exit_status::internalError};
             }
-            as.diagnostics.note_first_use(*found.symbol, as.lexer.tokenText.data());
+            as.diagnostics.note_first_use(*found.symbol, TokenSpan{as.lexer.tokenText.data(), as.lexer.tokenText.size()});
             push_name_value(as, ValueType::undefined, 0, found.symbol);
             result = token::number;
             break;
@@ -519,6 +516,7 @@ static_assert(std::find(scanners.begin(), scanners.end(), nullptr) == scanners.e
 /// here, every other token by the scanner of its first character.
 Token scan_token(Assembly& as, const char* p, bool statementLevel) {
     while (*p == ' ') ++p;
+    as.lexer.tokenStart = p;
     const uint8_t what = lexer_tables::actions[byte_of(*p)];
     if (what >= lexer_tables::firstOperatorToken) {
         as.lexer.scanPosition = p + 1;
@@ -530,7 +528,9 @@ Token scan_token(Assembly& as, const char* p, bool statementLevel) {
 }  // namespace
 
 Token next_token(Assembly& as, bool statementLevel) {
-    return scan_token(as, as.lexer.scanPosition, statementLevel);
+    const Token result = scan_token(as, as.lexer.scanPosition, statementLevel);
+    as.lexer.tokenEnd = as.lexer.scanPosition;
+    return result;
 }
 
 Token read_word_as_name(Assembly& as, Token word) {

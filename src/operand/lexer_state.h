@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "instruction_set.h"
+#include "operand/token_span.h"
 #include "operand/tokens.h"
 #include "statement/word_lookup.h"
 
@@ -29,6 +30,10 @@ struct LexerState {
     int8_t lineState = 0;
     /// The token returned last; it decides whether "%" is an operator or a binary number.
     Token previousToken = 0;
+    /// Where the token returned last starts and ends in the line buffer; its
+    /// end is `emptyText` when the token ended the line (or gave it up).
+    const char* tokenStart = emptyText;
+    const char* tokenEnd = emptyText;
     /// The text of the last name (up to a whole line) or string (at most
     /// 250 characters), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
@@ -41,11 +46,18 @@ struct LexerState {
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
 
+    /// The span of the token returned last; none for a token that ended the line.
+    TokenSpan token_span() const {
+        if (tokenEnd == emptyText) return {};
+        return {tokenStart, static_cast<size_t>(tokenEnd - tokenStart)};
+    }
+
     /// Keeps the first `length` characters of the name just read at
     /// statement level; the rest of it is read again as the next token.
     void shorten_name(size_t length) {
         tokenText = tokenText.substr(0, length);
         scanPosition = tokenText.data() + length;
+        tokenEnd = scanPosition;
     }
 
     /// Passes over the rest of the line: the state is as after its first
