@@ -9,10 +9,8 @@
 
 #include "ascii.h"
 #include "assembly.h"
-#include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "macro/forward_condition.h"
 #include "operand/lexer_tables.h"
 #include "operand/prefix_warning.h"
 #include "operand/rule_actions.h"
@@ -34,10 +32,6 @@ using lexer_tables::digitValues;
 
 /// Longest string; a string that needs more is an error.
 constexpr size_t maxStringLength = 250;
-
-/// Lexical error results.
-constexpr Token badCharacter = -1;  ///< illegal characters, a malformed number, a macro name in pass 2
-constexpr Token badString = -2;     ///< unterminated or over-long string
 
 static_assert(token::newline2 == token::newline + 1, "the struct-body line end follows the ordinary one");
 
@@ -292,53 +286,6 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
     return finish(as.lexer, badCharacter);
 }
 
-/// Pushes the value of a name, which a jump's checks may name; an unknown
-/// name in a condition has no symbol.
-void push_name_value(Assembly& as, ValueType type, int32_t value, const Symbol* name) {
-    if (!as.values.push_name_value(type, value, name)) as.diagnostics.report(ErrorCode::stackOverflow);
-}
-
-/// The value of the name in `tokenText` in an operand, from the symbol table.
-Token look_up_name(Assembly& as) {
-    const uint32_t mainFileLine = as.input.levels.empty() ? uint32_t{0} : as.input.levels[0].lineNumber;
-    const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
-    if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
-    const bool firstPass = as.pass.passIndex == 0;
-    Token result = badCharacter;
-    switch (found.type) {
-        case SymbolType::constant:
-        case SymbolType::variable:
-            push_name_value(as, ValueType::number, found.value, found.symbol);
-            result = token::number;
-            break;
-        case SymbolType::undefined:
-            if (!firstPass) {
-                as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
-                throw ExitRequest{exit_status::internalError};
-            }
-            as.diagnostics.note_first_use(*found.symbol, TokenSpan{as.lexer.tokenText.data(), as.lexer.tokenText.size()});
-            push_name_value(as, ValueType::undefined, 0, found.symbol);
-            result = token::number;
-            break;
-        case SymbolType::carried:
-            // A condition may not depend on a name defined further down, in
-            // any run of pass 1; everything else sees the run before's value.
-            if (as.statement.conditionalStatement) {
-                push_scalar(as, ValueType::undefined, 0);
-            } else {
-                push_name_value(as, ValueType::number, found.value, found.symbol);
-            }
-            result = token::number;
-            break;
-        case SymbolType::macro:
-            push_scalar(as, ValueType::undefined, 0);
-            result = firstPass ? token::number : badCharacter;
-            break;
-    }
-    return finish(as.lexer, result);
-}
-
 /// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
 Token push_struct_body_name(Assembly& as) {
     push_text(as, as.lexer.tokenText);
@@ -435,7 +382,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     if (*end == '(' || *end == ' ') {
         if (const Token function = byte_function_of_name(lexer); function != 0) return finish(lexer, function);
     }
-    return look_up_name(as);
+    return finish(lexer, operandName);
 }
 
 /// The line is used up and both of its end-of-line tokens are gone: reads the next line. Returns false
@@ -528,15 +475,24 @@ Token scan_token(Assembly& as, const char* p, bool statementLevel) {
 }  // namespace
 
 Token next_token(Assembly& as, bool statementLevel) {
-    const Token result = scan_token(as, as.lexer.scanPosition, statementLevel);
-    as.lexer.tokenEnd = as.lexer.scanPosition;
+    LexerState& lexer = as.lexer;
+    const Token result = scan_token(as, lexer.scanPosition, statementLevel);
+    // A token that ended or gave up the line left the scan outside the line
+    // (at `emptyText`, whose address may differ between translation units).
+    const char* const line = as.input.lineBuffer.data();
+    const char* const lineEnd = line + as.input.lineBuffer.size();
+    if (lexer.tokenStart >= line && lexer.scanPosition >= lexer.tokenStart && lexer.scanPosition <= lineEnd) {
+        lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
+    } else {
+        lexer.tokenStart = nullptr;
+    }
     return result;
 }
 
 Token read_word_as_name(Assembly& as, Token word) {
     const bool structWord = word == token::identifier && !as.lexer.in_struct_body();
     if (!structWord && !keyword_may_be_label(word)) return 0;
-    return look_up_name(as);
+    return finish(as.lexer, operandName);
 }
 
 }  // namespace tolva

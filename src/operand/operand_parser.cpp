@@ -4,6 +4,7 @@
 #include "listing/diagnostics.h"
 #include "operand/lexer.h"
 #include "operand/lr_parser.h"
+#include "operand/name_values.h"
 #include "operand/rule_actions.h"
 
 namespace tolva {
@@ -14,8 +15,8 @@ namespace {
 class AssemblyParserHost final : public ParserHost {
 public:
     explicit AssemblyParserHost(Assembly& as) : as(as) {}
-    Token next_token() override { return tolva::next_token(as, false); }
-    Token read_as_name(Token word) override { return tolva::read_word_as_name(as, word); }
+    Token next_token() override { return take_name(tolva::next_token(as, false)); }
+    Token read_as_name(Token word) override { return take_name(tolva::read_word_as_name(as, word)); }
     ErrorCode run_action(RuleAction action, int8_t argument) override {
         return run_rule_action(as, action, argument);
     }
@@ -26,6 +27,14 @@ public:
     }
 
 private:
+    /// A name from the lexer becomes its value.
+    Token take_name(Token token) {
+        if (token != operandName) return token;
+        const Token value = value_of_name(as);
+        as.lexer.name_read_as(value);
+        return value;
+    }
+
     Assembly& as;
 };
 
