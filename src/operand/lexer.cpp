@@ -56,6 +56,7 @@ Token end_line(LexerState& lexer) {
 /// The second end-of-line token of a line whose first one has been returned.
 Token second_line_end(LexerState& lexer) {
     lexer.lineState = 0;
+    lexer.tokenStart = nullptr;
     return finish(lexer, end_of_line_token(lexer));
 }
 
@@ -392,6 +393,7 @@ bool start_next_line(Assembly& as) {
     LexerState& lexer = as.lexer;
     if (!read_line(as.inputContext)) {
         lexer.scanPosition = LexerState::emptyText;
+        lexer.tokenStart = nullptr;
         if (lexer.lineState == -1) {
             finish(lexer, token::endOfInput);
         } else {
@@ -405,6 +407,7 @@ bool start_next_line(Assembly& as) {
     // The line reader ends every line with a newline. Should a line be empty all the same, its zero
     // is taken as an illegal character, not as a used-up line, so that no further line is read.
     if (*line != '\0') return true;
+    lexer.tokenStart = nullptr;
     finish(lexer, badCharacter);
     return false;
 }
@@ -477,15 +480,8 @@ Token scan_token(Assembly& as, const char* p, bool statementLevel) {
 Token next_token(Assembly& as, bool statementLevel) {
     LexerState& lexer = as.lexer;
     const Token result = scan_token(as, lexer.scanPosition, statementLevel);
-    // A token that ended or gave up the line left the scan outside the line
-    // (at `emptyText`, whose address may differ between translation units).
-    const char* const line = as.input.lineBuffer.data();
-    const char* const lineEnd = line + as.input.lineBuffer.size();
-    if (lexer.tokenStart >= line && lexer.scanPosition >= lexer.tokenStart && lexer.scanPosition <= lineEnd) {
-        lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
-    } else {
-        lexer.tokenStart = nullptr;
-    }
+    // A token that ended or gave up the line has cleared its start.
+    if (lexer.tokenStart != nullptr) lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
     return result;
 }
 

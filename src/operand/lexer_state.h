@@ -65,12 +65,14 @@ struct LexerState {
     /// end-of-line token, so the second one comes next.
     void pass_over_line() {
         scanPosition = emptyText;
+        tokenStart = nullptr;
         lineState = 1;
     }
 
     /// Throws away the rest of the line, including both of its end-of-line tokens.
     void give_up_line() {
         scanPosition = emptyText;
+        tokenStart = nullptr;
         lineState = 0;
     }
 
