@@ -88,6 +88,17 @@ SourcePosition Diagnostics::current_position(const char* at) const {
     return position;
 }
 
+SourcePosition Diagnostics::current_position(TokenSpan token) const {
+    if (!token.known() || input.empty()) return current_position(nullptr);
+    SourcePosition position = position_of(input.top());
+    const char* const line = input.lineBuffer.data();
+    if (!input.top().is_macro() && token.start >= line && token.start < line + input.lineBuffer.size()) {
+        position.column = static_cast<uint32_t>(token.start - line + 1);
+        position.lastColumn = static_cast<uint32_t>(position.column + (token.length == 0 ? 0 : token.length - 1));
+    }
+    return position;
+}
+
 Diagnostic Diagnostics::diagnostic_at(Severity severity, ErrorCode code, std::string_view text,
                                       SourcePosition position) const {
     Diagnostic diagnostic;
@@ -115,6 +126,7 @@ void Diagnostics::forget_report_details() {
     positionOverride.reset();
     notes.clear();
     focus = nullptr;
+    focusToken = {};
 }
 
 /// Ends the pass early once it has reached the error limit: sources that
@@ -197,7 +209,9 @@ void Diagnostics::report_message(ErrorCode code, std::string_view message) {
     count_error(code);
     lexer.give_up_line();
     Diagnostic error = diagnostic_at(Severity::error, code, message,
-                                     positionOverride ? *positionOverride : current_position(focus));
+                                     positionOverride     ? *positionOverride
+                                     : focusToken.known() ? current_position(focusToken)
+                                                          : current_position(focus));
     error.subject = std::move(subject);
     // A report about another line than the one read comes from no macro call.
     if (!positionOverride) error.expansions = expansion_chain();
@@ -256,8 +270,8 @@ std::optional<SourcePosition> Diagnostics::first_definition(std::string_view nam
     return found->second;
 }
 
-void Diagnostics::keep_first_use(const Symbol& symbol, const char* at) {
-    firstUses.try_emplace(&symbol, current_position(at));
+void Diagnostics::keep_first_use(const Symbol& symbol, TokenSpan name) {
+    firstUses.try_emplace(&symbol, current_position(name));
 }
 
 void Diagnostics::defined(const Symbol& symbol) {

@@ -21,6 +21,7 @@
 #include "listing/gnu_messages.h"
 #include "listing/line_place.h"
 #include "listing/warnings.h"
+#include "operand/token_span.h"
 #include "reporter.h"
 #include "statement/symbol_table.h"
 
@@ -110,17 +111,21 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void add_note(SourcePosition position, std::string text) { notes.push_back({std::move(position), std::move(text)}); }
     /// The report's column: the start of the field at fault in the line buffer.
     void point_at(const char* field) { focus = field; }
+    /// The report's columns: those of the token at fault, when it has a span.
+    void point_at(TokenSpan token) { focusToken = token; }
 
     /// Whether the GNU form is written, so that its positions must be kept.
     bool keeps_positions() const { return options.errorFormat == ErrorFormat::gnu; }
     /// Where the top input level's line stands, with the column of `at` when
     /// it points into the line of a file level.
     SourcePosition current_position(const char* at) const;
+    /// The same with the first and last column of `token`, when it has a span in the line of a file level.
+    SourcePosition current_position(TokenSpan token) const;
 
-    /// The first use, at `at` in the line, of a name not yet defined, for the
-    /// GNU form of "Undefined label".
-    void note_first_use(const Symbol& symbol, const char* at) {
-        if (keeps_positions()) keep_first_use(symbol, at);
+    /// The first use, as the token `name` of the line, of a name not yet
+    /// defined, for the GNU form of "Undefined label".
+    void note_first_use(const Symbol& symbol, TokenSpan name) {
+        if (keeps_positions()) keep_first_use(symbol, name);
     }
     /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
     void defined(const Symbol& symbol) override;
@@ -158,7 +163,7 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void print_warning_as_error(std::string_view text, const LinePlace& place);
     void check_error_limit();
     void forget_report_details();
-    void keep_first_use(const Symbol& symbol, const char* at);
+    void keep_first_use(const Symbol& symbol, TokenSpan name);
 
     ClassicMessages classicMessages;
     GnuMessages gnuMessages;
@@ -177,6 +182,8 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     std::optional<SourcePosition> positionOverride;
     std::vector<DiagnosticNote> notes;
     const char* focus = nullptr;
+    /// Set in place of `focus` when a token is at fault.
+    TokenSpan focusToken;
     std::unordered_map<const Symbol*, SourcePosition> firstUses;
     /// By the name's collation key: names that collate equal are one name.
     std::unordered_map<std::string, SourcePosition> firstDefinitions;

@@ -9,10 +9,8 @@
 
 #include "ascii.h"
 #include "assembly.h"
-#include "exit_status.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "macro/forward_condition.h"
 #include "operand/lexer_tables.h"
 #include "operand/prefix_warning.h"
 #include "operand/rule_actions.h"
@@ -34,10 +32,6 @@ using lexer_tables::digitValues;
 
 /// Longest string; a string that needs more is an error.
 constexpr size_t maxStringLength = 250;
-
-/// Lexical error results.
-constexpr Token badCharacter = -1;  ///< illegal characters, a malformed number, a macro name in pass 2
-constexpr Token badString = -2;     ///< unterminated or over-long string
 
 static_assert(token::newline2 == token::newline + 1, "the struct-body line end follows the ordinary one");
 
@@ -62,6 +56,7 @@ Token end_line(LexerState& lexer) {
 /// The second end-of-line token of a line whose first one has been returned.
 Token second_line_end(LexerState& lexer) {
     lexer.lineState = 0;
+    lexer.tokenStart = nullptr;
     return finish(lexer, end_of_line_token(lexer));
 }
 
@@ -136,16 +131,12 @@ Token scan_intel_numeral(Assembly& as, const char* start, const char* end) {
     return finish_number(as, end, value);
 }
 
-/// A numeral whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex, "0b" binary and
-/// the digits of an Intel numeral. The specified forms read as they always have; a numeral they
-/// leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
+/// A numeral from `start` whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex,
+/// "0b" binary and the digits of an Intel numeral. The specified forms read as they always have; a numeral
+/// they leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
 /// letter ("0bh" is 0x0b, "101b" is 5).
-Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
+Token scan_numeral_with_letter(Assembly& as, const char* start, const char* p, uint32_t value) {
     if (*p == '#') return scan_radix_numeral(as, p, value);
-    // The numeral starts after the character before its digits, which is no digit.
-    const char* const line = as.input.lineBuffer.data();
-    const char* start = p;
-    while (start > line && ascii::is_digit(start[-1])) --start;
     const char* end = p;
     while (is_letter_or_digit(*end)) ++end;
     const char next = *p;
@@ -162,6 +153,7 @@ Token scan_numeral_with_letter(Assembly& as, const char* p, uint32_t value) {
 
 /// A numeral starting with the decimal digit at `p`.
 Token scan_numeral(Assembly& as, const char* p, bool) {
+    const char* const start = p;
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
         const uint32_t digit = static_cast<uint32_t>(byte_of(*++p)) - '0';
@@ -169,7 +161,7 @@ Token scan_numeral(Assembly& as, const char* p, bool) {
         value = value * 10 + digit;
     }
     const char next = *p;
-    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, p, value);
+    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, start, p, value);
     return finish_number(as, p, value);
 }
 
@@ -295,54 +287,6 @@ Token skip_illegal(Assembly& as, const char* p, bool) {
     return finish(as.lexer, badCharacter);
 }
 
-/// Pushes the value of a name, which a jump's checks may name; an unknown
-/// name in a condition has no symbol.
-void push_name_value(Assembly& as, ValueType type, int32_t value, const Symbol* name) {
-    if (!as.values.push_name_value(type, value, name)) as.diagnostics.report(ErrorCode::stackOverflow);
-}
-
-/// The value of the name in `tokenText` in an operand, from the symbol table.
-Token look_up_name(Assembly& as) {
-    const uint32_t mainFileLine = as.input.levels.empty() ? uint32_t{0} : as.input.levels[0].lineNumber;
-    const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
-        as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
-    if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
-    if (as.records != nullptr && found.symbol != nullptr) as.records->used(*found.symbol, as.lexer.tokenText.data());
-    const bool firstPass = as.pass.passIndex == 0;
-    Token result = badCharacter;
-    switch (found.type) {
-        case SymbolType::constant:
-        case SymbolType::variable:
-            push_name_value(as, ValueType::number, found.value, found.symbol);
-            result = token::number;
-            break;
-        case SymbolType::undefined:
-            if (!firstPass) {
-                as.platform.standard_output().write("Internal error: undefined label in 2nd pass\n");
-                throw ExitRequest{exit_status::internalError};
-            }
-            as.diagnostics.note_first_use(*found.symbol, as.lexer.tokenText.data());
-            push_name_value(as, ValueType::undefined, 0, found.symbol);
-            result = token::number;
-            break;
-        case SymbolType::carried:
-            // A condition may not depend on a name defined further down, in
-            // any run of pass 1; everything else sees the run before's value.
-            if (as.statement.conditionalStatement) {
-                push_scalar(as, ValueType::undefined, 0);
-            } else {
-                push_name_value(as, ValueType::number, found.value, found.symbol);
-            }
-            result = token::number;
-            break;
-        case SymbolType::macro:
-            push_scalar(as, ValueType::undefined, 0);
-            result = firstPass ? token::number : badCharacter;
-            break;
-    }
-    return finish(as.lexer, result);
-}
-
 /// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
 Token push_struct_body_name(Assembly& as) {
     push_text(as, as.lexer.tokenText);
@@ -439,7 +383,7 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
     if (*end == '(' || *end == ' ') {
         if (const Token function = byte_function_of_name(lexer); function != 0) return finish(lexer, function);
     }
-    return look_up_name(as);
+    return finish(lexer, operandName);
 }
 
 /// The line is used up and both of its end-of-line tokens are gone: reads the next line. Returns false
@@ -449,6 +393,7 @@ bool start_next_line(Assembly& as) {
     LexerState& lexer = as.lexer;
     if (!read_line(as.inputContext)) {
         lexer.scanPosition = LexerState::emptyText;
+        lexer.tokenStart = nullptr;
         if (lexer.lineState == -1) {
             finish(lexer, token::endOfInput);
         } else {
@@ -462,6 +407,7 @@ bool start_next_line(Assembly& as) {
     // The line reader ends every line with a newline. Should a line be empty all the same, its zero
     // is taken as an illegal character, not as a used-up line, so that no further line is read.
     if (*line != '\0') return true;
+    lexer.tokenStart = nullptr;
     finish(lexer, badCharacter);
     return false;
 }
@@ -520,6 +466,7 @@ static_assert(std::find(scanners.begin(), scanners.end(), nullptr) == scanners.e
 /// here, every other token by the scanner of its first character.
 Token scan_token(Assembly& as, const char* p, bool statementLevel) {
     while (*p == ' ') ++p;
+    as.lexer.tokenStart = p;
     const uint8_t what = lexer_tables::actions[byte_of(*p)];
     if (what >= lexer_tables::firstOperatorToken) {
         as.lexer.scanPosition = p + 1;
@@ -531,13 +478,17 @@ Token scan_token(Assembly& as, const char* p, bool statementLevel) {
 }  // namespace
 
 Token next_token(Assembly& as, bool statementLevel) {
-    return scan_token(as, as.lexer.scanPosition, statementLevel);
+    LexerState& lexer = as.lexer;
+    const Token result = scan_token(as, lexer.scanPosition, statementLevel);
+    // A token that ended or gave up the line has cleared its start.
+    if (lexer.tokenStart != nullptr) lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
+    return result;
 }
 
 Token read_word_as_name(Assembly& as, Token word) {
     const bool structWord = word == token::identifier && !as.lexer.in_struct_body();
     if (!structWord && !keyword_may_be_label(word)) return 0;
-    return look_up_name(as);
+    return finish(as.lexer, operandName);
 }
 
 }  // namespace tolva

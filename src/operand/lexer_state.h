@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "instruction_set.h"
+#include "operand/token_span.h"
 #include "operand/tokens.h"
 #include "statement/word_lookup.h"
 
@@ -29,6 +30,10 @@ struct LexerState {
     int8_t lineState = 0;
     /// The token returned last; it decides whether "%" is an operator or a binary number.
     Token previousToken = 0;
+    /// Where the token returned last starts in the line buffer, and its length;
+    /// the start is null when the token ended the line (or gave it up).
+    const char* tokenStart = nullptr;
+    size_t tokenLength = 0;
     /// The text of the last name (up to a whole line) or string (at most
     /// 250 characters), in the line buffer: valid until the next line is read.
     std::string_view tokenText;
@@ -41,23 +46,33 @@ struct LexerState {
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
 
+    /// The name returned last stands for `meaning` (its value's token), which
+    /// decides what a "%" after it is.
+    void name_read_as(Token meaning) { previousToken = meaning; }
+
+    /// The span of the token returned last; none for a token that ended the line.
+    TokenSpan token_span() const { return {tokenStart, tokenLength}; }
+
     /// Keeps the first `length` characters of the name just read at
     /// statement level; the rest of it is read again as the next token.
     void shorten_name(size_t length) {
         tokenText = tokenText.substr(0, length);
         scanPosition = tokenText.data() + length;
+        tokenLength = length;
     }
 
     /// Passes over the rest of the line: the state is as after its first
     /// end-of-line token, so the second one comes next.
     void pass_over_line() {
         scanPosition = emptyText;
+        tokenStart = nullptr;
         lineState = 1;
     }
 
     /// Throws away the rest of the line, including both of its end-of-line tokens.
     void give_up_line() {
         scanPosition = emptyText;
+        tokenStart = nullptr;
         lineState = 0;
     }
 

@@ -94,7 +94,8 @@ void report_invalid_mnemonic(Assembly& as) {
             as.diagnostics.add_note(as.diagnostics.current_position(word.data()), std::move(*hint));
         }
     }
-    report_at(as, word.data(), ErrorCode::invalidMnemonic);
+    as.diagnostics.point_at(TokenSpan{word.data(), word.size()});
+    as.diagnostics.report(ErrorCode::invalidMnemonic);
 }
 
 /// The mnemonic table row of the name just read, or null.
@@ -253,6 +254,8 @@ void report_not_a_statement(Assembly& as, Token first) {
         colon_follows(as.lexer.scanPosition)) {
         as.diagnostics.set_subject("'" + std::string(as.lexer.tokenText) + "' is a register name, not a label");
     }
+    // The statement's first token is at fault.
+    as.diagnostics.point_at(as.lexer.token_span());
     as.diagnostics.report(ErrorCode::expectingLabelOrOpcode);
 }
 

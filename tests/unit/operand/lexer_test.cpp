@@ -13,6 +13,7 @@
 #include "error_code.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
+#include "operand/name_values.h"
 #include "operand/tokens.h"
 #include "statement/mnemonic_table.h"
 #include "statement/symbol_table.h"
@@ -62,10 +63,22 @@ const Item E1 = T(-1);
 const Item E2 = T(-2);
 const Item EOI = T(token::endOfInput);
 
-/// Reads one token and what it pushed.
+/// An operand name becomes its value, as the parser takes it from the lexer.
+Token take_name(Assembly& as, Token token) {
+    if (token != operandName) return token;
+    const Token value = value_of_name(as);
+    as.lexer.name_read_as(value);
+    return value;
+}
+
+/// Reads one token, an operand name taken as the parser takes it, and what it pushed.
 Item next(Assembly& as, bool statementLevel = false) {
     const size_t before = as.values.size();
-    Item item{next_token(as, statementLevel), "", ""};
+    const Token read = next_token(as, statementLevel);
+    if (read == operandName) {
+        EXPECT_EQ(as.values.size(), before) << "the lexer pushes nothing for a name";
+    }
+    Item item{take_name(as, read), "", ""};
     if (as.values.size() > before) item.pushed = describe(as.values.top());
     if (item.token == token::identifier || item.token == token::string) item.text = as.lexer.tokenText;
     EXPECT_EQ(as.lexer.previousToken, item.token) << "every result is stored";
@@ -603,8 +616,9 @@ TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
         EXPECT_EQ(next(a), N(1));
         EXPECT_EQ(next(a), T(token::plus));
         int status = -1;
+        ASSERT_EQ(next_token(a, false), operandName) << "the lexer looks nothing up";
         try {
-            next_token(a, false);
+            value_of_name(a);
         } catch (const ExitRequest& request) {
             status = request.status;
         }
@@ -621,6 +635,21 @@ TEST_F(LexerSymbols, MacroNameAsOperand) {
     as.pass.passIndex = 1;
     EXPECT_EQ(next(as), (Item{-1, "?", ""})) << "pass 2: an undefined value and -1";
     EXPECT_TRUE(as.reportedErrors.empty());
+}
+
+TEST_F(LexerSymbols, AnOperandNameIsReturnedWithItsTextAndSpan) {
+    define("k", 5, SymbolType::constant);
+    open(" 1+k\n");
+    ASSERT_EQ(next(as), N(1));
+    ASSERT_EQ(next(as), T(token::plus));
+    EXPECT_EQ(next_token(as, false), operandName);
+    EXPECT_EQ(as.lexer.tokenText, "k");
+    EXPECT_EQ(as.values.size(), 1u) << "the value is pushed when the parser's side takes the name";
+    const TokenSpan span = as.lexer.token_span();
+    EXPECT_EQ(span.start - as.input.lineBuffer.data(), 3);
+    EXPECT_EQ(span.length, 1u);
+    EXPECT_EQ(next(as), NL);
+    EXPECT_FALSE(as.lexer.token_span().known()) << "a line end has no span";
 }
 
 TEST_F(LexerSymbols, NamesAtStatementLevelOrLineStartAreNotLookedUp) {
