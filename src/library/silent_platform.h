@@ -6,29 +6,22 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace tolva {
 
-class SilentPlatform final : public Platform {
+class SilentPlatform final : public ForwardingPlatform {
   public:
     explicit SilentPlatform(Platform& reader);
     ~SilentPlatform() override;
 
-    std::unique_ptr<InputFile> open_input(const std::string& name) override;
-    bool file_exists(const std::string& name) override;
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
-    bool is_regular_file(const std::string& name) override;
-    FileKind file_kind(const std::string& name) override;
-    void remove_file(const std::string& name) override;
-    bool rename_file(const std::string& from, const std::string& to) override;
-    FileIdentity file_identity(const std::string& name) override;
-    OutputStream& standard_output() override;
-    OutputStream& standard_error() override;
-    std::optional<std::string> environment(const std::string& name) override;
+    void remove_file(const std::string&) override {}
+    bool rename_file(const std::string&, const std::string&) override { return true; }
+    OutputStream& standard_output() override { return *console; }
+    OutputStream& standard_error() override { return *console; }
 
   private:
-    Platform& reader;
     std::unique_ptr<OutputStream> console;
 };
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace tolva {
 
-class ReplayingPlatform final : public Platform {
+class ReplayingPlatform final : public ForwardingPlatform {
   public:
-    explicit ReplayingPlatform(Platform& host) : host(host) {}
+    explicit ReplayingPlatform(Platform& host) : ForwardingPlatform(host) {}
 
     /// A FIFO read to its end before is read from its kept bytes; one read for
     /// the first time keeps what it gives.
@@ -24,18 +24,6 @@ class ReplayingPlatform final : public Platform {
     /// True for a FIFO without opening it: opening and closing one would lose
     /// its writer's data.
     bool file_exists(const std::string& name) override;
-
-    std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override {
-        return host.create_output(name, mode);
-    }
-    bool is_regular_file(const std::string& name) override { return host.is_regular_file(name); }
-    FileKind file_kind(const std::string& name) override { return host.file_kind(name); }
-    void remove_file(const std::string& name) override { host.remove_file(name); }
-    bool rename_file(const std::string& from, const std::string& to) override { return host.rename_file(from, to); }
-    FileIdentity file_identity(const std::string& name) override { return host.file_identity(name); }
-    OutputStream& standard_output() override { return host.standard_output(); }
-    OutputStream& standard_error() override { return host.standard_error(); }
-    std::optional<std::string> environment(const std::string& name) override { return host.environment(name); }
 
     /// The bytes kept of one FIFO at most: a longer one (no source is that
     /// long) cannot be read again, and its later opens fail.
@@ -49,7 +37,6 @@ class ReplayingPlatform final : public Platform {
     };
 
   private:
-    Platform& host;
     std::map<std::string, std::shared_ptr<KeptBytes>> kept;
 };
 
