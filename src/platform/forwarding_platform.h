@@ -19,7 +19,6 @@ class ForwardingPlatform : public Platform {
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override {
         return host.create_output(name, mode);
     }
-    bool is_regular_file(const std::string& name) override { return host.is_regular_file(name); }
     FileKind file_kind(const std::string& name) override { return host.file_kind(name); }
     void remove_file(const std::string& name) override { host.remove_file(name); }
     bool rename_file(const std::string& from, const std::string& to) override { return host.rename_file(from, to); }

@@ -154,7 +154,6 @@ std::unique_ptr<OutputStream> MemoryPlatform::create_output(const std::string& n
     return std::make_unique<MemoryOutputFile>(contents, failingOutputs.count(name) != 0);
 }
 
-bool MemoryPlatform::is_regular_file(const std::string& name) { return file_kind(name) == FileKind::regular; }
 
 FileKind MemoryPlatform::file_kind(const std::string& name) {
     if (directories.count(name) != 0) return FileKind::directory;

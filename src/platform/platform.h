@@ -66,10 +66,10 @@ class Platform {
     virtual bool file_exists(const std::string& name) = 0;
     /// Creates (or truncates) a file for writing; null when it cannot be created.
     virtual std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) = 0;
-    /// True when the name is a regular file (and not a device such as /dev/full).
-    virtual bool is_regular_file(const std::string& name) = 0;
     /// The kind of file the name stands for.
     virtual FileKind file_kind(const std::string& name) = 0;
+    /// True when the name is a regular file (and not a device such as /dev/full).
+    bool is_regular_file(const std::string& name) { return file_kind(name) == FileKind::regular; }
     /// True when the name is a device, a pipe or a socket: it exists, and it
     /// is neither a regular file nor a folder.
     bool is_device(const std::string& name) {

@@ -178,11 +178,6 @@ std::string normalized_path(const std::string& name) {
     return text;
 }
 
-bool is_regular(const std::string& name) {
-    struct stat status {};
-    return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 FileKind kind_of_mode(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::regular;
     if (S_ISDIR(mode)) return FileKind::directory;
@@ -223,8 +218,6 @@ std::unique_ptr<OutputStream> PosixPlatform::create_output(const std::string& na
     if (descriptor < 0) return nullptr;
     return std::make_unique<PosixOutputStream>(descriptor, true);
 }
-
-bool PosixPlatform::is_regular_file(const std::string& name) { return is_regular(name); }
 
 FileKind PosixPlatform::file_kind(const std::string& name) {
     struct stat status {};

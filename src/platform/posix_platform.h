@@ -15,7 +15,6 @@ class PosixPlatform final : public Platform {
     std::unique_ptr<InputFile> open_input(const std::string& name) override;
     bool file_exists(const std::string& name) override;
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
-    bool is_regular_file(const std::string& name) override;
     FileKind file_kind(const std::string& name) override;
     void remove_file(const std::string& name) override;
     bool rename_file(const std::string& from, const std::string& to) override;
