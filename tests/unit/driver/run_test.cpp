@@ -314,14 +314,22 @@ int run_in(const std::filesystem::path& dir, const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// A new scratch folder named after `purpose` and this process, holding p.a48 with one `nop`.
+std::filesystem::path folder_with_one_nop(const std::string& purpose) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tolva-" + purpose + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.a48") << "        nop\n";
+    return dir;
+}
+
 /// Other names of the source, which only the real file system knows: a
 /// symbolic link, a hard link and another spelling of the path.
 TEST(RealProgram, AnOutputThatIsTheSourceUnderAnotherName) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tolva-other-names-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = folder_with_one_nop("other-names");
     fs::create_directories(dir / "sub");
-    std::ofstream(dir / "p.a48") << "        nop\n";
     fs::create_symlink("p.a48", dir / "link.bin");
     fs::create_hard_link(dir / "p.a48", dir / "hard.bin");
     struct Case {
@@ -347,9 +355,7 @@ TEST(RealProgram, AnOutputThatIsTheSourceUnderAnotherName) {
 TEST(RealProgram, DevicesClashWithNothing) {
     namespace fs = std::filesystem;
     if (!fs::exists("/dev/null")) GTEST_SKIP() << "/dev/null is not available on this machine";
-    const fs::path dir = fs::temp_directory_path() / ("tolva-devices-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "p.a48") << "        nop\n";
+    const fs::path dir = folder_with_one_nop("devices");
     EXPECT_EQ(run_in(dir, "-q -g -l/dev/null -o/dev/null --deps=/dev/null p.a48 > out.txt"), 0);
     EXPECT_EQ(testing::read_file(dir / "out.txt"), "");
     fs::remove_all(dir);
@@ -359,9 +365,7 @@ TEST(RealProgram, DevicesClashWithNothing) {
 TEST(RealProgram, ListingOnAFullStandardOutput) {
     namespace fs = std::filesystem;
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
-    const fs::path dir = fs::temp_directory_path() / ("tolva-full-stdout-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "p.a48") << "        nop\n";
+    const fs::path dir = folder_with_one_nop("full-stdout");
     EXPECT_EQ(run_in(dir, "-q -l- p.a48 > /dev/full 2> err.txt"), 2);
     EXPECT_EQ(testing::read_file(dir / "err.txt"), "Error writing standard output.\n");
     EXPECT_FALSE(fs::exists(dir / "p.bin")) << "a failed run leaves no object file";

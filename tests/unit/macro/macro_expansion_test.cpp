@@ -19,6 +19,13 @@ void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t 
     push_macro_level(as.inputContext, "m", std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), std::move(arguments));
 }
 
+/// Opens a main file whose one line calls the macro and reads that line, as
+/// the statement loop has done when it pushes the expansion.
+bool read_the_call_line(MemoryRun& run) {
+    run.platform.add_file("main.a48", "call\n");
+    return open_source_file(run.assembly().inputContext, "main.a48") && read_line(run.assembly().inputContext);
+}
+
 TEST(MacroExpansion, Substitutions) {
     struct Case {
         const char* body;
@@ -45,9 +52,7 @@ TEST(MacroExpansion, Substitutions) {
     for (const Case& c : cases) {
         MemoryRun run;
         Assembly& as = run.assembly();
-        run.platform.add_file("main.a48", "call\n");
-        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-        ASSERT_TRUE(read_line(as.inputContext));
+        ASSERT_TRUE(read_the_call_line(run));
         push_macro(as, c.body, c.arguments, c.number);
         ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), c.line) << c.body;
@@ -111,9 +116,7 @@ TEST(MacroExpansion, LineThatSubstitutionsMakeTooLong) {
     for (const Case& c : cases) {
         MemoryRun run;
         Assembly& as = run.assembly();
-        run.platform.add_file("main.a48", "call\n");
-        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-        ASSERT_TRUE(read_line(as.inputContext));
+        ASSERT_TRUE(read_the_call_line(run));
         push_macro(as, c.firstLine + "\nnext\n", c.arguments);
         ASSERT_TRUE(read_line(as.inputContext));
         EXPECT_EQ(run.line(), c.delivered + "\n") << c.name;
