@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "instruction_set.h"
-#include "listing/warnings.h"
+#include "warnings.h"
 
 namespace tolva {
 

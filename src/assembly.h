@@ -32,7 +32,7 @@
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/statement_state.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -12,7 +12,7 @@
 #include "diagnostic.h"
 #include "platform/platform.h"
 #include "source_span.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

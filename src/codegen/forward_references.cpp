@@ -2,7 +2,7 @@
 
 #include "codegen/encoders.h"
 #include "codegen/memory_banks.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "assembly.h"
-#include "listing/text_format.h"
-#include "listing/warnings.h"
+#include "text_format.h"
+#include "warnings.h"
 
 namespace tolva {
 namespace {

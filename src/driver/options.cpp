@@ -6,7 +6,7 @@
 #include "ascii.h"
 #include "cpu_models.h"
 #include "exit_status.h"
-#include "listing/warnings.h"
+#include "warnings.h"
 
 namespace tolva {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

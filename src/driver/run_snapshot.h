@@ -10,7 +10,7 @@
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "pass_state.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -13,7 +13,7 @@
 
 #include "error_code.h"
 #include "input/files_read.h"
-#include "macro/macro_body.h"
+#include "symbols/macro_body.h"
 #include "platform/platform.h"
 
 namespace tolva {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "source_span.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -9,7 +9,7 @@
 #include "operand/lexer_state.h"
 #include "pass_state.h"
 #include "product.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -19,11 +19,11 @@
 #include "input/source_position.h"
 #include "listing/classic_messages.h"
 #include "listing/gnu_messages.h"
-#include "listing/line_place.h"
-#include "listing/warnings.h"
+#include "input/line_place.h"
+#include "warnings.h"
 #include "operand/token_span.h"
 #include "reporter.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

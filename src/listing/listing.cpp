@@ -9,7 +9,7 @@
 #include "codegen/segments.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
-#include "listing/text_format.h"
+#include "text_format.h"
 #include "product.h"
 #include "statement_record.h"
 

@@ -8,9 +8,9 @@
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
-#include "listing/text_format.h"
+#include "text_format.h"
 #include "platform/platform.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

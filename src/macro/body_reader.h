@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "error_code.h"
-#include "macro/macro_body.h"
-#include "statement/name_compare.h"
+#include "symbols/macro_body.h"
+#include "symbols/name_compare.h"
 
 namespace tolva {
 

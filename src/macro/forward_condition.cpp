@@ -5,7 +5,7 @@
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
-#include "listing/warnings.h"
+#include "warnings.h"
 #include "operand/lexer_tables.h"
 
 namespace tolva {

@@ -5,7 +5,7 @@
 // A name that nothing defines stays silent: `if DEBUG` without "-DDEBUG" is
 // the usual idiom.
 
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

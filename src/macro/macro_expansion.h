@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "error_code.h"
-#include "macro/macro_body.h"
+#include "symbols/macro_body.h"
 
 namespace tolva {
 

@@ -17,7 +17,7 @@
 #include "operand/value_stack.h"
 #include "operand/operator_words.h"
 #include "statement/label_words.h"
-#include "statement/name_compare.h"
+#include "symbols/name_compare.h"
 #include "statement/word_lookup.h"
 
 namespace tolva {

@@ -11,7 +11,7 @@
 #include "ascii.h"
 #include "operand/lexer_tables.h"
 #include "operand/tokens.h"
-#include "statement/name_compare.h"
+#include "symbols/name_compare.h"
 
 namespace tolva {
 

@@ -5,7 +5,7 @@
 #include "ascii.h"
 #include "assembly.h"
 #include "listing/diagnostics.h"
-#include "listing/warnings.h"
+#include "warnings.h"
 
 namespace tolva {
 

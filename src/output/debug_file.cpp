@@ -4,7 +4,7 @@
 
 #include "codegen/segments.h"
 #include "product.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 #include "statement_record.h"
 
 namespace tolva {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "statement/mnemonic_table.h"
-#include "statement/name_compare.h"
+#include "symbols/name_compare.h"
 
 namespace tolva {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "listing/text_format.h"
+#include "text_format.h"
 
 namespace tolva {
 namespace {

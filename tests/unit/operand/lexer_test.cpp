@@ -16,7 +16,7 @@
 #include "operand/name_values.h"
 #include "operand/tokens.h"
 #include "statement/mnemonic_table.h"
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "error_code.h"
-#include "macro/macro_body.h"
-#include "statement/name_index.h"
+#include "symbols/macro_body.h"
+#include "symbols/name_index.h"
 
 namespace tolva {
 

@@ -1,6 +1,6 @@
 // Growing the symbol table's hash index and adding to it.
 
-#include "statement/name_index.h"
+#include "symbols/name_index.h"
 
 namespace tolva {
 

@@ -1,6 +1,6 @@
 // The symbol table: the collation key and hash of a name, definition, lookup and the ordered walk.
 
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // included), definitions in both passes, the lexer's lookup, the ordered walk
 // and symbol stability.
 
-#include "statement/symbol_table.h"
+#include "symbols/symbol_table.h"
 
 #include <gtest/gtest.h>
 
