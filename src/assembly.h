@@ -29,6 +29,7 @@
 #include "output/debug_file.h"
 #include "output/output_files.h"
 #include "pass_state.h"
+#include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/statement_state.h"
@@ -39,6 +40,7 @@ namespace tolva {
 struct Assembly {
     explicit Assembly(Platform& host)
         : platform(host),
+          console{platform.standard_output(), platform.standard_error()},
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
@@ -50,6 +52,8 @@ struct Assembly {
 
     /// The host's services; a FIFO among the inputs is read once and replayed to later passes.
     ReplayingPlatform platform;
+    /// The run's messages and progress; for now the host's console streams.
+    Console console;
     AssemblerOptions options;
 
     // A record per concern. The driver's start of a pass calls the begin_pass

@@ -1,0 +1,16 @@
+#pragma once
+// Where a run's text for a person goes: its messages and its progress. The
+// command line hands in its standard output and standard error; a library
+// run hands in streams of its own. Nothing else in the assembler writes to
+// the host's console.
+
+namespace tolva {
+
+class OutputStream;
+
+struct Console {
+    OutputStream& messages;  ///< banners, summaries, messages, and the listing when it goes to the console
+    OutputStream& progress;  ///< the line counter and the names of the files read, with "-v"
+};
+
+}  // namespace tolva
