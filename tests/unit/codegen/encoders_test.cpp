@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../test_support.h"
+#include "assembly.h"
 #include "operand/operand_forms.h"
+#include "platform/memory_platform.h"
 #include "operand/register_codes.h"
 #include "statement/mnemonic_table.h"
 
@@ -14,8 +15,8 @@ namespace {
 // The grammar gives the arithmetic and logic instructions the operand forms
 // of AluForm only; any other form must be refused without placing a byte.
 TEST(EncodersTest, AluRefusesAFormTheGrammarDoesNotHave) {
-    testing::MemoryRun run;
-    Assembly& as = run.assembly();
+    MemoryPlatform platform;
+    Assembly as(platform);
     as.operands.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
     ASSERT_TRUE(as.values.push_register(code_value(RegisterCode::r3)));
     const MnemonicEntry* add = mnemonic_lookup("add", false, word_table(InstructionSet::mcs48));

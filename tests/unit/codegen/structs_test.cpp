@@ -6,35 +6,36 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "codegen/structs.h"
-#include "driver/run.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-using Errors = std::vector<std::pair<ErrorCode, uint16_t>>;
+using Errors = std::vector<std::pair<ErrorCode, uint32_t>>;
 
 struct Assembled {
-    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
     int status = 0;
     Errors errors;  // code and line, both passes
 
-    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
+    const SymbolRecord* symbol(const std::string& name) const { return testing::symbol_of(result, name); }
     std::string listing() const {
-        const std::string* text = run->platform.file("prog.lst");
+        const std::string* text = platform->file("prog.lst");
         return text == nullptr ? std::string() : *text;
     }
 };
 
 Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
-    Assembled result;
-    result.run->platform.add_file("prog.a48", source);
-    result.status = testing::run_on_program(*result.run, std::move(options));
-    for (const ReportedError& error : result.run->assembly().reportedErrors) {
-        result.errors.emplace_back(error.code, error.line);
+    Assembled assembled;
+    assembled.platform->add_file("prog.a48", source);
+    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
+    assembled.status = assembled.result.exitStatus;
+    for (const testing::ErrorAt& error : testing::errors_of(assembled.result)) {
+        assembled.errors.emplace_back(error.code, error.line);
     }
-    return result;
+    return assembled;
 }
 
 struct Expected {
@@ -89,28 +90,26 @@ TEST(StructDefinition, MembersAndNameTakeTheirOffsets) {
         EXPECT_EQ(result.status, 0) << c.source;  // both passes ran: pass 2 confirmed every value
         EXPECT_EQ(result.errors, Errors{}) << c.source;
         for (const Expected& expected : c.symbols) {
-            const Symbol* symbol = result.symbol(expected.name);
+            const SymbolRecord* symbol = result.symbol(expected.name);
             ASSERT_NE(symbol, nullptr) << c.source << expected.name;
-            EXPECT_EQ(symbol->type, SymbolType::constant) << c.source << expected.name;
+            EXPECT_EQ(symbol->kind, SymbolType::constant) << c.source << expected.name;
             EXPECT_EQ(symbol->value, expected.value) << c.source << expected.name;
-            EXPECT_EQ(symbol->flags, expected.flags) << c.source << expected.name;
+            EXPECT_EQ(symbol->attribute, expected.flags) << c.source << expected.name;
         }
-        EXPECT_EQ(result.run->assembly().symbols.size(), c.symbols.size() + 1) << c.source;
+        EXPECT_EQ(result.result.symbols.size(), c.symbols.size() + 1) << c.source;
     }
 }
 
 TEST(StructDefinition, EmitsNothingAndKeepsTheLocation) {
     Assembled result = assemble("before: nop\n struct s,0x40\n db x\n ds buf,20\n end struct\nafter: nop\n");
     ASSERT_EQ(result.status, 0);
-    const Symbol* after = result.symbol("after");
+    const SymbolRecord* after = result.symbol("after");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->value, 1);
-    const MemoryImage& image = result.run->assembly().image;
-    EXPECT_TRUE(image.used(0));
-    EXPECT_TRUE(image.used(1));
-    for (uint32_t address = 2; address < 0x100; ++address) {
-        EXPECT_FALSE(image.used(static_cast<uint16_t>(address))) << address;
-    }
+    const std::vector<bool>& used = result.result.used;
+    EXPECT_TRUE(used[0]);
+    EXPECT_TRUE(used[1]);
+    for (uint32_t address = 2; address < 0x100; ++address) EXPECT_FALSE(used[address]) << address;
 }
 
 // A failing member line ends the definition: the members before it stay,
@@ -154,18 +153,19 @@ TEST(StructDefinition, FailingMemberEndsTheDefinition) {
         expected.emplace_back(ErrorCode::syntaxError, 7);  // "end" with the operand "struct"
         EXPECT_EQ(result.errors, expected) << c.line;
         EXPECT_EQ(result.status, 3) << c.line;
-        const Symbol* first = result.symbol("first");
+        const SymbolRecord* first = result.symbol("first");
         ASSERT_NE(first, nullptr) << c.line;
         EXPECT_EQ(first->value, 0) << c.line;
-        EXPECT_EQ(first->flags, 0x41) << c.line;
+        EXPECT_EQ(first->attribute, 0x41) << c.line;
         EXPECT_EQ(result.symbol("s"), nullptr) << c.line;
         EXPECT_EQ(result.symbol("gap"), nullptr) << c.line;
         EXPECT_EQ(result.symbol("buf"), nullptr) << c.line;
-        const Symbol* taken = result.symbol("taken");
+        EXPECT_EQ(result.symbol("x"), nullptr) << c.line << ": an entry that is not a name defines nothing";
+        const SymbolRecord* taken = result.symbol("taken");
         ASSERT_NE(taken, nullptr) << c.line;
         EXPECT_EQ(taken->value, 0) << c.line << ": a refused member leaves the label as it was";
-        EXPECT_EQ(taken->flags, 0x05) << c.line;
-        const Symbol* after = result.symbol("after");
+        EXPECT_EQ(taken->attribute, 0x05) << c.line;
+        const SymbolRecord* after = result.symbol("after");
         ASSERT_NE(after, nullptr) << c.line;
         EXPECT_EQ(after->value, 2) << c.line << ": the line after the error was assembled as an instruction";
     }
@@ -187,7 +187,7 @@ TEST(StructDefinition, FailingHeaderEndsTheDefinition) {
     for (const Case& c : cases) {
         Assembled result = assemble(std::string(c.header) + "\n mov a,r0\nafter:\n");
         EXPECT_EQ(result.errors, (Errors{{c.error, 1}})) << c.header;
-        const Symbol* after = result.symbol("after");
+        const SymbolRecord* after = result.symbol("after");
         ASSERT_NE(after, nullptr) << c.header;
         EXPECT_EQ(after->value, 1) << c.header;
         EXPECT_EQ(result.symbol("s"), nullptr) << c.header;
@@ -202,23 +202,23 @@ TEST(StructDefinition, NameAlreadyDefined) {
     Assembled result = assemble("s:      nop\n        struct s\n        db m\n        end struct\n"
                                 "        mov a,r0\nafter:\n");
     EXPECT_EQ(result.errors, (Errors{{ErrorCode::redefinition, 4}}));
-    const Symbol* member = result.symbol("m");
+    const SymbolRecord* member = result.symbol("m");
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->value, 0);
-    const Symbol* name = result.symbol("s");
+    const SymbolRecord* name = result.symbol("s");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->flags, 0x05) << "the label keeps its definition";
-    const Symbol* after = result.symbol("after");
+    EXPECT_EQ(name->attribute, 0x05) << "the label keeps its definition";
+    const SymbolRecord* after = result.symbol("after");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->value, 2);
 }
 
 // The actions and the handler called directly, for what a source cannot
-// reach: undefined values (names in a body are never looked up), pass 2
-// comparisons, and entries of the wrong kind.
+// reach: undefined values (names in a body are never looked up) and pass 2
+// comparisons (the offsets depend on numbers only).
 class StructActions : public ::testing::Test {
   protected:
-    MemoryRun run;
+    testing::MemoryRun run;
     Assembly& as = run.assembly();
 
     void push_name(const char* name) { ASSERT_TRUE(as.values.push_string(name)); }
@@ -284,39 +284,16 @@ TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
     EXPECT_TRUE(as.structDefinition.structName.empty()) << "the name is released";
 }
 
-TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
-    // "db x 5": the default reduction runs with the look-ahead's 5 on top.
-    push_name("x");
-    ASSERT_TRUE(as.values.push_number(5));
-    as.lexer.enter_struct_body();
-    EXPECT_EQ(struct_field(as, StructField::db), ErrorCode::syntaxError);
-    EXPECT_FALSE(as.lexer.in_struct_body());
-    ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
-    EXPECT_EQ(as.values.top().value, 5);
-    EXPECT_NE(as.symbols.find_symbol("x").outcome, FindOutcome::found);
-
-    as.values.clear();
-    ASSERT_TRUE(as.values.push_number(1));
-    EXPECT_EQ(struct_begin(as, StructHeader::withoutBase), ErrorCode::syntaxError);
-    as.values.clear();
-    push_name("n");
-    push_name("m");
-    EXPECT_EQ(struct_begin(as, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
-}
-
-TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
-    // Each member removes its entries, so a long body never fills the stack.
-    as.structDefinition.structOffset = 0;
-    for (int i = 0; i < 300; ++i) {
-        std::string name = "m" + std::to_string(i);
-        push_name(name.c_str());
-        ASSERT_TRUE(as.values.push_number(2));
-        ASSERT_EQ(struct_field(as, StructField::ds), ErrorCode::ok) << i;
-        ASSERT_TRUE(as.values.push_number(4));
-        ASSERT_EQ(struct_space(as, StructSpace::alignTo), ErrorCode::ok) << i;
-    }
-    EXPECT_TRUE(as.values.empty());
-    EXPECT_EQ(as.symbols.find_symbol("m299").node->value, 299 * 4);
+// Each member takes its entries off the value stack, so a long body never fills it.
+TEST(StructDefinition, ALongBodyDoesNotFillTheValueStack) {
+    std::string source = " struct s\n";
+    for (int i = 0; i < 300; ++i) source += " ds m" + std::to_string(i) + ",2\n align 4\n";
+    Assembled result = assemble(source + " end struct\n");
+    EXPECT_EQ(result.errors, Errors{});
+    ASSERT_NE(result.symbol("m299"), nullptr);
+    EXPECT_EQ(result.symbol("m299")->value, 299 * 4);
+    ASSERT_NE(result.symbol("s"), nullptr);
+    EXPECT_EQ(result.symbol("s")->value, 300 * 4);
 }
 
 // The struct form: offset, " =" and 18 spaces (or 24 spaces), 5 more with

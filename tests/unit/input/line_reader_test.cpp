@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "macro/macro_expansion.h"

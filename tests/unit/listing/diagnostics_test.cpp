@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "exit_status.h"
 #include "listing/diagnostics.h"
 #include "macro/macro_expansion.h"

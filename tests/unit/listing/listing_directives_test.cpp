@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "driver/run.h"
 #include "operand/operand_forms.h"
 #include "listing/listing_directives.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "driver/run.h"
 
 namespace tolva {

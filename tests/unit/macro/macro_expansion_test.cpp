@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "input/input_stack.h"
 #include "macro/macro_expansion.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "error_code.h"
 #include "exit_status.h"
 #include "input/input_stack.h"

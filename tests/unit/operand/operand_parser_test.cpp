@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "operand/operand_forms.h"
 #include "operand/operand_parser.h"
 #include "operand/register_codes.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "../whitebox_run.h"
 #include "codegen/segments.h"
 #include "driver/run.h"
 #include "input/input_stack.h"
