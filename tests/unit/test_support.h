@@ -72,6 +72,17 @@ inline std::vector<int> bytes_of(const AssemblyResult& result, uint16_t address,
     return bytes;
 }
 
+/// The text of a listing's lines of macro expansions, after their ">" mark.
+inline std::vector<std::string> expansion_lines(const std::string& listing) {
+    constexpr size_t markColumn = 23;
+    std::vector<std::string> expanded;
+    std::istringstream stream(listing);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.size() > markColumn && line[markColumn] == '>') expanded.push_back(line.substr(markColumn + 1));
+    }
+    return expanded;
+}
+
 /// Time limits are for the optimised program; the sanitizers slow it down many times.
 #ifdef TOLVA_SANITIZED
 inline constexpr double slowdown = 20.0;

@@ -26,14 +26,8 @@ struct Assembled {
     std::vector<int> bytes(uint16_t from, uint16_t count) const { return testing::bytes_of(result, from, count); }
     /// The text of the listing's lines of macro expansions, after their ">" mark.
     Lines expanded() const {
-        constexpr size_t markColumn = 23;
-        Lines lines;
         const std::string* listing = platform->file("prog.lst");
-        if (listing == nullptr) return lines;
-        for (const std::string& line : testing::lines_of(*listing)) {
-            if (line.size() > markColumn && line[markColumn] == '>') lines.push_back(line.substr(markColumn + 1));
-        }
-        return lines;
+        return listing == nullptr ? Lines{} : testing::expansion_lines(*listing);
     }
 };
 
