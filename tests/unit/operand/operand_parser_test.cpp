@@ -1,5 +1,7 @@
 // What a parse of an operand field leaves behind: the values on the stack
-// and the operand form, class by class, and the values of expressions.
+// and the operand form, class by class, which no output shows as such (the
+// encoding fixtures check the bytes of each form); and, on programs, the
+// values of expressions and the errors of refused operands.
 
 #include <gtest/gtest.h>
 
@@ -155,9 +157,26 @@ TEST(OperandParser, WhatEachClassLeaves) {
 
 struct ExpressionCase {
     const char* text;
-    std::string value;  // as `describe` writes the one entry left
+    std::string value;  // "n" and the number, or "u" for a value that stays undefined
 };
 
+/// A program that names the value of an expression, and what its run kept.
+struct Named {
+    AssemblyResult result;
+    std::vector<ErrorCode> errors;
+};
+
+Named name_value(const std::string& source) {
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", source);
+    Named named{testing::assemble_program(platform, {"--error-format=gnu"}), {}};
+    for (const testing::ErrorAt& error : testing::errors_of(named.result)) named.errors.push_back(error.code);
+    return named;
+}
+
+// The value an equ gives its name; an undefined name makes the whole value
+// undefined, which is no error of the expression but of the name, reported
+// once when the first pass ends.
 TEST(OperandParser, Expressions) {
     const std::vector<ExpressionCase> cases = {
         {"7/2", "n3"}, {"-7/2", "n-3"}, {"-7%2", "n-1"}, {"7%-2", "n1"},
@@ -181,56 +200,64 @@ TEST(OperandParser, Expressions) {
         {"1 <> 2", "n1"}, {"(1)and 3", "n1"}, {"'A' OR 20h", "n97"},
     };
     for (const ExpressionCase& c : cases) {
-        Parsed parsed = parse(token::expression, c.text);
-        EXPECT_TRUE(parsed.accepted) << c.text;
-        EXPECT_EQ(parsed.values, std::vector<std::string>{c.value}) << c.text;
-        EXPECT_TRUE(parsed.errors.empty()) << c.text;
+        const Named named = name_value(std::string("value equ ") + c.text + "\n");
+        if (c.value == "u") {
+            EXPECT_EQ(named.errors, std::vector<ErrorCode>{ErrorCode::undefinedLabel}) << c.text;
+            continue;
+        }
+        EXPECT_EQ(named.errors, std::vector<ErrorCode>{}) << c.text;
+        const SymbolRecord* value = testing::symbol_of(named.result, "value");
+        ASSERT_NE(value, nullptr) << c.text;
+        EXPECT_EQ("n" + std::to_string(value->value), c.value) << c.text;
     }
 }
 
-struct ErrorCase {
-    Token statementClass;
-    std::string operands;
-    ErrorCode error;
-};
-
+// The first error of a statement whose operands the parser refuses.
 TEST(OperandParser, Errors) {
     std::string bytes100, bytes101;
     for (int i = 0; i < 100; ++i) bytes100 += (i ? ",1" : "1");
     bytes101 = bytes100 + ",1";
     std::string open47(47, '('), close47(47, ')'), open48(48, '('), close48(48, ')');
-    const std::vector<ErrorCase> cases = {
-        {token::expression, "x+hi y", ErrorCode::syntaxError},
-        {token::expression, "hi lo 1", ErrorCode::syntaxError},
-        {token::expression, "--5", ErrorCode::syntaxError},
-        {token::expression, "-!5", ErrorCode::syntaxError},
-        {token::expression, "1/0", ErrorCode::divisionByZero},
-        {token::expression, "1%0", ErrorCode::divisionByZero},
-        {token::expression, "'ABC'", ErrorCode::valueOutOfRange},
-        {token::expression, "'ABCDE'", ErrorCode::valueOutOfRange},
-        {token::move, "a,#a", ErrorCode::syntaxError},
-        {token::expression, "r1", ErrorCode::syntaxError},
-        {token::expression, "psw+1", ErrorCode::syntaxError},
-        {token::expression, "1 AND", ErrorCode::syntaxError},
-        {token::blank, "1", ErrorCode::syntaxError},
-        {token::move, "a,#`", ErrorCode::invalidFormat},
-        {token::move, "a,#1/0]", ErrorCode::divisionByZero},
-        {token::move, "a,#1]", ErrorCode::syntaxError},
-        {token::expression, open48 + "1" + close48, ErrorCode::stackOverflow},
-        {token::bytelist, bytes101, ErrorCode::stackOverflow},
+    struct Case {
+        std::string statement;
+        ErrorCode error;
     };
-    for (const ErrorCase& c : cases) {
-        Parsed parsed = parse(c.statementClass, c.operands);
-        ASSERT_FALSE(parsed.errors.empty()) << c.operands;
-        EXPECT_EQ(parsed.errors.front(), c.error) << c.operands;
-        if (c.error != ErrorCode::stackOverflow || c.statementClass != token::bytelist) {
-            EXPECT_FALSE(parsed.accepted) << c.operands;
-        }
+    const std::vector<Case> cases = {
+        {"x equ z+hi y", ErrorCode::syntaxError},
+        {"x equ hi lo 1", ErrorCode::syntaxError},
+        {"x equ --5", ErrorCode::syntaxError},
+        {"x equ -!5", ErrorCode::syntaxError},
+        {"x equ 1/0", ErrorCode::divisionByZero},
+        {"x equ 1%0", ErrorCode::divisionByZero},
+        {"x equ 'ABC'", ErrorCode::valueOutOfRange},
+        {"x equ 'ABCDE'", ErrorCode::valueOutOfRange},
+        {" mov a,#a", ErrorCode::syntaxError},
+        {"x equ r1", ErrorCode::syntaxError},
+        {"x equ psw+1", ErrorCode::syntaxError},
+        {"x equ 1 AND", ErrorCode::syntaxError},
+        {" ret 1", ErrorCode::syntaxError},
+        {" mov a,#`", ErrorCode::invalidFormat},
+        {" mov a,#1/0]", ErrorCode::divisionByZero},
+        {" mov a,#1]", ErrorCode::syntaxError},
+        {"x equ " + open48 + "1" + close48, ErrorCode::stackOverflow},
+        {" db " + bytes101, ErrorCode::stackOverflow},
+    };
+    for (const Case& c : cases) {
+        const Named named = name_value(c.statement + "\n");
+        ASSERT_FALSE(named.errors.empty()) << c.statement;
+        EXPECT_EQ(named.errors.front(), c.error) << c.statement;
     }
-    EXPECT_TRUE(parse(token::expression, open47 + "1" + close47).accepted);
-    Parsed full = parse(token::bytelist, bytes100);
-    EXPECT_TRUE(full.accepted);
-    EXPECT_EQ(full.values.size(), 100u);
+    const Named deepest = name_value("x equ " + open47 + "1" + close47 + "\n");
+    EXPECT_EQ(deepest.errors, std::vector<ErrorCode>{});
+    ASSERT_NE(testing::symbol_of(deepest.result, "x"), nullptr);
+    EXPECT_EQ(testing::symbol_of(deepest.result, "x")->value, 1);
+    const Named full = name_value(" db " + bytes100 + "\n");
+    EXPECT_EQ(full.errors, std::vector<ErrorCode>{});
+    EXPECT_EQ(testing::bytes_of(full.result, 0, 101), [] {
+        std::vector<int> bytes(100, 1);
+        bytes.push_back(testing::unusedByte);
+        return bytes;
+    }());
 }
 
 }  // namespace
