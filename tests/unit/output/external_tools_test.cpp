@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 /// A run of the command line in memory, with what it assembled.
-struct MemoryRun {
+struct ToolRun {
     MemoryPlatform platform;
     AssemblyResult result;
 
@@ -61,7 +61,7 @@ fs::path scratch_dir(const std::string& name) {
 }
 
 /// Assembles the forms source in memory with the options; returns the named output file.
-std::string assemble_forms(MemoryRun& run, std::vector<std::string> options, const std::string& output) {
+std::string assemble_forms(ToolRun& run, std::vector<std::string> options, const std::string& output) {
     run.platform.add_file("forms.a48", read_file(formsSource));
     options.push_back("-o" + output);
     options.push_back("forms.a48");
@@ -151,7 +151,7 @@ std::vector<std::string> disassembled_instructions(const std::string& listing, c
 
 TEST(ExternalTools, D48ReadsBackEveryInstructionForm) {
     if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
-    MemoryRun run;
+    ToolRun run;
     std::string binary = assemble_forms(run, {}, "forms.bin");
     ASSERT_FALSE(binary.empty());
     fs::path dir = scratch_dir("d48");
@@ -186,7 +186,7 @@ std::vector<std::string> fixture_statements(const std::string& source, const Ass
 
 TEST(ExternalTools, D48InUpiModeReadsBackEveryUpiForm) {
     if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
-    MemoryRun run;
+    ToolRun run;
     const std::string source = read_file(upiFormsSource);
     run.platform.add_file("upi.a48", source);
     ASSERT_EQ(run.run({"--cpu=8042", "-oupi.bin", "upi.a48"}), 0)
@@ -210,7 +210,7 @@ TEST(ExternalTools, D48InUpiModeReadsBackEveryUpiForm) {
 TEST(ExternalTools, SrecCatReadsTheRecordFiles) {
     if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
     fs::path dir = scratch_dir("srec");
-    MemoryRun binaryRun, srecordRun, hexRun;
+    ToolRun binaryRun, srecordRun, hexRun;
     std::string binary = assemble_forms(binaryRun, {}, "forms.bin");
     std::ofstream(dir / "forms.s19") << assemble_forms(srecordRun, {"-s"}, "forms.s19");
     std::ofstream(dir / "forms.hex") << assemble_forms(hexRun, {"-s2"}, "forms.hex");
@@ -264,7 +264,7 @@ TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
     const fs::path examples = fs::path(TOLVA_CASES_DIR).parent_path().parent_path() / "examples";
     size_t checked = 0;
     for (const char* name : {"blink", "timer", "keypad", "serial", "lights"}) {
-        MemoryRun run;
+        ToolRun run;
         for (const auto& entry : fs::directory_iterator(examples)) {
             run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
         }
@@ -290,7 +290,7 @@ TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
 
 /// The object, zero-filled, of a source assembled in memory with the example files beside it.
 std::string zero_filled_object(const fs::path& examples, const std::string& sourceName, const std::string& source) {
-    MemoryRun run;
+    ToolRun run;
     for (const auto& entry : fs::directory_iterator(examples)) {
         if (entry.is_regular_file()) run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
     }
@@ -351,7 +351,7 @@ TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
 
 /// The cartridge source assembled in memory with the options; the named output file.
 std::string assemble_cartridge(std::vector<std::string> options, const std::string& output) {
-    MemoryRun run;
+    ToolRun run;
     run.platform.add_file("cartridge.a48", read_file(cartridgeSource));
     options.push_back("-o" + output);
     options.push_back("cartridge.a48");
