@@ -227,7 +227,7 @@ class StructActions : public ::testing::Test {
         as.structDefinition.structOffset = offset;
         as.lexer.enter_struct_body();
         as.values.push_string(name);
-        return struct_field(as, kind);
+        return struct_field(as.structContext, kind);
     }
 };
 
@@ -238,10 +238,10 @@ TEST_F(StructActions, UndefinedValuesAreUndefinedLabels) {
         bool withName;
     };
     const std::vector<Case> cases = {
-        {"struct n,base", [](Assembly& assembly) { return struct_begin(assembly, StructHeader::withBase); }, true},
-        {"ds n,size", [](Assembly& assembly) { return struct_field(assembly, StructField::ds); }, true},
-        {"align n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::alignTo); }, false},
-        {"ds n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::gap); }, false},
+        {"struct n,base", [](Assembly& assembly) { return struct_begin(assembly.structContext, StructHeader::withBase); }, true},
+        {"ds n,size", [](Assembly& assembly) { return struct_field(assembly.structContext, StructField::ds); }, true},
+        {"align n", [](Assembly& assembly) { return struct_space(assembly.structContext, StructSpace::alignTo); }, false},
+        {"ds n", [](Assembly& assembly) { return struct_space(assembly.structContext, StructSpace::gap); }, false},
     };
     for (const Case& c : cases) {
         as.values.clear();
@@ -271,15 +271,15 @@ TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
     as.pass.passIndex = 0;
     as.structDefinition.structName = "s";
     as.structDefinition.structOffset = 9;
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
+    EXPECT_EQ(dir_struct(as.structContext, 0), ErrorCode::ok);
     as.pass.passIndex = 1;
     as.structDefinition.structName = "s";
     as.lexer.enter_struct_body();
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
+    EXPECT_EQ(dir_struct(as.structContext, 0), ErrorCode::ok);
     EXPECT_FALSE(as.lexer.in_struct_body());
     as.structDefinition.structName = "s";
     as.structDefinition.structOffset = 10;
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::phaseError);
+    EXPECT_EQ(dir_struct(as.structContext, 0), ErrorCode::phaseError);
     EXPECT_EQ(as.symbols.find_symbol("s").node->value, 9);
     EXPECT_TRUE(as.structDefinition.structName.empty()) << "the name is released";
 }
@@ -289,7 +289,7 @@ TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
     push_name("x");
     ASSERT_TRUE(as.values.push_number(5));
     as.lexer.enter_struct_body();
-    EXPECT_EQ(struct_field(as, StructField::db), ErrorCode::syntaxError);
+    EXPECT_EQ(struct_field(as.structContext, StructField::db), ErrorCode::syntaxError);
     EXPECT_FALSE(as.lexer.in_struct_body());
     ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
     EXPECT_EQ(as.values.top().value, 5);
@@ -297,11 +297,11 @@ TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
 
     as.values.clear();
     ASSERT_TRUE(as.values.push_number(1));
-    EXPECT_EQ(struct_begin(as, StructHeader::withoutBase), ErrorCode::syntaxError);
+    EXPECT_EQ(struct_begin(as.structContext, StructHeader::withoutBase), ErrorCode::syntaxError);
     as.values.clear();
     push_name("n");
     push_name("m");
-    EXPECT_EQ(struct_begin(as, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
+    EXPECT_EQ(struct_begin(as.structContext, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
 }
 
 TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
@@ -311,9 +311,9 @@ TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
         std::string name = "m" + std::to_string(i);
         push_name(name.c_str());
         ASSERT_TRUE(as.values.push_number(2));
-        ASSERT_EQ(struct_field(as, StructField::ds), ErrorCode::ok) << i;
+        ASSERT_EQ(struct_field(as.structContext, StructField::ds), ErrorCode::ok) << i;
         ASSERT_TRUE(as.values.push_number(4));
-        ASSERT_EQ(struct_space(as, StructSpace::alignTo), ErrorCode::ok) << i;
+        ASSERT_EQ(struct_space(as.structContext, StructSpace::alignTo), ErrorCode::ok) << i;
     }
     EXPECT_TRUE(as.values.empty());
     EXPECT_EQ(as.symbols.find_symbol("m299").node->value, 299 * 4);
