@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../test_support.h"
+#include "silent_reporter.h"
 #include "codegen/structs.h"
 #include "driver/run.h"
 #include "operand/lexer_state.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "reporter.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
@@ -219,21 +219,6 @@ TEST(StructDefinition, NameAlreadyDefined) {
     EXPECT_EQ(after->value, 2);
 }
 
-/// Takes every report and says nothing: the actions' results are their error codes.
-class SilentReporter final : public Reporter {
-  public:
-    void report(ErrorCode) override {}
-    void report(ErrorCode, std::string_view) override {}
-    void report_text(std::string_view) override {}
-    void report_read_error(std::string_view) override {}
-    void set_subject(std::string) override {}
-    bool keeps_positions() const override { return false; }
-    void explain_range(int32_t, int32_t, int32_t) override {}
-    void explain_definition_error(std::string_view, ErrorCode) override {}
-    void add_note_at_line(std::string) override {}
-    void warn(Warning, std::string_view, const char*) override {}
-};
-
 using ListedOffsets = std::vector<std::optional<uint16_t>>;
 
 /// Keeps the offsets of the lines a definition lists.
@@ -254,7 +239,7 @@ class StructActions : public ::testing::Test {
     PassState pass;
     LexerState lexer;
     RecordedLines lines;
-    SilentReporter reporter;
+    testing::SilentReporter reporter;
     StructContext context{definition, values, symbols, pass, lexer, lines, reporter};
 
     void push_name(const char* name) { ASSERT_TRUE(values.push_string(name)); }
