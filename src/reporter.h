@@ -3,10 +3,12 @@
 // without the printing behind it: reading the input reports through this
 // and does not know the listing.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "error_code.h"
+#include "warnings.h"
 
 namespace tolva {
 
@@ -22,6 +24,19 @@ class Reporter {
     virtual void report_read_error(std::string_view fileName) = 0;
     /// What the next report is about, named after its message in the GNU form.
     virtual void set_subject(std::string text) = 0;
+
+    // What code generation reports besides the errors it returns.
+    /// Whether the GNU form is written: only it names subjects and notes, which are then worth making.
+    virtual bool keeps_positions() const = 0;
+    /// Names a value outside the range from `lowest` to `highest` in the GNU form ("300, allowed -128 to 255").
+    virtual void explain_range(int32_t value, int32_t lowest, int32_t highest) = 0;
+    /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
+    virtual void explain_definition_error(std::string_view name, ErrorCode result) = 0;
+    /// A note after the next report, at the first word of the line read.
+    virtual void add_note_at_line(std::string text) = 0;
+    /// A warning of `kind` at the current line in pass 2, unless turned off; `at` points into the line
+    /// buffer for the GNU column, null for the start of the statement.
+    virtual void warn(Warning kind, std::string_view text, const char* at) = 0;
 
   protected:
     ~Reporter() = default;
