@@ -22,6 +22,8 @@
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
+#include "macro/expansion_context.h"
+#include "macro/macro_context.h"
 #include "macro/macro_state.h"
 #include "operand/lexer_state.h"
 #include "operand/operand_state.h"
@@ -32,6 +34,8 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
+#include "statement/input_events.h"
+#include "statement/loop_macro_host.h"
 #include "statement/statement_state.h"
 #include "symbols/symbol_table.h"
 
@@ -44,7 +48,12 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
+          inputEvents(listing, debug),
+          inputContext{input, platform, console.progress, options, pass, inputEvents, diagnostics},
+          expansions(inputContext, conditionals, macros),
+          macroHost(*this),
+          macroContext{inputContext, expansions, conditionals, lexer, values, symbols, options, pass, diagnostics,
+                       macroHost} {
         listing.chip = &chip;
     }
     Assembly(const Assembly&) = delete;
@@ -91,7 +100,11 @@ struct Assembly {
     /// The views below work on the members above, so they are constructed after them.
     Emitter emitter;
     Diagnostics diagnostics;
+    InputEvents inputEvents;
     InputContext inputContext;
+    ExpansionContext expansions;
+    LoopMacroHost macroHost;
+    MacroContext macroContext;
 };
 
 }  // namespace tolva
