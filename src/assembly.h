@@ -52,7 +52,7 @@ struct Assembly {
           inputContext{input, platform, console.progress, options, pass, inputEvents, diagnostics},
           expansions(inputContext, conditionals, macros),
           macroHost(*this),
-          macroContext{inputContext, expansions, conditionals, lexer, values, symbols, options, pass, diagnostics,
+          macroContext{inputContext, input, expansions, conditionals, lexer, values, symbols, options, pass, diagnostics,
                        macroHost} {
         listing.chip = &chip;
     }

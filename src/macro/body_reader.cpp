@@ -128,7 +128,7 @@ ErrorCode scan_line(MacroContext& context, BodyScan& scan, LineResult& result) {
     const bool ignoreCase = context.options.ignoreCase;
     Definition& definition = scan.definition;
     std::string& body = definition.body.text;
-    const char* const lineStart = context.input.input.lineBuffer.data();
+    const char* const lineStart = context.input.lineBuffer.data();
     const char* p = lineStart;
     // The body's length without the white space copied since the last other character.
     size_t beforeWhite = body.size();
@@ -208,7 +208,7 @@ ErrorCode scan_line(MacroContext& context, BodyScan& scan, LineResult& result) {
 
 /// Marks the definition line just read as coming from an expansion or not, for its listing marker.
 void note_line_source(MacroContext& context) {
-    const InputStack& in = context.input.input;
+    const InputStack& in = context.input;
     if (!in.empty()) context.statement.note_line_source(in.top().is_macro());
 }
 
@@ -248,12 +248,12 @@ ErrorCode read_body(MacroContext& context, Definition& definition, BodyKind kind
     } catch (const std::bad_alloc&) {
         return ErrorCode::noMemory;
     }
-    const int definitionLevel = context.input.input.top_index();
-    const SourcePosition opening = position_of(context.input.input.top());
+    const int definitionLevel = context.input.top_index();
+    const SourcePosition opening = position_of(context.input.top());
     definition.body.fileName = opening.file;
 
     BodyScan scan{definition, kind};
-    if (read_line(context.input)) {
+    if (read_line(context.reading)) {
         for (;;) {
             note_line_source(context);
             if (definition.body.text.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
@@ -261,14 +261,14 @@ ErrorCode read_body(MacroContext& context, Definition& definition, BodyKind kind
             const size_t stored = definition.body.text.size();
             const ErrorCode scanned = scan_line(context, scan, result);
             if (result == LineResult::next && definition.body.text.size() > stored) {
-                definition.body.lines.push_back(source_line_of(context.input.input.top()));
+                definition.body.lines.push_back(source_line_of(context.input.top()));
             }
             context.values.clear();
             if (scanned == ErrorCode::macroDefinitionError) fail_definition(context, definition);
             else if (scanned != ErrorCode::ok) return scanned;
             if (result == LineResult::endFound) break;
             context.statement.list_line();
-            if (context.input.input.top_index() != definitionLevel || !read_line(context.input)) break;
+            if (context.input.top_index() != definitionLevel || !read_line(context.reading)) break;
         }
     }
 
@@ -276,7 +276,7 @@ ErrorCode read_body(MacroContext& context, Definition& definition, BodyKind kind
     context.statement.list_line();
     context.lexer.give_up_line();
 
-    if (context.input.input.top_index() == definitionLevel || context.pass.stoppedAtLineLimit) return ErrorCode::ok;
+    if (context.input.top_index() == definitionLevel || context.pass.stoppedAtLineLimit) return ErrorCode::ok;
     if (context.reporter.keeps_positions()) {
         context.reporter.set_position(opening);
         context.reporter.set_subject(kind == BodyKind::macro ? "no endm before the end of the file"

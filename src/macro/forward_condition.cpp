@@ -40,7 +40,7 @@ std::string warning_text(std::string_view name) {
 }  // namespace
 
 void note_condition_name(MacroContext& context, std::string_view name, SymbolType type, const Symbol* symbol) {
-    const char* const line = context.input.input.lineBuffer.data();
+    const char* const line = context.input.lineBuffer.data();
     // A name absent from the table comes back as a constant without a symbol.
     const bool defined = symbol != nullptr && is_defined(type);
     if (context.pass.passIndex == 0) {

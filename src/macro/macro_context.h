@@ -11,6 +11,7 @@ struct AssemblerOptions;
 struct ConditionalState;
 struct ExpansionContext;
 struct InputContext;
+struct InputStack;
 struct LexerState;
 class MacroHost;
 struct PassState;
@@ -19,7 +20,10 @@ class SymbolTable;
 class ValueStack;
 
 struct MacroContext {
-    InputContext& input;
+    /// Reading the input: the lines of a definition.
+    InputContext& reading;
+    /// The stack of that context: the line read and where it stands.
+    InputStack& input;
     ExpansionContext& expansions;
     ConditionalState& conditionals;
     LexerState& lexer;

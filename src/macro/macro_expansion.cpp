@@ -120,9 +120,9 @@ void start_repetition(ExpansionContext& context, InputLevel& level) {
 /// ErrorCode::nestingLimit and returns null when the input stack is full.
 MacroInput* push_expansion(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                            MacroInput expansion) {
-    InputStack& in = context.input.input;
+    InputStack& in = context.input;
     if (in.full()) {
-        context.input.reporter.report(ErrorCode::nestingLimit);
+        context.reading.reporter.report(ErrorCode::nestingLimit);
         return nullptr;
     }
     InputLevel level;
@@ -143,7 +143,7 @@ MacroInput* push_expansion(ExpansionContext& context, std::string_view name, std
 /// expansion; a repetition block goes on with its next replay instead until
 /// its last one.
 bool ExpansionContext::read_macro_line(LineBuilder& line) {
-    InputLevel& top = input.input.top();
+    InputLevel& top = input.top();
     MacroInput& expansion = top.macro();
     const std::string& body = expansion.body->text;
     const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
@@ -167,12 +167,12 @@ bool ExpansionContext::read_macro_line(LineBuilder& line) {
             break;
         }
         if (line.full()) {
-            refuse_over_long_line(input, line);
+            refuse_over_long_line(reading, line);
             return false;
         }
         ++expansion.readPosition;
         if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineTooLong) {
-            refuse_over_long_line(input, line);
+            refuse_over_long_line(reading, line);
             return false;
         }
         // other control characters are dropped
@@ -231,12 +231,12 @@ void push_repetition_level(ExpansionContext& context, std::string_view name, std
     expansion.repetitionsLeft = count;
     expansion.repetitionArguments = std::move(arguments);
     if (push_expansion(context, name, std::move(body), std::move(expansion))) {
-        start_repetition(context, context.input.input.top());
+        start_repetition(context, context.input.top());
     }
 }
 
 ErrorCode pop_macro_level(ExpansionContext& context) {
-    InputStack& in = context.input.input;
+    InputStack& in = context.input;
     if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
     close_conditionals(context, in.top().macro());
     in.pop();
