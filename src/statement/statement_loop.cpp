@@ -15,6 +15,7 @@
 #include "operand/operand_parser.h"
 #include "statement/label_words.h"
 #include "statement/mnemonic_hints.h"
+#include "statement/handler_bindings.h"
 #include "statement/mnemonic_table.h"
 #include "statement/statement_delivery.h"
 #include "statement/word_lookup.h"
