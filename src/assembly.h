@@ -24,6 +24,8 @@
 #include "listing/diagnostics.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
+#include "macro/expansion_context.h"
+#include "macro/macro_context.h"
 #include "macro/macro_state.h"
 #include "operand/lexer_state.h"
 #include "operand/operand_state.h"
@@ -34,6 +36,8 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
+#include "statement/input_events.h"
+#include "statement/loop_macro_host.h"
 #include "statement/struct_line_lister.h"
 #include "statement_state.h"
 #include "symbols/symbol_table.h"
@@ -47,7 +51,12 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
+          inputEvents(listing, debug),
+          inputContext{input, platform, console.progress, options, pass, inputEvents, diagnostics},
+          expansions(inputContext, conditionals, macros),
+          macroHost(*this),
+          macroContext{inputContext, input, expansions, conditionals, lexer, values, symbols, options, pass, diagnostics,
+                       macroHost},
           bankContext{banks, location, chip, options, statement, emitter, forwardReferences, operands, diagnostics},
           encoderContext{values, operands, location, statement, emitter, pass, forwardReferences, chip, bankContext,
                          diagnostics},
@@ -101,7 +110,11 @@ struct Assembly {
     /// The views below work on the members above, so they are constructed after them.
     Emitter emitter;
     Diagnostics diagnostics;
+    InputEvents inputEvents;
     InputContext inputContext;
+    ExpansionContext expansions;
+    LoopMacroHost macroHost;
+    MacroContext macroContext;
     BankContext bankContext;
     EncoderContext encoderContext;
     DataDirectiveContext dataDirectiveContext;

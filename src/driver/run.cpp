@@ -127,7 +127,7 @@ void run_pass_1(Assembly& as) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                      as.listing, as.options);
     }
-    if (as.pass.errorCount != 0) warn_about_early_reads(as);
+    if (as.pass.errorCount != 0) warn_about_early_reads(as.macroContext);
     write_symbols(as, lookedAhead);
 }
 

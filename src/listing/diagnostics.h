@@ -19,7 +19,7 @@
 #include "input/source_position.h"
 #include "listing/classic_messages.h"
 #include "listing/gnu_messages.h"
-#include "input/line_place.h"
+#include "line_place.h"
 #include "warnings.h"
 #include "operand/token_span.h"
 #include "reporter.h"
@@ -72,9 +72,9 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void warn(Warning kind, std::string_view text, const char* at = nullptr) override;
     /// A warning of `kind` about a line read before, at `place`, in any pass
     /// (the caller makes sure it is printed once), unless the kind is turned off.
-    void warn_at(Warning kind, std::string_view text, const LinePlace& place);
+    void warn_at(Warning kind, std::string_view text, const LinePlace& place) override;
     /// The current line's place, with the GNU column of `at`.
-    LinePlace place_of_line(const char* at) const;
+    LinePlace place_of_line(const char* at) const override;
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName) override;
@@ -106,7 +106,7 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void set_subject(std::string text) override { subject = std::move(text); }
     /// The report's position, for a diagnostic that concerns another line
     /// than the one read (the open `if` at the end of the input).
-    void set_position(SourcePosition position) { positionOverride = std::move(position); }
+    void set_position(SourcePosition position) override { positionOverride = std::move(position); }
     /// A note line after the report.
     void add_note(SourcePosition position, std::string text) { notes.push_back({std::move(position), std::move(text)}); }
     /// A note after the report, at the first word of the line read.
@@ -120,7 +120,7 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     bool keeps_positions() const override { return options.errorFormat == ErrorFormat::gnu; }
     /// Where the top input level's line stands, with the column of `at` when
     /// it points into the line of a file level.
-    SourcePosition current_position(const char* at) const;
+    SourcePosition current_position(const char* at) const override;
     /// The same with the first and last column of `token`, when it has a span in the line of a file level.
     SourcePosition current_position(TokenSpan token) const;
 

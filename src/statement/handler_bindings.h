@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "error_code.h"
+#include "macro/macro_context.h"
 
 namespace tolva {
 
@@ -23,6 +24,12 @@ ErrorCode bound(Assembly& as, uint16_t argument) {
 template <ErrorCode (*Handle)(StructContext&, uint16_t)>
 ErrorCode bound(Assembly& as, uint16_t argument) {
     return Handle(as.structContext, argument);
+}
+
+/// A macro or conditional directive, run on the run's macro context.
+template <ErrorCode (*Handle)(MacroContext&, uint16_t)>
+ErrorCode bound(Assembly& as, uint16_t argument) {
+    return Handle(as.macroContext, argument);
 }
 
 }  // namespace tolva

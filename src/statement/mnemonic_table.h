@@ -13,13 +13,13 @@
 #include "codegen/segments.h"
 #include "codegen/structs.h"
 #include "error_code.h"
-#include "input/include_directive.h"
 #include "listing/listing_directives.h"
 #include "listing/report_directives.h"
 #include "macro/macro_directives.h"
 #include "operand/tokens.h"
 #include "statement/chip_selection.h"
 #include "statement/handler_bindings.h"
+#include "statement/include_directive.h"
 
 namespace tolva {
 
@@ -75,29 +75,29 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"djnz",    token::djnz,        LabelRule::optional,  0, 30, bound<encode_short_jump>, short_jump::djnz},
     {"ds",      token::expression,  LabelRule::optional,  0, 0,  bound<dir_space>,  space_kind::reserve},
     {"dw",      token::wordlist,    LabelRule::optional,  0, 0,  bound<dir_dw_dd>,  data_width::word},
-    {"else",    token::blank,       LabelRule::forbidden, 1, 0,  dir_else,          0x0000},
-    {"elseif",  token::expression,  LabelRule::forbidden, 1, 0,  dir_elseif,        0x0000, false},
+    {"else",    token::blank,       LabelRule::forbidden, 1, 0,  bound<dir_else>,          0x0000},
+    {"elseif",  token::expression,  LabelRule::forbidden, 1, 0,  bound<dir_elseif>,        0x0000, false},
     {"en",      token::enable,      LabelRule::optional,  0, 15, bound<encode_en_dis>, 0x0005},
     {"enable",  token::enable,      LabelRule::optional,  0, 15, bound<encode_en_dis>, 0x0005},
     {"end",     token::optexpr,     LabelRule::forbidden, 0, 0,  bound<dir_end>,    0x0000},
-    {"endif",   token::blank,       LabelRule::forbidden, 1, 0,  dir_endif,         0x0000},
-    {"endm",    token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro)},
-    {"endr",    token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro), false},
+    {"endif",   token::blank,       LabelRule::forbidden, 1, 0,  bound<dir_endif>,         0x0000},
+    {"endm",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_outside_macro>, error_argument(ErrorCode::outsideMacro)},
+    {"endr",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_outside_macro>, error_argument(ErrorCode::outsideMacro), false},
     {"ent0",    token::clk,         LabelRule::optional,  0, 15, bound<encode_implied>, 0x0075},
     {"equ",     token::expression,  LabelRule::required,  0, 0,  bound<dir_equ>,    named_value::constant},
     {"error",   token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::error, false},
     {"ex",      token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0020},
     {"exd",     token::xchd,        LabelRule::optional,  0, 15, bound<encode_xchd>, 0x0000},
-    {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  dir_exitm,         0x0000},
-    {"if",      token::expression,  LabelRule::forbidden, 1, 0,  dir_if,            0x0000},
-    {"ifdef",   0,                  LabelRule::forbidden, 1, 0,  dir_ifdef,         defined_test::ifdef, false},
-    {"ifndef",  0,                  LabelRule::forbidden, 1, 0,  dir_ifdef,         defined_test::ifndef, false},
+    {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_exitm>,         0x0000},
+    {"if",      token::expression,  LabelRule::forbidden, 1, 0,  bound<dir_if>,            0x0000},
+    {"ifdef",   0,                  LabelRule::forbidden, 1, 0,  bound<dir_ifdef>,         defined_test::ifdef, false},
+    {"ifndef",  0,                  LabelRule::forbidden, 1, 0,  bound<dir_ifdef>,         defined_test::ifndef, false},
     {"in",      token::input,       LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::in},
     {"inc",     token::incdec,      LabelRule::optional,  0, 15, bound<encode_inc_dec>, inc_dec::inc},
     {"include", token::text,        LabelRule::forbidden, 0, 0,  dir_include,       0x0000},
     {"ins",     token::input,       LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::ins},
-    {"irp",     0,                  LabelRule::forbidden, 0, 0,  dir_irp,           repetition_kind::perArgument, false},
-    {"irpc",    0,                  LabelRule::forbidden, 0, 0,  dir_irp,           repetition_kind::perCharacter, false},
+    {"irp",     0,                  LabelRule::forbidden, 0, 0,  bound<dir_irp>,           repetition_kind::perArgument, false},
+    {"irpc",    0,                  LabelRule::forbidden, 0, 0,  bound<dir_irp>,           repetition_kind::perCharacter, false},
     {"jb0",     token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x0012},
     {"jb1",     token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x0032},
     {"jb2",     token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x0052},
@@ -122,8 +122,8 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"jz",      token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x00C6},
     {"ld",      token::move,        LabelRule::optional,  0, 15, bound<encode_mov>, move_variant::mov},
     {"list",    token::blank,       LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::list},
-    {"local",   token::blank,       LabelRule::forbidden, 0, 0,  dir_outside_macro, error_argument(ErrorCode::outsideMacro)},
-    {"macro",   0,                  LabelRule::required,  0, 0,  dir_macro,         0x0000},
+    {"local",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_outside_macro>, error_argument(ErrorCode::outsideMacro)},
+    {"macro",   0,                  LabelRule::required,  0, 0,  bound<dir_macro>,         0x0000},
     {"memsize", token::expression,  LabelRule::forbidden, 0, 0,  bound<dir_memsize>, 0x0000},
     {"message", token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::message, false},
     {"mov",     token::move,        LabelRule::optional,  0, 15, bound<encode_mov>, move_variant::mov},
@@ -142,7 +142,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"out",     token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::out},
     {"outl",    token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::outl},
     {"page",    token::optexpr,     LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::page},
-    {"rept",    token::expression,  LabelRule::forbidden, 0, 0,  dir_rept,          0x0000, false},
+    {"rept",    token::expression,  LabelRule::forbidden, 0, 0,  bound<dir_rept>,          0x0000, false},
     {"ret",     token::blank,       LabelRule::optional,  0, 30, bound<encode_return>, 0x0083},
     {"retr",    token::blank,       LabelRule::optional,  0, 30, bound<encode_return>, 0x0093},
     {"rl",      token::accu,        LabelRule::optional,  0, 15, bound<encode_implied>, 0x00E7},

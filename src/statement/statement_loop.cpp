@@ -13,6 +13,7 @@
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
+#include "statement/handler_bindings.h"
 #include "statement/label_words.h"
 #include "statement/mnemonic_hints.h"
 #include "statement/mnemonic_table.h"
@@ -111,7 +112,7 @@ const Symbol* macro_named(Assembly& as, std::string_view name) {
 void expand_macro(Assembly& as, const Symbol& macro) {
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as.inputContext, macro.name, macro.macroBody, std::move(arguments));
+    push_macro_level(as.expansions, macro.name, macro.macroBody, std::move(arguments));
 }
 
 /// Starts the expansion when the word names a macro; true when it did.
@@ -298,7 +299,7 @@ void assemble_statement(Assembly& as, Token first) {
             define_label(as);
             return;
         }
-        if (reservedLabel && row->handler == dir_macro) {
+        if (reservedLabel && row->handler == bound<dir_macro>) {
             refuse_reserved_macro_name(as);
             return;
         }

@@ -18,7 +18,7 @@
 #include "operand/register_codes.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "silent_reporter.h"
+#include "../silent_reporter.h"
 #include "statement_state.h"
 
 namespace tolva {

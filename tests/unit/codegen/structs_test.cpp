@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "silent_reporter.h"
+#include "../silent_reporter.h"
 #include "codegen/structs.h"
 #include "driver/run.h"
 #include "operand/lexer_state.h"
