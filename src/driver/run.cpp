@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assembly.h"
-#include "codegen/chip_selection.h"
+#include "statement/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"
@@ -127,7 +127,7 @@ void run_pass_1(Assembly& as) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.platform.standard_output(),
                                                      as.listing, as.options);
     }
-    if (as.pass.errorCount != 0) warn_about_early_reads(as);
+    if (as.pass.errorCount != 0) warn_about_early_reads(as.macroContext);
     write_symbols(as, lookedAhead);
 }
 
