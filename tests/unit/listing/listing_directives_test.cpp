@@ -44,6 +44,12 @@ TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
               (Lines{" db 1", " nolist", " db 9", " list", " db 11", " nolist", " db 13"}));
     // No listing requested: list does not switch one on.
     EXPECT_EQ(listed_lines(listing_of(" list\n list\n db 1\n", {"-q"})), Lines{});
+    // The level is a 16-bit number: 32770 nolist take it from 1 past -32768
+    // to 32767, in each of the two passes listed.
+    std::string wrapping;
+    for (int i = 0; i < 32770; ++i) wrapping += " nolist\n";
+    EXPECT_EQ(listed_lines(listing_of(wrapping + " db 1\n", {"-q", "-p", "-l"})),
+              (Lines{" nolist", " db 1", " nolist", " db 1"}));
 }
 
 /// A page directive as line `line` of a first pass listed with the options:
