@@ -1,7 +1,7 @@
 #pragma once
-// The whole run context on an in-memory platform, for the few tests that
-// drive one part of it from the inside: a lexer state or an encoder that no
-// source line can reach in the form they need.
+// The whole run context on an in-memory platform, for the tests that still
+// drive the lexer and the operand parser from the inside: the token states
+// and the operand forms they leave show in no output as such.
 
 #include <memory>
 #include <string>
