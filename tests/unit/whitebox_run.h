@@ -1,7 +1,7 @@
 #pragma once
-// The whole run context on an in-memory platform, for the tests that still
-// drive the lexer and the operand parser from the inside: the token states
-// and the operand forms they leave show in no output as such.
+// The whole run context on an in-memory platform, for the lexer's tests,
+// which drive it from the inside: the token states it leaves show in no
+// output as such.
 
 #include <memory>
 #include <string>
