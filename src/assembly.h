@@ -23,7 +23,9 @@
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
+#include "operand/input_lines.h"
 #include "operand/lexer_state.h"
+#include "operand/operand_context.h"
 #include "operand/operand_state.h"
 #include "operand/value_stack.h"
 #include "output/debug_file.h"
@@ -32,7 +34,9 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
+#include "statement/operand_services.h"
 #include "statement/statement_state.h"
+#include "statement/word_lookup.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
@@ -44,8 +48,23 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
+          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
+          inputLines(inputContext),
+          operandServices(*this),
+          operandContext{{lexer, input.lineBuffer, inputLines, options},
+                         values,
+                         operands,
+                         symbols,
+                         input,
+                         pass,
+                         location,
+                         statement.conditionalStatement,
+                         diagnostics,
+                         console.messages,
+                         operandServices,
+                         operandServices} {
         listing.chip = &chip;
+        lexer.words = &word_table(InstructionSet::mcs48);
     }
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
@@ -92,6 +111,9 @@ struct Assembly {
     Emitter emitter;
     Diagnostics diagnostics;
     InputContext inputContext;
+    InputLines inputLines;
+    OperandServices operandServices;
+    OperandContext operandContext;
 };
 
 }  // namespace tolva

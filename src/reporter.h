@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "error_code.h"
+#include "token_span.h"
+#include "warnings.h"
 
 namespace tolva {
 
@@ -22,6 +24,12 @@ class Reporter {
     virtual void report_read_error(std::string_view fileName) = 0;
     /// What the next report is about, named after its message in the GNU form.
     virtual void set_subject(std::string text) = 0;
+    /// The next report's columns: those of the token at fault, when it has a span.
+    virtual void point_at(TokenSpan token) = 0;
+    /// A warning of `kind` at the current line, `at` pointing into the line buffer (null: the statement's start).
+    virtual void warn(Warning kind, std::string_view text, const char* at) = 0;
+    /// Whether positions and subjects are kept for the GNU form, so that it is worth explaining a report.
+    virtual bool keeps_positions() const = 0;
 
   protected:
     ~Reporter() = default;

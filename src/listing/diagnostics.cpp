@@ -286,12 +286,6 @@ void Diagnostics::explain_range(int32_t value, int32_t lowest, int32_t highest) 
     }
 }
 
-void Diagnostics::explain_numeral(std::string_view numeral, uint32_t radix) {
-    if (keeps_positions()) {
-        set_subject("'" + std::string(numeral) + "' has a digit outside radix " + std::to_string(radix));
-    }
-}
-
 void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {
     if (!keeps_positions() || name.empty() || !subject.empty()) return;
     if (result != ErrorCode::redefinition && result != ErrorCode::phaseError) return;

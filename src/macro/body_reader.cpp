@@ -11,6 +11,7 @@
 #include "input/source_position.h"
 #include "listing/diagnostics.h"
 #include "operand/lexer.h"
+#include "operand/token_reader.h"
 #include "statement/statement_delivery.h"
 
 namespace tolva {
@@ -138,7 +139,7 @@ ErrorCode scan_line(Assembly& as, BodyScan& scan, LineResult& result) {
         }
         if (starts_name(p, lineStart)) {
             as.lexer.scanPosition = p;
-            const Token token = next_token(as, true);
+            const Token token = next_token(as.operandContext, true);
             const char* const end = as.lexer.scanPosition;
             if (token == token::identifier) {
                 const std::string_view name = body_word(definition, as.lexer.tokenText, ignoreCase);
@@ -211,7 +212,7 @@ template <size_t Capacity>
 ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
     bool nameExpected = true;
     for (;;) {
-        Token token = next_token(as, true);
+        Token token = next_token(as.operandContext, true);
         if (token == token::newline || token == token::newline2 || token == token::endOfInput) break;
         if (nameExpected && token == token::identifier) {
             if (list.count == Capacity) return ErrorCode::macroDefinitionError;

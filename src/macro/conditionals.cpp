@@ -13,6 +13,7 @@
 #include "assembly.h"
 #include "macro/macro_directives.h"
 #include "operand/lexer.h"
+#include "operand/token_reader.h"
 
 namespace tolva {
 
@@ -52,9 +53,9 @@ bool is_end_of_line(Token token) { return token == token::newline || token == to
 /// The operand of `ifdef` and `ifndef`, a name alone, read without looking it
 /// up: a name asked about is not thereby used. Empty when the operand is anything else.
 std::string_view read_name_operand(Assembly& as) {
-    if (next_token(as, true) != token::identifier) return {};
+    if (next_token(as.operandContext, true) != token::identifier) return {};
     const std::string_view name = as.lexer.tokenText;
-    return is_end_of_line(next_token(as, true)) ? name : std::string_view{};
+    return is_end_of_line(next_token(as.operandContext, true)) ? name : std::string_view{};
 }
 
 /// Defined at this point of this run of pass 1: a name only used so far, or

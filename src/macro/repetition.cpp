@@ -16,6 +16,7 @@
 #include "macro/macro_directives.h"
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
+#include "operand/token_reader.h"
 
 namespace tolva {
 
@@ -34,10 +35,10 @@ ErrorCode repetition_count(Assembly& as, uint16_t& count) {
 
 /// Reads the parameter name of `irp` and `irpc` and the comma after it.
 ErrorCode read_parameter(Assembly& as, Definition& definition) {
-    if (next_token(as, true) != token::identifier) return ErrorCode::syntaxError;
+    if (next_token(as.operandContext, true) != token::identifier) return ErrorCode::syntaxError;
     definition.parameters.names[0] = as.lexer.tokenText;
     definition.parameters.count = 1;
-    return next_token(as, true) == token::comma ? ErrorCode::ok : ErrorCode::syntaxError;
+    return next_token(as.operandContext, true) == token::comma ? ErrorCode::ok : ErrorCode::syntaxError;
 }
 
 /// One argument for each character of the text, which is the rest of the line as a macro call's

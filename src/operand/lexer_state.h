@@ -8,18 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "instruction_set.h"
-#include "operand/token_span.h"
+#include "token_span.h"
 #include "operand/tokens.h"
-#include "statement/word_lookup.h"
+#include "operand/word_classifier.h"
 
 namespace tolva {
 
-struct MnemonicEntry;
-
 struct LexerState {
-    /// The keywords and mnemonics of the run's instruction set.
-    const WordTable* words = &word_table(InstructionSet::mcs48);
+    /// The keywords and mnemonics of the run's instruction set, handed in by the statement layer.
+    const WordClassifier* words = nullptr;
 
     /// An empty text: the line has been finished or given up.
     static constexpr const char* emptyText = "";
@@ -45,6 +42,11 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
+    /// The value of the last number, modulo 2^32.
+    int32_t numberValue = 0;
+    /// For the last `badCharacter`: the radix of the suffix of a numeral with a digit outside it (the
+    /// numeral is the token's span), or 0 for any other bad character.
+    uint8_t badNumeralRadix = 0;
 
     /// The name returned last stands for `meaning` (its value's token), which
     /// decides what a "%" after it is.
