@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "source_lines.h"
 #include "assembler_options.h"
 #include "input/input_stack.h"
 #include "operand/lexer_state.h"
@@ -51,26 +52,6 @@ const Item EOI = T(token::endOfInput);
 bool has_text(Token token) {
     return token == token::identifier || token == token::string || token == operandName || token == structBodyName;
 }
-
-/// The lines of a source, each put into the line buffer with its newline and zero as the input stack does.
-class Lines final : public LineReader {
-  public:
-    Lines(std::vector<char>& buffer, std::vector<std::string> lines) : buffer(buffer), lines(std::move(lines)) {}
-
-    bool read_next_line() override {
-        if (next == lines.size()) return false;
-        const std::string& line = lines[next++];
-        buffer.assign(line.begin(), line.end());
-        buffer.push_back('\n');
-        buffer.push_back('\0');
-        return true;
-    }
-
-  private:
-    std::vector<char>& buffer;
-    std::vector<std::string> lines;
-    size_t next = 0;
-};
 
 struct Setup {
     bool statementLevel = false;
@@ -115,7 +96,7 @@ class LineLexer {
     size_t column() const { return static_cast<size_t>(state.token_span().start - buffer.data()) + 1; }
 
     std::vector<char> buffer;
-    Lines lines;
+    testing::SourceLines lines;
     AssemblerOptions options;
     LexerState state;
     LexerContext context{state, buffer, lines, options};
