@@ -51,7 +51,7 @@ struct Assembly {
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
           inputLines(inputContext),
           operandServices(*this),
-          operandContext{{lexer, input.lineBuffer, inputLines, options},
+          operandContext{lexer,
                          values,
                          operands,
                          symbols,
@@ -64,6 +64,7 @@ struct Assembly {
                          operandServices,
                          operandServices} {
         listing.chip = &chip;
+        lexer.read_from(input.lineBuffer, inputLines, options);
         lexer.words = &word_table(InstructionSet::mcs48);
     }
     Assembly(const Assembly&) = delete;

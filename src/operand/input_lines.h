@@ -3,7 +3,7 @@
 // and repetitions that the line reader steps through.
 
 #include "input/input_stack.h"
-#include "operand/lexer.h"
+#include "operand/line_reader.h"
 
 namespace tolva {
 

@@ -66,10 +66,10 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
 }
 
 /// A number for the numeral that ends before `p`: returns `<number>` with its value.
-Token finish_number(LexerContext& lx, const char* p, uint32_t value) {
-    lx.state.scanPosition = p;
-    lx.state.numberValue = static_cast<int32_t>(value);
-    return finish(lx.state, token::number);
+Token finish_number(LexerState& lexer, const char* p, uint32_t value) {
+    lexer.scanPosition = p;
+    lexer.numberValue = static_cast<int32_t>(value);
+    return finish(lexer, token::number);
 }
 
 /// A bad character, or with a `radix` a numeral with a digit outside the radix of its suffix.
@@ -79,8 +79,7 @@ Token bad_character(LexerState& lexer, uint8_t radix = 0) {
 }
 
 /// A decimal value followed at `p` by "x", "b" or "#": 0x hex, 0b binary or radix#digits.
-Token scan_radix_numeral(LexerContext& lx, const char* p, uint32_t value) {
-    LexerState& lexer = lx.state;
+Token scan_radix_numeral(LexerState& lexer, const char* p, uint32_t value) {
     if (*p == '#') {
         ++p;
         if (value < 2 || value > 36) {
@@ -97,7 +96,7 @@ Token scan_radix_numeral(LexerContext& lx, const char* p, uint32_t value) {
         ++p;
         value = read_digits(p, radix);
     }
-    return finish_number(lx, p, value);
+    return finish_number(lexer, p, value);
 }
 
 bool is_letter_or_digit(char c) { return ascii::is_letter(c) || ascii::is_digit(c); }
@@ -117,39 +116,39 @@ uint32_t radix_of_suffix(char suffix) {
 /// A numeral in the Intel form, from the decimal digit at `start` to `end`
 /// (letters and digits) whose last letter gives the radix: "0ffh", "101b",
 /// "377q", "12d". A digit out of the radix is an error that names the numeral.
-Token scan_intel_numeral(LexerContext& lx, const char* start, const char* end) {
+Token scan_intel_numeral(LexerState& lexer, const char* start, const char* end) {
     const uint32_t radix = radix_of_suffix(end[-1]);
     const char* p = start;
     const uint32_t value = read_digits(p, radix);
     if (p != end - 1) {
-        lx.state.scanPosition = end;
-        return bad_character(lx.state, static_cast<uint8_t>(radix));
+        lexer.scanPosition = end;
+        return bad_character(lexer, static_cast<uint8_t>(radix));
     }
-    return finish_number(lx, end, value);
+    return finish_number(lexer, end, value);
 }
 
 /// A numeral from `start` whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex,
 /// "0b" binary and the digits of an Intel numeral. The specified forms read as they always have; a numeral
 /// they leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
 /// letter ("0bh" is 0x0b, "101b" is 5).
-Token scan_numeral_with_letter(LexerContext& lx, const char* start, const char* p, uint32_t value) {
-    if (*p == '#') return scan_radix_numeral(lx, p, value);
+Token scan_numeral_with_letter(LexerState& lexer, const char* start, const char* p, uint32_t value) {
+    if (*p == '#') return scan_radix_numeral(lexer, p, value);
     const char* end = p;
     while (is_letter_or_digit(*end)) ++end;
     const char next = *p;
     if ((next == 'x' || next == 'b') && value == 0) {
         const char* specifiedEnd = p + 1;
         read_digits(specifiedEnd, next == 'x' ? 16 : 2);
-        if (specifiedEnd == end || radix_of_suffix(end[-1]) == 0) return scan_radix_numeral(lx, p, value);
+        if (specifiedEnd == end || radix_of_suffix(end[-1]) == 0) return scan_radix_numeral(lexer, p, value);
     } else if (radix_of_suffix(end[-1]) == 0) {
-        if (next == 'x' || next == 'b') return scan_radix_numeral(lx, p, value);
-        return finish_number(lx, p, value);
+        if (next == 'x' || next == 'b') return scan_radix_numeral(lexer, p, value);
+        return finish_number(lexer, p, value);
     }
-    return scan_intel_numeral(lx, start, end);
+    return scan_intel_numeral(lexer, start, end);
 }
 
 /// A numeral starting with the decimal digit at `p`.
-Token scan_numeral(LexerContext& lx, const char* p, bool) {
+Token scan_numeral(LexerState& lexer, const char* p, bool) {
     const char* const start = p;
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
@@ -158,24 +157,23 @@ Token scan_numeral(LexerContext& lx, const char* p, bool) {
         value = value * 10 + digit;
     }
     const char next = *p;
-    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(lx, start, p, value);
-    return finish_number(lx, p, value);
+    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(lexer, start, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// "$" at `p`: a hexadecimal number when a hex digit follows, else the location counter.
-Token scan_dollar(LexerContext& lx, const char* p, bool) {
+Token scan_dollar(LexerState& lexer, const char* p, bool) {
     ++p;
     if (digit_of(*p) >= 16) {
-        lx.state.scanPosition = p;
-        return finish(lx.state, token::dollar);
+        lexer.scanPosition = p;
+        return finish(lexer, token::dollar);
     }
     const uint32_t value = read_digits(p, 16);
-    return finish_number(lx, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// "%" at `p`: the remainder operator after an operand, else a binary number.
-Token scan_percent(LexerContext& lx, const char* p, bool) {
-    LexerState& lexer = lx.state;
+Token scan_percent(LexerState& lexer, const char* p, bool) {
     ++p;
     switch (lexer.previousToken) {
         case token::rightParen:
@@ -189,13 +187,12 @@ Token scan_percent(LexerContext& lx, const char* p, bool) {
             break;
     }
     const uint32_t value = read_digits(p, 2);
-    return finish_number(lx, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// A string whose text, from `start`, holds its quote doubled, which stands for
 /// one quote: 'IT''S', "say ""hi""". The text is kept by the lexer.
-Token scan_string_with_doubled_quotes(LexerContext& lx, const char* start, char quote) {
-    LexerState& lexer = lx.state;
+Token scan_string_with_doubled_quotes(LexerState& lexer, const char* start, char quote) {
     std::string& text = lexer.unquotedText;
     text.clear();
     const char* p = start;
@@ -216,8 +213,7 @@ Token scan_string_with_doubled_quotes(LexerContext& lx, const char* start, char 
 }
 
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
-Token scan_string(LexerContext& lx, const char* p, bool) {
-    LexerState& lexer = lx.state;
+Token scan_string(LexerState& lexer, const char* p, bool) {
     const char quote = *p++;
     const char* const start = p;
     size_t length = 0;
@@ -230,13 +226,13 @@ Token scan_string(LexerContext& lx, const char* p, bool) {
         lexer.scanPosition = p;
         return finish(lexer, badString);
     }
-    if (p[1] == quote) return scan_string_with_doubled_quotes(lx, start, quote);
+    if (p[1] == quote) return scan_string_with_doubled_quotes(lexer, start, quote);
     lexer.scanPosition = p + 1;
     return finish(lexer, token::string);
 }
 
 /// An operator at `p` that may be the first of a two-character operator.
-Token scan_pair_operator(LexerContext& lx, const char* p, bool) {
+Token scan_pair_operator(LexerState& lexer, const char* p, bool) {
     const char first = *p++;
     const char next = *p;
     Token result = 0;
@@ -270,16 +266,16 @@ Token scan_pair_operator(LexerContext& lx, const char* p, bool) {
             }
             break;
     }
-    lx.state.scanPosition = p;
-    return finish(lx.state, result);
+    lexer.scanPosition = p;
+    return finish(lexer, result);
 }
 
 /// A run of illegal characters at `p`; the line's newline or end always ends it.
-Token skip_illegal(LexerContext& lx, const char* p, bool) {
+Token skip_illegal(LexerState& lexer, const char* p, bool) {
     do ++p;
     while (lexer_tables::actions[byte_of(*p)] == action::illegal);
-    lx.state.scanPosition = p;
-    return bad_character(lx.state);
+    lexer.scanPosition = p;
+    return bad_character(lexer);
 }
 
 /// A name in a struct body (not a keyword, not at the line start, in an operand): an identifier
@@ -338,16 +334,15 @@ const char* name_end(const char* p) {
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
-Token scan_name(LexerContext& lx, const char* p, bool statementLevel) {
-    LexerState& lexer = lx.state;
+Token scan_name(LexerState& lexer, const char* p, bool statementLevel) {
     const char* const start = p;
     const char* const end = name_end(start);
     const std::string_view text(start, static_cast<size_t>(end - start));
     lexer.scanPosition = end;
     lexer.tokenText = text;
-    lexer.tokenAtLineStart = start == lx.lineBuffer.data();
+    lexer.tokenAtLineStart = start == lexer.lineBuffer->data();
 
-    const WordMeaning meaning = lexer.words->meaning(text, lx.options.ignoreCase);
+    const WordMeaning meaning = lexer.words->meaning(text, lexer.options->ignoreCase);
     lexer.tokenMnemonic = meaning.mnemonic;
     const Token keyword = meaning.keyword;
     if (keyword != 0) {
@@ -373,9 +368,8 @@ Token scan_name(LexerContext& lx, const char* p, bool statementLevel) {
 /// The line is used up and both of its end-of-line tokens are gone: reads the next line. Returns false
 /// when the token to return instead is stored: at the end of the input one end-of-line token and
 /// then the end of input.
-bool start_next_line(LexerContext& lx) {
-    LexerState& lexer = lx.state;
-    if (!lx.lines.read_next_line()) {
+bool start_next_line(LexerState& lexer) {
+    if (!lexer.lines->read_next_line()) {
         lexer.scanPosition = LexerState::emptyText;
         lexer.tokenStart = nullptr;
         if (lexer.lineState == -1) {
@@ -386,7 +380,7 @@ bool start_next_line(LexerContext& lx) {
         }
         return false;
     }
-    const char* const line = lx.lineBuffer.data();
+    const char* const line = lexer.lineBuffer->data();
     lexer.scanPosition = line;
     // The line reader ends every line with a newline. Should a line be empty all the same, its zero
     // is taken as an illegal character, not as a used-up line, so that no further line is read.
@@ -396,34 +390,32 @@ bool start_next_line(LexerContext& lx) {
     return false;
 }
 
-Token scan_token_at(LexerContext& lx, const char* p, bool statementLevel);
+Token scan_token_at(LexerState& lexer, const char* p, bool statementLevel);
 
 /// A tab at `p`: the token after it.
-Token scan_after_tab(LexerContext& lx, const char* p, bool statementLevel) {
-    return scan_token_at(lx, p + 1, statementLevel);
+Token scan_after_tab(LexerState& lexer, const char* p, bool statementLevel) {
+    return scan_token_at(lexer, p + 1, statementLevel);
 }
 
 /// The newline or a comment: the end of the line's tokens.
-Token scan_line_end(LexerContext& lx, const char*, bool) { return end_line(lx.state); }
+Token scan_line_end(LexerState& lexer, const char*, bool) { return end_line(lexer); }
 
 /// The end of the line's text: its second end-of-line token, or the first token of the next line.
-Token scan_text_end(LexerContext& lx, const char*, bool statementLevel) {
-    LexerState& lexer = lx.state;
+Token scan_text_end(LexerState& lexer, const char*, bool statementLevel) {
     if (lexer.lineState == 1) return second_line_end(lexer);
-    if (!start_next_line(lx)) return lexer.previousToken;
-    return scan_token_at(lx, lexer.scanPosition, statementLevel);
+    if (!start_next_line(lexer)) return lexer.previousToken;
+    return scan_token_at(lexer, lexer.scanPosition, statementLevel);
 }
 
 /// "*" at `p`: a comment line in the first column, else the operator.
-Token scan_star(LexerContext& lx, const char* p, bool) {
-    LexerState& lexer = lx.state;
-    if (p == lx.lineBuffer.data()) return end_line(lexer);
+Token scan_star(LexerState& lexer, const char* p, bool) {
+    if (p == lexer.lineBuffer->data()) return end_line(lexer);
     lexer.scanPosition = p + 1;
     return finish(lexer, token::star);
 }
 
 /// Scans the token that starts with the character at `p`.
-using TokenScanner = Token (*)(LexerContext& lx, const char* p, bool statementLevel);
+using TokenScanner = Token (*)(LexerState& lexer, const char* p, bool statementLevel);
 
 /// The scanner of each action that is not an operator token, indexed by action.
 constexpr std::array<TokenScanner, action::count> make_scanners() {
@@ -448,22 +440,21 @@ static_assert(std::find(scanners.begin(), scanners.end(), nullptr) == scanners.e
 
 /// The token that starts at `p` after any spaces: an operator without a two-character form is taken
 /// here, every other token by the scanner of its first character.
-Token scan_token_at(LexerContext& lx, const char* p, bool statementLevel) {
+Token scan_token_at(LexerState& lexer, const char* p, bool statementLevel) {
     while (*p == ' ') ++p;
-    lx.state.tokenStart = p;
+    lexer.tokenStart = p;
     const uint8_t what = lexer_tables::actions[byte_of(*p)];
     if (what >= lexer_tables::firstOperatorToken) {
-        lx.state.scanPosition = p + 1;
-        return finish(lx.state, what);
+        lexer.scanPosition = p + 1;
+        return finish(lexer, what);
     }
-    return scanners[what](lx, p, statementLevel);
+    return scanners[what](lexer, p, statementLevel);
 }
 
 }  // namespace
 
-Token scan_token(LexerContext& lx, bool statementLevel) {
-    LexerState& lexer = lx.state;
-    const Token result = scan_token_at(lx, lexer.scanPosition, statementLevel);
+Token scan_token(LexerState& lexer, bool statementLevel) {
+    const Token result = scan_token_at(lexer, lexer.scanPosition, statementLevel);
     // A token that ended or gave up the line has cleared its start.
     if (lexer.tokenStart != nullptr) lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
     return result;

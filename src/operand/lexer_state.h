@@ -7,14 +7,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "token_span.h"
+#include "operand/line_reader.h"
 #include "operand/tokens.h"
 #include "operand/word_classifier.h"
 
 namespace tolva {
 
+struct AssemblerOptions;
+
 struct LexerState {
+    /// What the lexer reads, handed in once by the run: the line buffer, where its next line comes
+    /// from, and the options (names compared ignoring case with "-i").
+    void read_from(const std::vector<char>& buffer, LineReader& reader, const AssemblerOptions& runOptions) {
+        lineBuffer = &buffer;
+        lines = &reader;
+        options = &runOptions;
+    }
+    const std::vector<char>* lineBuffer = nullptr;
+    LineReader* lines = nullptr;
+    const AssemblerOptions* options = nullptr;
     /// The keywords and mnemonics of the run's instruction set, handed in by the statement layer.
     const WordClassifier* words = nullptr;
 

@@ -24,7 +24,7 @@ void push_name_value(OperandContext& context, ValueType type, int32_t value, con
 }  // namespace
 
 Token value_of_name(OperandContext& context) {
-    const LexerState& lexer = context.lexer.state;
+    const LexerState& lexer = context.lexer;
     const TokenSpan name{lexer.tokenText.data(), lexer.tokenText.size()};
     const bool conditional = context.conditionalStatement;
     const uint32_t mainFileLine = context.input.levels.empty() ? uint32_t{0} : context.input.levels[0].lineNumber;

@@ -4,10 +4,9 @@
 // pass, the location counter, where problems and the run's messages go, and
 // the listeners of name uses and struct lines that the statement layer binds.
 
-#include "operand/lexer.h"
-
 namespace tolva {
 
+struct LexerState;
 class NameUseListener;
 class OutputStream;
 class Reporter;
@@ -20,7 +19,7 @@ struct OperandState;
 struct PassState;
 
 struct OperandContext {
-    LexerContext lexer;
+    LexerState& lexer;
     ValueStack& values;
     OperandState& operands;
     SymbolTable& symbols;

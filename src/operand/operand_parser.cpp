@@ -1,6 +1,7 @@
 #include "operand/operand_parser.h"
 
 #include "operand/lr_parser.h"
+#include "operand/lexer_state.h"
 #include "operand/operand_context.h"
 #include "operand/rule_actions.h"
 #include "operand/token_reader.h"
@@ -21,7 +22,7 @@ class OperandParserHost final : public ParserHost {
     }
     void report(ErrorCode code) override {
         // The token the parser could not take, which the lexer has just read, is at fault.
-        context.reporter.point_at(context.lexer.state.token_span());
+        context.reporter.point_at(context.lexer.token_span());
         context.reporter.report(code);
     }
 
@@ -33,7 +34,7 @@ class OperandParserHost final : public ParserHost {
 
 bool parse_operands(OperandContext& context, Token statementClass) {
     // The class counts as the token before the operands: a "%" after it starts a binary number.
-    context.lexer.state.previousToken = statementClass;
+    context.lexer.previousToken = statementClass;
     OperandParserHost host(context);
     return run_parser(parse_tables(), host, statementClass);
 }

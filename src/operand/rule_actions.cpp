@@ -4,6 +4,7 @@
 
 #include "codegen/location.h"
 #include "operand/expression.h"
+#include "operand/lexer_state.h"
 #include "operand/operand_context.h"
 #include "operand/operand_state.h"
 #include "operand/struct_lines.h"
@@ -31,7 +32,7 @@ ErrorCode run_rule_action(OperandContext& context, RuleAction action, int8_t arg
             push_scalar(context, ValueType::registerCode, argument);
             return ErrorCode::ok;
         case RuleAction::end_struct_body:
-            context.lexer.state.leave_struct_body();
+            context.lexer.leave_struct_body();
             return ErrorCode::ok;
         case RuleAction::struct_begin:
             return context.structs.begin(static_cast<StructHeader>(argument));

@@ -18,7 +18,7 @@ namespace {
 
 /// Names a numeral with a digit outside the radix of its suffix in the GNU form.
 void explain_bad_numeral(OperandContext& context) {
-    const LexerState& lexer = context.lexer.state;
+    const LexerState& lexer = context.lexer;
     if (lexer.badNumeralRadix == 0 || !context.reporter.keeps_positions()) return;
     const std::string_view numeral(lexer.tokenStart, lexer.tokenLength);
     context.reporter.set_subject("'" + std::string(numeral) + "' has a digit outside radix " +
@@ -27,7 +27,7 @@ void explain_bad_numeral(OperandContext& context) {
 
 /// A keyword other than the struct words inside a struct body ends the body with an error.
 Token refuse_struct_body_keyword(OperandContext& context) {
-    LexerState& lexer = context.lexer.state;
+    LexerState& lexer = context.lexer;
     context.reporter.report(ErrorCode::invalidMnemonic);
     lexer.leave_struct_body();
     lexer.previousToken = token::newline;
@@ -38,13 +38,13 @@ Token refuse_struct_body_keyword(OperandContext& context) {
 Token take_name(OperandContext& context, Token token) {
     if (token != operandName) return token;
     const Token value = value_of_name(context);
-    context.lexer.state.name_read_as(value);
+    context.lexer.name_read_as(value);
     return value;
 }
 
 /// The prefix `hi` or `lo` before a "(" is warned about where it reaches past the "(...)".
 void check_byte_prefix(OperandContext& context) {
-    const LexerState& lexer = context.lexer.state;
+    const LexerState& lexer = context.lexer;
     if (context.pass.passIndex != 0 && *ascii::skip_blanks(lexer.scanPosition) == '(') {
         warn_prefix_beyond_parentheses(context.reporter, lexer.tokenText);
     }
@@ -52,7 +52,7 @@ void check_byte_prefix(OperandContext& context) {
 
 /// An operand's token with its value pushed.
 Token operand_token(OperandContext& context, Token token) {
-    const LexerState& lexer = context.lexer.state;
+    const LexerState& lexer = context.lexer;
     switch (token) {
         case token::number:
             push_scalar(context, ValueType::number, lexer.numberValue);
@@ -74,8 +74,7 @@ Token operand_token(OperandContext& context, Token token) {
 
 }  // namespace
 
-Token next_token(OperandContext& context, bool statementLevel) {
-    const Token token = scan_token(context.lexer, statementLevel);
+Token give_meaning(OperandContext& context, Token token, bool statementLevel) {
     if (token == badCharacter) {
         explain_bad_numeral(context);
         return token;
@@ -85,7 +84,7 @@ Token next_token(OperandContext& context, bool statementLevel) {
 }
 
 Token read_as_name(OperandContext& context, Token word) {
-    return take_name(context, read_word_as_name(context.lexer.state, word));
+    return take_name(context, read_word_as_name(context.lexer, word));
 }
 
 }  // namespace tolva

@@ -66,6 +66,7 @@ class LineLexer {
     explicit LineLexer(std::vector<std::string> source, Setup setup = {})
         : lines(buffer, std::move(source)), readsStatements(setup.statementLevel) {
         options.ignoreCase = setup.ignoreCase;
+        state.read_from(buffer, lines, options);
         state.words = &word_table(setup.instructionSet);
         if (setup.structBody) state.enter_struct_body();
     }
@@ -73,7 +74,7 @@ class LineLexer {
     /// Reads one token.
     Item next() { return next(readsStatements); }
     Item next(bool atStatementLevel) {
-        const Token read = scan_token(context, atStatementLevel);
+        const Token read = scan_token(state, atStatementLevel);
         Item item{read, read == token::number ? state.numberValue : 0, ""};
         if (has_text(read)) item.text = state.tokenText;
         // A struct body's name is an identifier to the "%" after it.
@@ -99,7 +100,6 @@ class LineLexer {
     testing::SourceLines lines;
     AssemblerOptions options;
     LexerState state;
-    LexerContext context{state, buffer, lines, options};
     bool readsStatements;
 };
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "operand/lexer.h"
+#include "operand/line_reader.h"
 
 namespace tolva::testing {
 

@@ -121,8 +121,9 @@ class TokenReaderTest : public ::testing::Test {
 
     OperandContext& context() {
         if (!bound) {
+            state.read_from(buffer, *lines, options);
             state.words = &word_table(InstructionSet::mcs48);
-            bound.emplace(OperandContext{{state, buffer, *lines, options}, values, operands, symbols, input, pass,
+            bound.emplace(OperandContext{state, values, operands, symbols, input, pass,
                                          location, conditionalStatement, reporter, messages, nameUses, structs});
         }
         return *bound;
@@ -233,11 +234,12 @@ TEST_F(TokenReaderTest, ANameStillUndefinedInPass2EndsTheRun) {
         std::vector<char> line;
         testing::SourceLines source(line, {" 1+late"});
         LexerState lexer;
+        lexer.read_from(line, source, options);
         lexer.words = &word_table(InstructionSet::mcs48);
         PassState secondPass;
         secondPass.passIndex = 1;
         RecordingNameUses uses(line);
-        OperandContext reader{{lexer, line, source, options}, values, operands, table, input, secondPass,
+        OperandContext reader{lexer, values, operands, table, input, secondPass,
                               location, conditionalStatement, reporter, console, uses, structs};
         EXPECT_EQ(next_token(reader, false), number);
         EXPECT_EQ(next_token(reader, false), plus);
@@ -292,10 +294,11 @@ TEST_F(TokenReaderTest, ANumeralWithADigitOutsideItsRadixIsNamedInTheGnuForm) {
         std::vector<char> line;
         testing::SourceLines source(line, {c.line});
         LexerState lexer;
+        lexer.read_from(line, source, options);
         lexer.words = &word_table(InstructionSet::mcs48);
         RecordingReporter explained;
         explained.gnuForm = c.gnuForm;
-        OperandContext reader{{lexer, line, source, options}, values, operands, symbols, input, pass,
+        OperandContext reader{lexer, values, operands, symbols, input, pass,
                               location, conditionalStatement, explained, messages, nameUses, structs};
         EXPECT_EQ(next_token(reader, c.statementLevel), badCharacter) << c.line;
         EXPECT_EQ(explained.subject, c.subject) << c.line;
@@ -334,10 +337,11 @@ TEST_F(TokenReaderTest, APrefixHiOrLoThatReachesPastItsParenthesesIsWarnedAboutI
         lexer.words = &word_table(InstructionSet::mcs48);
         AssemblerOptions ignoringCase;
         ignoringCase.ignoreCase = true;
+        lexer.read_from(line, source, ignoringCase);
         PassState thisPass;
         thisPass.passIndex = c.passIndex;
         RecordingReporter warned;
-        OperandContext reader{{lexer, line, source, ignoringCase}, values, operands, symbols, input, thisPass,
+        OperandContext reader{lexer, values, operands, symbols, input, thisPass,
                               location, conditionalStatement, warned, messages, nameUses, structs};
         const Token prefix = next_token(reader, false);
         EXPECT_TRUE(prefix == keywordHi || prefix == keywordLo) << c.line;
