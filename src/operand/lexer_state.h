@@ -1,7 +1,7 @@
 #pragma once
-// The lexer's state: its position in the current line, shared with the parts
-// that give up a line (diagnostics) or read its raw rest (macro calls), and
-// what it knows of the tokens it returned last.
+// The lexer's state: what it reads from, its position in the current line,
+// shared with the parts that give up a line (diagnostics) or read its raw rest
+// (macro calls), and what it knows of the tokens it returned last.
 
 #include <cstddef>
 #include <cstdint>

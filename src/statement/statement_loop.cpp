@@ -35,9 +35,8 @@ Token next_statement_token(Assembly& as) {
     return token;
 }
 
-/// Passes over the rest of a skipped line without scanning it: numbers in it
-/// would be pushed as values, and a skipped line with over 100 of them would
-/// report a stack overflow and lose the next line with the error.
+/// Passes over the rest of a skipped line without scanning it: its tokens are
+/// not the program's, and a keyword in it must not end a struct body.
 void skip_line(Assembly& as, Token first) {
     if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
