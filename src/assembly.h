@@ -11,8 +11,10 @@
 #include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
+#include "codegen/encoder_context.h"
 #include "codegen/forward_references.h"
 #include "codegen/location.h"
+#include "codegen/memory_banks.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
 #include "error_code.h"
@@ -35,8 +37,9 @@
 #include "platform/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/operand_services.h"
-#include "statement/statement_state.h"
+#include "statement/struct_line_lister.h"
 #include "statement/word_lookup.h"
+#include "statement_state.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
@@ -49,6 +52,13 @@ struct Assembly {
           diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
+          bankContext{banks, location, chip, options, statement, emitter, forwardReferences, operands, diagnostics},
+          encoderContext{values, operands, location, statement, emitter, pass, forwardReferences, chip, bankContext,
+                         diagnostics},
+          dataDirectiveContext{values, operands, location, statement, emitter, image, pass, symbols,
+                               forwardReferences, dataDirectives, bankContext, diagnostics},
+          structLines(listing, options, input),
+          structContext{structDefinition, values, symbols, pass, lexer, structLines, diagnostics},
           inputLines(inputContext),
           operandServices(*this),
           operandContext{lexer,
@@ -112,6 +122,11 @@ struct Assembly {
     Emitter emitter;
     Diagnostics diagnostics;
     InputContext inputContext;
+    BankContext bankContext;
+    EncoderContext encoderContext;
+    DataDirectiveContext dataDirectiveContext;
+    StructLineLister structLines;
+    StructContext structContext;
     InputLines inputLines;
     OperandServices operandServices;
     OperandContext operandContext;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assembly.h"
-#include "codegen/chip_selection.h"
+#include "statement/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "driver/file_names.h"
 #include "driver/options.h"

@@ -286,6 +286,10 @@ void Diagnostics::explain_range(int32_t value, int32_t lowest, int32_t highest) 
     }
 }
 
+void Diagnostics::add_note_at_line(std::string text) {
+    add_note(current_position(input.lineBuffer.data()), std::move(text));
+}
+
 void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {
     if (!keeps_positions() || name.empty() || !subject.empty()) return;
     if (result != ErrorCode::redefinition && result != ErrorCode::phaseError) return;

@@ -109,6 +109,8 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void set_position(SourcePosition position) { positionOverride = std::move(position); }
     /// A note line after the report.
     void add_note(SourcePosition position, std::string text) { notes.push_back({std::move(position), std::move(text)}); }
+    /// A note after the report, at the first word of the line read.
+    void add_note_at_line(std::string text) override;
     /// The report's column: the start of the field at fault in the line buffer.
     void point_at(const char* field) { focus = field; }
     /// The report's columns: those of the token at fault, when it has a span.
@@ -130,9 +132,9 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
     void defined(const Symbol& symbol) override;
     /// Names a value outside the range from `lowest` to `highest` in the GNU form ("300, allowed -128 to 255").
-    void explain_range(int32_t value, int32_t lowest, int32_t highest);
+    void explain_range(int32_t value, int32_t lowest, int32_t highest) override;
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
-    void explain_definition_error(std::string_view name, ErrorCode result);
+    void explain_definition_error(std::string_view name, ErrorCode result) override;
 
     // While pass 1 runs again (`PassState::repeating`) the lines are held, not
     // printed: only the run that settles may show its diagnostics.

@@ -28,7 +28,9 @@ constexpr int32_t maxRepetitions = 65535;
 ErrorCode repetition_count(Assembly& as, uint16_t& count) {
     const ValueEntry& operand = as.values.top();
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (operand.value < 0 || operand.value > maxRepetitions) return out_of_range(as, operand.value, 0, maxRepetitions);
+    if (operand.value < 0 || operand.value > maxRepetitions) {
+        return out_of_range(as.diagnostics, operand.value, 0, maxRepetitions);
+    }
     count = static_cast<uint16_t>(operand.value);
     return ErrorCode::ok;
 }

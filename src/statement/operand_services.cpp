@@ -16,10 +16,10 @@ void OperandServices::used_before_definition(const Symbol& symbol, TokenSpan nam
     as.diagnostics.note_first_use(symbol, name);
 }
 
-ErrorCode OperandServices::begin(StructHeader header) { return struct_begin(as, header); }
+ErrorCode OperandServices::begin(StructHeader header) { return struct_begin(as.structContext, header); }
 
-ErrorCode OperandServices::field(StructField field) { return struct_field(as, field); }
+ErrorCode OperandServices::field(StructField field) { return struct_field(as.structContext, field); }
 
-ErrorCode OperandServices::space(StructSpace space) { return struct_space(as, space); }
+ErrorCode OperandServices::space(StructSpace space) { return struct_space(as.structContext, space); }
 
 }  // namespace tolva

@@ -58,7 +58,7 @@ void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
-    assume_bank_at(as, as.location.locationCounter);
+    assume_bank_at(as.bankContext, as.location.locationCounter);
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_label_error(as, result);
@@ -316,7 +316,7 @@ void assemble_statement(Assembly& as, Token first) {
 /// statement to the debug file and the listing, advance
 /// the location counter, reset.
 void finish_statement(Assembly& as) {
-    finish_statement_banks(as);
+    finish_statement_banks(as.bankContext);
     deliver_statement(as);
     as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.location.currentSegment);

@@ -38,6 +38,9 @@ class RecordingReporter final : public Reporter {
     void point_at(TokenSpan) override {}
     void warn(Warning, std::string_view text, const char*) override { warnings.emplace_back(text); }
     bool keeps_positions() const override { return gnuForm; }
+    void explain_range(int32_t, int32_t, int32_t) override {}
+    void explain_definition_error(std::string_view, ErrorCode) override {}
+    void add_note_at_line(std::string) override {}
 
     std::vector<ErrorCode> errors;
     std::string subject;
