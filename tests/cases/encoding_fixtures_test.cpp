@@ -208,12 +208,12 @@ std::vector<std::string> fixture_names() {
     return names;
 }
 
-/// Assembles the fixture as prog.a48 in memory with the options and its own; returns the exit status.
-int assemble_fixture(testing::MemoryRun& run, const Fixture& fixture, std::vector<std::string> options) {
-    run.platform.add_file("prog.a48", fixture.source);
+/// Assembles the fixture as prog.a48 in memory with the options and its own, as the command line does.
+AssemblyResult assemble_fixture(MemoryPlatform& platform, const Fixture& fixture, std::vector<std::string> options) {
+    platform.add_file("prog.a48", fixture.source);
     options.insert(options.end(), fixture.options.begin(), fixture.options.end());
     options.push_back("prog.a48");
-    return tolva::run(run.assembly(), options);
+    return assemble(parse_command_line(options, platform), platform);
 }
 
 const std::vector<std::string> listedRun = {"-p", "-l", "-c", "-g", "-w200"};
@@ -338,11 +338,13 @@ std::string hex_bytes(const std::vector<int>& bytes) {
     return text;
 }
 
+constexpr size_t memoryAddresses = 65536;
+
 /// Where the annotated bytes go: each line's location and, per address, the
 /// line that places it last (0 for none).
 struct ExpectedImage {
     std::vector<uint16_t> locations;  // by line
-    std::vector<size_t> owner = std::vector<size_t>(MemoryImage::imageSize, 0);
+    std::vector<size_t> owner = std::vector<size_t>(memoryAddresses, 0);
 };
 
 /// Locates the bytes of every annotated line from its listing line, and checks its clock field there.
@@ -365,13 +367,13 @@ ExpectedImage locate_bytes(const Fixture& fixture, const std::vector<ListedLine>
 }
 
 /// Compares the bytes of one line with the image, except those a later line places.
-void check_line_bytes(const Expectation& e, const ExpectedImage& expected, const MemoryImage& image) {
+void check_line_bytes(const Expectation& e, const ExpectedImage& expected, const AssemblyResult& placed) {
     std::vector<int> want, found;
     for (size_t i = 0; i < e.bytes.size(); ++i) {
         const auto address = static_cast<uint16_t>(expected.locations[e.line] + i);
         if (expected.owner[address] != e.line) continue;
         want.push_back(e.bytes[i]);
-        found.push_back(image.used(address) ? image.byte_at(address) : -1);
+        found.push_back(placed.used[address] ? placed.memory[address] : -1);
     }
     if (want != found) {
         ADD_FAILURE() << "line " << e.line << " at " << hex(expected.locations[e.line], 4) << ": expected"
@@ -380,13 +382,13 @@ void check_line_bytes(const Expectation& e, const ExpectedImage& expected, const
 }
 
 /// Checks each line's bytes and clock field, and that no line places more.
-void check_placed_bytes(const Fixture& fixture, const std::vector<ListedLine>& listed, const MemoryImage& image) {
+void check_placed_bytes(const Fixture& fixture, const std::vector<ListedLine>& listed, const AssemblyResult& placed) {
     const ExpectedImage expected = locate_bytes(fixture, listed);
     for (const Expectation& e : fixture.expectations) {
-        if (!e.bytes.empty()) check_line_bytes(e, expected, image);
+        if (!e.bytes.empty()) check_line_bytes(e, expected, placed);
     }
-    for (uint32_t address = 0; address < MemoryImage::imageSize; ++address) {
-        if (expected.owner[address] == 0 && image.used(static_cast<uint16_t>(address))) {
+    for (uint32_t address = 0; address < memoryAddresses; ++address) {
+        if (expected.owner[address] == 0 && placed.used[address]) {
             ADD_FAILURE() << "address " << hex(address, 4) << " is used, but no annotated line places it";
             return;
         }
@@ -399,26 +401,27 @@ TEST_P(EncodingFixture, BytesClocksAndErrors) {
     const Fixture fixture = load_fixture(GetParam());
     for (const std::string& problem : fixture.problems) ADD_FAILURE() << GetParam() << ": " << problem;
     if (!fixture.problems.empty()) return;
-    testing::MemoryRun run;
+    MemoryPlatform platform;
     std::vector<std::string> options = listedRun;
     options.push_back("--error-format=gnu");
-    const int status = assemble_fixture(run, fixture, options);
-    const std::string& errorOutput = run.platform.standard_error_text();
+    const AssemblyResult result = assemble_fixture(platform, fixture, options);
+    const int status = result.exitStatus;
+    const std::string& errorOutput = platform.standard_error_text();
     EXPECT_EQ(status, fixture.expects_errors() ? 3 : 0) << errorOutput;
     check_errors(fixture, errorOutput);
-    const std::string* listing = run.platform.file("prog.lst");
+    const std::string* listing = platform.file("prog.lst");
     ASSERT_NE(listing, nullptr);
     const std::vector<ListedLine> listed = last_pass_lines(*listing, fixture);
-    if (!listed.empty()) check_placed_bytes(fixture, listed, run.assembly().image);
+    if (!listed.empty()) check_placed_bytes(fixture, listed, result);
 }
 
 TEST_P(EncodingFixture, ListingAndDebugFileLeaveTheObjectAlone) {
     const Fixture fixture = load_fixture(GetParam());
-    testing::MemoryRun listed, plain;
-    EXPECT_EQ(assemble_fixture(listed, fixture, listedRun), assemble_fixture(plain, fixture, {}));
-    expect_same("standard output", plain.platform.standard_output_text(), listed.platform.standard_output_text());
-    const std::string* object = plain.platform.file("prog.bin");
-    const std::string* listedObject = listed.platform.file("prog.bin");
+    MemoryPlatform listed, plain;
+    EXPECT_EQ(assemble_fixture(listed, fixture, listedRun).exitStatus, assemble_fixture(plain, fixture, {}).exitStatus);
+    expect_same("standard output", plain.standard_output_text(), listed.standard_output_text());
+    const std::string* object = plain.file("prog.bin");
+    const std::string* listedObject = listed.file("prog.bin");
     EXPECT_EQ(object != nullptr, !fixture.expects_errors()) << "an object file is written unless there are errors";
     ASSERT_EQ(listedObject != nullptr, object != nullptr);
     if (object != nullptr) expect_same("object file", *object, *listedObject);

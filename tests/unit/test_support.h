@@ -1,38 +1,86 @@
 #pragma once
-// Shared helpers for tests: runs of an assembly in memory, files, and time limits.
+// Shared helpers for tests: runs of a program in memory, files, and time limits.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "assembly.h"
+#include "driver/options.h"
 #include "driver/run.h"
 #include "platform/memory_platform.h"
+#include "tolva/assembler.h"
 
 namespace tolva::testing {
 
-/// A context on an in-memory platform with default options.
-struct MemoryRun {
-    MemoryPlatform platform;
-    std::unique_ptr<Assembly> as = std::make_unique<Assembly>(platform);
-
-    Assembly& assembly() { return *as; }
-    /// The current line without its terminating 0.
-    std::string line() const { return std::string(as->input.lineBuffer.data()); }
-    /// The symbol of that name, or null when the table has none.
-    const Symbol* symbol(const std::string& name) { return as->symbols.find_symbol(name).node; }
-};
-
 /// Runs the program on prog.a48, which the caller has added, with `options`
 /// before the name and no object file; returns the exit status.
-inline int run_on_program(MemoryRun& run, std::vector<std::string> options) {
+inline int run_on_program(MemoryPlatform& platform, std::vector<std::string> options) {
     options.push_back("-onul");
     options.push_back("prog.a48");
-    return tolva::run(run.assembly(), options);
+    return tolva::run(options, platform);
+}
+
+/// Assembles prog.a48, which the caller has added, as the command line does
+/// with `options` before the name and no object file: the messages and the
+/// listing are written to the platform, and the result keeps the rest.
+inline AssemblyResult assemble_program(MemoryPlatform& platform, std::vector<std::string> options) {
+    options.push_back("-onul");
+    options.push_back("prog.a48");
+    return assemble(parse_command_line(options, platform), platform);
+}
+
+/// An error as the tests compare them: its code, its pass (0 for pass 1) and
+/// the line of the innermost input level it was found on.
+struct ErrorAt {
+    ErrorCode code;
+    int16_t pass;
+    uint32_t line;
+    bool operator==(const ErrorAt&) const = default;
+};
+
+/// The errors of a run, warnings and notes left out, in the order reported.
+inline std::vector<ErrorAt> errors_of(const AssemblyResult& result) {
+    std::vector<ErrorAt> errors;
+    for (const Diagnostic& diagnostic : result.diagnostics) {
+        if (diagnostic.severity == Severity::error) errors.push_back({diagnostic.code, diagnostic.passIndex, diagnostic.inputLine});
+    }
+    return errors;
+}
+
+/// The symbol of that name in a result, or null when the run has none.
+inline const SymbolRecord* symbol_of(const AssemblyResult& result, const std::string& name) {
+    const auto found = std::find_if(result.symbols.begin(), result.symbols.end(),
+                                    [&name](const SymbolRecord& symbol) { return symbol.name == name; });
+    return found == result.symbols.end() ? nullptr : &*found;
+}
+
+/// An address that nothing wrote, in an expected byte run.
+inline constexpr int unusedByte = -1;
+
+/// The bytes of a result from `address` on, `unusedByte` for addresses never written.
+inline std::vector<int> bytes_of(const AssemblyResult& result, uint16_t address, size_t count) {
+    std::vector<int> bytes;
+    for (size_t i = 0; i < count; ++i) {
+        const auto at = static_cast<uint16_t>(address + i);
+        bytes.push_back(result.used[at] ? result.memory[at] : unusedByte);
+    }
+    return bytes;
+}
+
+/// The text of a listing's lines of macro expansions, after their ">" mark.
+inline std::vector<std::string> expansion_lines(const std::string& listing) {
+    constexpr size_t markColumn = 23;
+    std::vector<std::string> expanded;
+    std::istringstream stream(listing);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.size() > markColumn && line[markColumn] == '>') expanded.push_back(line.substr(markColumn + 1));
+    }
+    return expanded;
 }
 
 /// Time limits are for the optimised program; the sanitizers slow it down many times.

@@ -3,55 +3,38 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <tuple>
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/run.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
 constexpr int pass1 = 0;
 constexpr int pass2 = 1;
 
-/// A reported diagnostic: code, pass index (0 pass 1, 1 pass 2) and line.
-using Diagnostic = std::tuple<ErrorCode, int, int>;
-using Diagnostics = std::vector<Diagnostic>;
+using Diagnostics = std::vector<testing::ErrorAt>;
 
-/// An address that nothing wrote, in an expected byte run.
-constexpr int unused = -1;
+constexpr int unused = testing::unusedByte;
 
+/// A run of prog.a48 through the command line's options, and what it left.
 struct Assembled {
-    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
     int status = 0;
     Diagnostics errors;
 
-    Assembly& as() { return run->assembly(); }
-
-    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
-
-    /// The bytes from `address` on, with `unused` for addresses never written.
-    std::vector<int> bytes(uint16_t address, size_t count) {
-        std::vector<int> result;
-        for (size_t i = 0; i < count; ++i) {
-            auto at = static_cast<uint16_t>(address + i);
-            result.push_back(as().image.used(at) ? as().image.byte_at(at) : unused);
-        }
-        return result;
-    }
+    const SymbolRecord* symbol(const std::string& name) const { return testing::symbol_of(result, name); }
+    std::vector<int> bytes(uint16_t address, size_t count) const { return testing::bytes_of(result, address, count); }
 };
 
 Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
-    Assembled result;
-    result.run->platform.add_file("prog.a48", source);
-    result.status = testing::run_on_program(*result.run, std::move(options));
-    for (const ReportedError& error : result.as().reportedErrors) {
-        result.errors.emplace_back(error.code, error.passIndex, error.line);
-    }
-    return result;
+    Assembled assembled;
+    assembled.platform->add_file("prog.a48", source);
+    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
+    assembled.status = assembled.result.exitStatus;
+    assembled.errors = testing::errors_of(assembled.result);
+    return assembled;
 }
 
 /// A source, the bytes expected from an address on, and the diagnostics.
@@ -196,7 +179,10 @@ TEST(DataDirectives, MemorySizeOutlivesPass1) {
     // Pass 2 starts with the limit pass 1 left, so the first org is already checked against 2048.
     Assembled result = assemble(" org 0x900\n memsize 12\n memsize 11\n");
     EXPECT_EQ(result.errors, (Diagnostics{{ErrorCode::outsideMemory, pass2, 1}}));
-    EXPECT_EQ(result.as().location.memoryLimit, 2048);
+    // Below 0x900 and at least 2048: the 2048 bytes of memsize 11.
+    Assembled lastByte = assemble(" org 0x7FF\n ret\n memsize 12\n memsize 11\n");
+    EXPECT_EQ(lastByte.errors, Diagnostics{});
+    EXPECT_EQ(lastByte.bytes(0x7FF, 1), std::vector<int>{0x83});
 }
 
 TEST(DataDirectives, SegmentCountersStartAtZeroInEachPass) {
@@ -232,15 +218,15 @@ TEST(DataDirectives, NamedValues) {
     for (const Case& c : cases) {
         Assembled result = assemble(c.source);
         EXPECT_EQ(result.errors, c.errors) << c.source;
-        const Symbol* symbol = result.symbol(c.name);
+        const SymbolRecord* symbol = result.symbol(c.name);
         ASSERT_NE(symbol, nullptr) << c.source;
-        EXPECT_EQ(symbol->type, c.type) << c.source;
+        EXPECT_EQ(symbol->kind, c.type) << c.source;
         EXPECT_EQ(symbol->value, c.value) << c.source;
     }
     Assembled result = assemble("x equ 5\ny set 1\nz = 2\n");
     for (const char* name : {"x", "y", "z"}) {
         ASSERT_NE(result.symbol(name), nullptr) << name;
-        EXPECT_EQ(result.symbol(name)->flags, 0x50) << name;
+        EXPECT_EQ(result.symbol(name)->attribute, 0x50) << name;
     }
 }
 
@@ -256,9 +242,9 @@ TEST(DataDirectives, LabelsCarryTheKindOfData) {
     for (const Expected& e : std::vector<Expected>{{"b", 0x01, 0},     {"w", 0x02, 1},     {"l", 0x04, 3},
                                                    {"s", 0x01, 7},     {"d", 0x11, 0x100}, {"e", 0x12, 0x101},
                                                    {"r", 0x21, 0x200}, {"q", 0x24, 0x202}}) {
-        const Symbol* symbol = result.symbol(e.name);
+        const SymbolRecord* symbol = result.symbol(e.name);
         ASSERT_NE(symbol, nullptr) << e.name;
-        EXPECT_EQ(symbol->flags, e.flags) << e.name;
+        EXPECT_EQ(symbol->attribute, e.flags) << e.name;
         EXPECT_EQ(symbol->value, e.value) << e.name;
     }
     // Nothing of the bss items is in the image.
@@ -288,7 +274,7 @@ TEST(DataDirectives, StartAddress) {
     for (const Case& c : cases) {
         Assembled result = assemble(c.source);
         EXPECT_EQ(result.errors, c.errors) << c.source;
-        EXPECT_EQ(result.as().location.startAddress, c.startAddress) << c.source;
+        EXPECT_EQ(result.result.startAddress, c.startAddress) << c.source;
     }
     // The lines after end are still assembled.
     Assembled result = assemble(" ret\n end 0\n ret\nafter: db 5\n");
@@ -298,24 +284,28 @@ TEST(DataDirectives, StartAddress) {
     EXPECT_EQ(result.symbol("after")->value, 2);
 }
 
+// The directives and "-n" are accepted and change nothing; a verbose run
+// tells whether the command line switched optimisations off.
 TEST(DataDirectives, OptimizationSwitch) {
     struct Case {
         const char* source;
         std::vector<std::string> options;
-        int16_t state;
+        const char* announced;
     };
     const std::vector<Case> cases = {
-        {" ret\n", {}, 0},
-        {" noopt\n", {}, -1},
-        {" noopt\n opt\n", {}, 0},
-        {" opt\n noopt\n", {}, -1},
-        {" opt\n", {"-n"}, 1},
-        {" noopt\n", {"-n"}, 1},
+        {" ret\n", {}, "Optimization enabled.\n"},
+        {" noopt\n", {}, "Optimization enabled.\n"},
+        {" noopt\n opt\n", {}, "Optimization enabled.\n"},
+        {" opt\n noopt\n", {}, "Optimization enabled.\n"},
+        {" opt\n", {"-n"}, "Optimization disabled.\n"},
+        {" noopt\n", {"-n"}, "Optimization disabled.\n"},
     };
     for (const Case& c : cases) {
-        Assembled result = assemble(c.source, c.options);
+        std::vector<std::string> options = c.options;
+        options.push_back("-v");
+        Assembled result = assemble(c.source, options);
         EXPECT_EQ(result.errors, Diagnostics{}) << c.source;
-        EXPECT_EQ(result.as().dataDirectives.optimizationState, c.state) << c.source;
+        EXPECT_NE(result.platform->standard_output_text().find(c.announced), std::string::npos) << c.source;
     }
 }
 

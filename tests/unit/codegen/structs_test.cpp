@@ -18,29 +18,30 @@
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-using Errors = std::vector<std::pair<ErrorCode, uint16_t>>;
+using Errors = std::vector<std::pair<ErrorCode, uint32_t>>;
 
 struct Assembled {
-    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
     int status = 0;
     Errors errors;  // code and line, both passes
 
-    const Symbol* symbol(const std::string& name) { return run->symbol(name); }
+    const SymbolRecord* symbol(const std::string& name) const { return testing::symbol_of(result, name); }
     std::string listing() const {
-        const std::string* text = run->platform.file("prog.lst");
+        const std::string* text = platform->file("prog.lst");
         return text == nullptr ? std::string() : *text;
     }
 };
 
 Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
-    Assembled result;
-    result.run->platform.add_file("prog.a48", source);
-    result.status = testing::run_on_program(*result.run, std::move(options));
-    for (const ReportedError& error : result.run->assembly().reportedErrors) {
-        result.errors.emplace_back(error.code, error.line);
+    Assembled assembled;
+    assembled.platform->add_file("prog.a48", source);
+    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
+    assembled.status = assembled.result.exitStatus;
+    for (const testing::ErrorAt& error : testing::errors_of(assembled.result)) {
+        assembled.errors.emplace_back(error.code, error.line);
     }
-    return result;
+    return assembled;
 }
 
 struct Expected {
@@ -95,28 +96,26 @@ TEST(StructDefinition, MembersAndNameTakeTheirOffsets) {
         EXPECT_EQ(result.status, 0) << c.source;  // both passes ran: pass 2 confirmed every value
         EXPECT_EQ(result.errors, Errors{}) << c.source;
         for (const Expected& expected : c.symbols) {
-            const Symbol* symbol = result.symbol(expected.name);
+            const SymbolRecord* symbol = result.symbol(expected.name);
             ASSERT_NE(symbol, nullptr) << c.source << expected.name;
-            EXPECT_EQ(symbol->type, SymbolType::constant) << c.source << expected.name;
+            EXPECT_EQ(symbol->kind, SymbolType::constant) << c.source << expected.name;
             EXPECT_EQ(symbol->value, expected.value) << c.source << expected.name;
-            EXPECT_EQ(symbol->flags, expected.flags) << c.source << expected.name;
+            EXPECT_EQ(symbol->attribute, expected.flags) << c.source << expected.name;
         }
-        EXPECT_EQ(result.run->assembly().symbols.size(), c.symbols.size() + 1) << c.source;
+        EXPECT_EQ(result.result.symbols.size(), c.symbols.size() + 1) << c.source;
     }
 }
 
 TEST(StructDefinition, EmitsNothingAndKeepsTheLocation) {
     Assembled result = assemble("before: nop\n struct s,0x40\n db x\n ds buf,20\n end struct\nafter: nop\n");
     ASSERT_EQ(result.status, 0);
-    const Symbol* after = result.symbol("after");
+    const SymbolRecord* after = result.symbol("after");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->value, 1);
-    const MemoryImage& image = result.run->assembly().image;
-    EXPECT_TRUE(image.used(0));
-    EXPECT_TRUE(image.used(1));
-    for (uint32_t address = 2; address < 0x100; ++address) {
-        EXPECT_FALSE(image.used(static_cast<uint16_t>(address))) << address;
-    }
+    const std::vector<bool>& used = result.result.used;
+    EXPECT_TRUE(used[0]);
+    EXPECT_TRUE(used[1]);
+    for (uint32_t address = 2; address < 0x100; ++address) EXPECT_FALSE(used[address]) << address;
 }
 
 // A failing member line ends the definition: the members before it stay,
@@ -160,18 +159,19 @@ TEST(StructDefinition, FailingMemberEndsTheDefinition) {
         expected.emplace_back(ErrorCode::syntaxError, 7);  // "end" with the operand "struct"
         EXPECT_EQ(result.errors, expected) << c.line;
         EXPECT_EQ(result.status, 3) << c.line;
-        const Symbol* first = result.symbol("first");
+        const SymbolRecord* first = result.symbol("first");
         ASSERT_NE(first, nullptr) << c.line;
         EXPECT_EQ(first->value, 0) << c.line;
-        EXPECT_EQ(first->flags, 0x41) << c.line;
+        EXPECT_EQ(first->attribute, 0x41) << c.line;
         EXPECT_EQ(result.symbol("s"), nullptr) << c.line;
         EXPECT_EQ(result.symbol("gap"), nullptr) << c.line;
         EXPECT_EQ(result.symbol("buf"), nullptr) << c.line;
-        const Symbol* taken = result.symbol("taken");
+        EXPECT_EQ(result.symbol("x"), nullptr) << c.line << ": an entry that is not a name defines nothing";
+        const SymbolRecord* taken = result.symbol("taken");
         ASSERT_NE(taken, nullptr) << c.line;
         EXPECT_EQ(taken->value, 0) << c.line << ": a refused member leaves the label as it was";
-        EXPECT_EQ(taken->flags, 0x05) << c.line;
-        const Symbol* after = result.symbol("after");
+        EXPECT_EQ(taken->attribute, 0x05) << c.line;
+        const SymbolRecord* after = result.symbol("after");
         ASSERT_NE(after, nullptr) << c.line;
         EXPECT_EQ(after->value, 2) << c.line << ": the line after the error was assembled as an instruction";
     }
@@ -193,7 +193,7 @@ TEST(StructDefinition, FailingHeaderEndsTheDefinition) {
     for (const Case& c : cases) {
         Assembled result = assemble(std::string(c.header) + "\n mov a,r0\nafter:\n");
         EXPECT_EQ(result.errors, (Errors{{c.error, 1}})) << c.header;
-        const Symbol* after = result.symbol("after");
+        const SymbolRecord* after = result.symbol("after");
         ASSERT_NE(after, nullptr) << c.header;
         EXPECT_EQ(after->value, 1) << c.header;
         EXPECT_EQ(result.symbol("s"), nullptr) << c.header;
@@ -208,13 +208,13 @@ TEST(StructDefinition, NameAlreadyDefined) {
     Assembled result = assemble("s:      nop\n        struct s\n        db m\n        end struct\n"
                                 "        mov a,r0\nafter:\n");
     EXPECT_EQ(result.errors, (Errors{{ErrorCode::redefinition, 4}}));
-    const Symbol* member = result.symbol("m");
+    const SymbolRecord* member = result.symbol("m");
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->value, 0);
-    const Symbol* name = result.symbol("s");
+    const SymbolRecord* name = result.symbol("s");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->flags, 0x05) << "the label keeps its definition";
-    const Symbol* after = result.symbol("after");
+    EXPECT_EQ(name->attribute, 0x05) << "the label keeps its definition";
+    const SymbolRecord* after = result.symbol("after");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->value, 2);
 }
@@ -229,8 +229,8 @@ class RecordedLines final : public StructLineListing {
 };
 
 // The actions and the handler called directly, for what a source cannot
-// reach: undefined values (names in a body are never looked up), pass 2
-// comparisons, and entries of the wrong kind.
+// reach: undefined values (names in a body are never looked up) and pass 2
+// comparisons (the offsets depend on numbers only).
 class StructActions : public ::testing::Test {
   protected:
     StructState definition;

@@ -14,56 +14,58 @@
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
 const std::string bannerLine = "Tolva Assembler for i8048/49/50 [1.30].  Copyright (c) 2026 The Tolva developers\n";
 
 TEST(Run, PassOneErrorEndsTheRunWithTheSummary) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", "one\ntwo\nthree\n");
-    run.platform.fail_reads_of("prog.a48", 8);
-    EXPECT_EQ(tolva::run(run.assembly(), {"prog.a48"}), 3);
-    EXPECT_EQ(run.platform.standard_output_text(),
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "one\ntwo\nthree\n");
+    platform.fail_reads_of("prog.a48", 8);
+    EXPECT_EQ(tolva::run({"prog.a48"}, platform), 3);
+    EXPECT_EQ(platform.standard_output_text(),
               bannerLine + "Error reading input file prog.a48.\n2 lines read, 1 error in pass 1.\n");
-    const std::string* listing = run.platform.file("prog.lst");
+    const std::string* listing = platform.file("prog.lst");
     ASSERT_NE(listing, nullptr);
+    // Pass 2 does not run: no summary of it follows.
     EXPECT_NE(listing->find("Error reading input file prog.a48.\n2 lines read, 1 error in pass 1.\n\f"),
               std::string::npos);
-    EXPECT_EQ(run.assembly().pass.passIndex, 0) << "pass 2 does not run";
 }
 
 TEST(Run, ListingThatCannotBeWrittenFailsTheRun) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", "; nothing\n");
-    run.platform.fail_writes_to("full.lst");
-    EXPECT_EQ(tolva::run(run.assembly(), {"-lfull.lst", "prog.a48"}), 2);
-    EXPECT_EQ(run.platform.standard_output_text(), bannerLine + "Error writing output file full.lst.\n");
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "; nothing\n");
+    platform.fail_writes_to("full.lst");
+    EXPECT_EQ(tolva::run({"-lfull.lst", "prog.a48"}, platform), 2);
+    EXPECT_EQ(platform.standard_output_text(), bannerLine + "Error writing output file full.lst.\n");
 }
 
 TEST(Run, ListingThatCannotBeCreated) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", "; nothing\n");
-    run.platform.add_directory("dir");
-    EXPECT_EQ(tolva::run(run.assembly(), {"-ldir", "prog.a48"}), 2);
-    EXPECT_EQ(run.platform.standard_output_text(), "Can't create output file dir.\n");
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "; nothing\n");
+    platform.add_directory("dir");
+    EXPECT_EQ(tolva::run({"-ldir", "prog.a48"}, platform), 2);
+    EXPECT_EQ(platform.standard_output_text(), "Can't create output file dir.\n");
 }
 
 TEST(Run, SourceThatIsADirectoryIsNotFound) {
-    MemoryRun run;
-    run.platform.add_directory("src.a48");
-    EXPECT_EQ(tolva::run(run.assembly(), {"src.a48"}), 2);
-    EXPECT_EQ(run.platform.standard_output_text(), "Can't open source file src.a48.s.\n");
+    MemoryPlatform platform;
+    platform.add_directory("src.a48");
+    EXPECT_EQ(tolva::run({"src.a48"}, platform), 2);
+    EXPECT_EQ(platform.standard_output_text(), "Can't open source file src.a48.s.\n");
 }
 
+// Pass 2 counts its own lines: with a limit of two lines both passes read
+// the two lines of the source without reaching it.
 TEST(Run, PassesResetTheirState) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", "; a\n; b\n");
-    EXPECT_EQ(tolva::run(run.assembly(), {"-v", "prog.a48"}), 0);
-    const Assembly& as = run.assembly();
-    EXPECT_EQ(as.pass.passIndex, 1);
-    EXPECT_EQ(as.pass.linesRead, 2) << "pass 2 counts its own lines";
-    EXPECT_EQ(as.pass.processorCode, 0x6901F700u);
-    EXPECT_TRUE(as.input.empty());
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "; a\n; b\n");
+    EXPECT_EQ(tolva::run({"-v", "-g", "--max-lines=2", "prog.a48"}, platform), 0);
+    EXPECT_NE(platform.standard_output_text().find("2 lines read, no errors in pass 1.\nPass 2.\nNo errors in pass 2.\n"),
+              std::string::npos)
+        << platform.standard_output_text();
+    const std::string* debug = platform.file("prog.dbg");
+    ASSERT_NE(debug, nullptr);
+    // The processor family follows the 123 bytes of the header.
+    EXPECT_EQ(debug->substr(123, 4), std::string("\x69\x01\xf7\x00", 4));
 }
 
 TEST(Run, AFailedRunRemovesItsObjectAndDebugFilesOnly) {
@@ -83,13 +85,13 @@ TEST(Run, AFailedRunRemovesItsObjectAndDebugFilesOnly) {
         {"-onul keeps no debug file", {"-g", "-onul", "prog.a48"}, 3, {"prog.bin"}, {"nul.dbg"}},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        for (const char* name : {"prog.bin", "prog.dbg", "nul.dbg", "prog.lst"}) run.platform.add_file(name, "old");
-        run.platform.add_file("prog.a48", "        include \"inc.a48\"\n        jmp     bad\n");
-        run.platform.add_file("inc.a48", "        nop\n");
-        EXPECT_EQ(tolva::run(run.assembly(), c.arguments), c.status) << c.what;
-        for (const std::string& name : c.kept) EXPECT_TRUE(run.platform.has_file(name)) << c.what << ": " << name;
-        for (const std::string& name : c.removed) EXPECT_FALSE(run.platform.has_file(name)) << c.what << ": " << name;
+        MemoryPlatform platform;
+        for (const char* name : {"prog.bin", "prog.dbg", "nul.dbg", "prog.lst"}) platform.add_file(name, "old");
+        platform.add_file("prog.a48", "        include \"inc.a48\"\n        jmp     bad\n");
+        platform.add_file("inc.a48", "        nop\n");
+        EXPECT_EQ(tolva::run(c.arguments, platform), c.status) << c.what;
+        for (const std::string& name : c.kept) EXPECT_TRUE(platform.has_file(name)) << c.what << ": " << name;
+        for (const std::string& name : c.removed) EXPECT_FALSE(platform.has_file(name)) << c.what << ": " << name;
     }
 }
 
@@ -111,16 +113,16 @@ TEST(Run, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
         {{"-op.tmp", "--deps=p"}, "Temporary dependency file p.tmp is also the object file p.tmp.\n"},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        run.platform.add_file("p.a48", "        nop\n");
-        run.platform.add_link("link.bin", "p.a48");
+        MemoryPlatform platform;
+        platform.add_file("p.a48", "        nop\n");
+        platform.add_link("link.bin", "p.a48");
         std::vector<std::string> arguments = c.options;
         arguments.push_back("p.a48");
-        EXPECT_EQ(tolva::run(run.assembly(), arguments), 1) << c.message;
-        EXPECT_EQ(run.platform.standard_output_text(), c.message);
-        EXPECT_EQ(*run.platform.file("p.a48"), "        nop\n");
+        EXPECT_EQ(tolva::run(arguments, platform), 1) << c.message;
+        EXPECT_EQ(platform.standard_output_text(), c.message);
+        EXPECT_EQ(*platform.file("p.a48"), "        nop\n");
         for (const char* name : {"p.bin", "p.lst", "p.dbg", "p", "p.tmp"}) {
-            EXPECT_FALSE(run.platform.has_file(name)) << c.message << name;
+            EXPECT_FALSE(platform.has_file(name)) << c.message << name;
         }
     }
 }
@@ -128,10 +130,10 @@ TEST(Run, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
 TEST(Run, NoObjectAndTheListingOnStandardOutputClashWithNothing) {
     for (std::vector<std::string> arguments : {std::vector<std::string>{"-onul", "-lnul", "-g"},
                                                std::vector<std::string>{"-l-", "-o-", "--deps=-.d"}}) {
-        MemoryRun run;
-        run.platform.add_file("p.a48", "        nop\n");
+        MemoryPlatform platform;
+        platform.add_file("p.a48", "        nop\n");
         arguments.push_back("p.a48");
-        EXPECT_EQ(tolva::run(run.assembly(), arguments), 0) << arguments[0] << " " << arguments[1];
+        EXPECT_EQ(tolva::run(arguments, platform), 0) << arguments[0] << " " << arguments[1];
     }
 }
 
@@ -151,58 +153,58 @@ TEST(Run, AnIncludeOfAFileTheRunWritesIsAnErrorAtTheInclude) {
         {"p.d", {"--deps=p.d"}, "Include file p.d is also the dependency file p.d"},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
+        MemoryPlatform platform;
         const std::string source = std::string("        include \"") + c.included + "\"\n";
-        run.platform.add_file("p.a48", source);
-        run.platform.add_file(c.included, "old\n");
+        platform.add_file("p.a48", source);
+        platform.add_file(c.included, "old\n");
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {"-q", "p.a48"});
-        EXPECT_EQ(tolva::run(run.assembly(), arguments), 3) << c.message;
-        EXPECT_EQ(run.platform.standard_output_text(), "1:" + source + "\"p.a48\",1 : " + c.message +
+        EXPECT_EQ(tolva::run(arguments, platform), 3) << c.message;
+        EXPECT_EQ(platform.standard_output_text(), "1:" + source + "\"p.a48\",1 : " + c.message +
                                                            ".\n1 lines read, 1 error in pass 1.\n");
         // The listing and the debug file went to temporary files, which are gone.
-        EXPECT_EQ(*run.platform.file(c.included), "old\n") << c.message;
-        for (const char* name : {"p.lst.tmp", "p.dbg.tmp", "p.d.tmp"}) EXPECT_FALSE(run.platform.has_file(name));
+        EXPECT_EQ(*platform.file(c.included), "old\n") << c.message;
+        for (const char* name : {"p.lst.tmp", "p.dbg.tmp", "p.d.tmp"}) EXPECT_FALSE(platform.has_file(name));
     }
 }
 
 /// Found by the fuzzer: an include of the debug file that the run itself
 /// created is refused, and the failed run still removes the file.
 TEST(Run, AnIncludeOfTheNewDebugFileLeavesNoDebugFile) {
-    MemoryRun run;
-    run.platform.add_file("p.a48", "        include \"p.dbg\"\n");
-    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), 3);
-    EXPECT_NE(run.platform.standard_output_text().find("Include file p.dbg is also the debug file p.dbg."),
+    MemoryPlatform platform;
+    platform.add_file("p.a48", "        include \"p.dbg\"\n");
+    EXPECT_EQ(tolva::run({"-q", "-g", "p.a48"}, platform), 3);
+    EXPECT_NE(platform.standard_output_text().find("Include file p.dbg is also the debug file p.dbg."),
               std::string::npos);
-    EXPECT_FALSE(run.platform.has_file("p.dbg"));
+    EXPECT_FALSE(platform.has_file("p.dbg"));
 }
 
 TEST(Run, AListingOrDebugFileReplacesAnOldOneOfItsNameWhenClosed) {
     for (int status : {0, 3}) {
-        MemoryRun run;
-        run.platform.add_file("p.a48", status == 0 ? "        nop\n" : "        jmp     nowhere\n");
-        run.platform.add_file("p.lst", "old listing\n");
-        run.platform.add_file("p.dbg", "old debug file\n");
-        EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "p.a48"}), status);
-        const std::string* listing = run.platform.file("p.lst");
+        MemoryPlatform platform;
+        platform.add_file("p.a48", status == 0 ? "        nop\n" : "        jmp     nowhere\n");
+        platform.add_file("p.lst", "old listing\n");
+        platform.add_file("p.dbg", "old debug file\n");
+        EXPECT_EQ(tolva::run({"-q", "-g", "p.a48"}, platform), status);
+        const std::string* listing = platform.file("p.lst");
         ASSERT_NE(listing, nullptr);
         EXPECT_EQ(listing->find("old"), std::string::npos);
         EXPECT_NE(listing->find(status == 0 ? "No errors in pass 2.\n" : "1 error in pass 1.\n"), std::string::npos);
-        const std::string* debug = run.platform.file("p.dbg");
+        const std::string* debug = platform.file("p.dbg");
         if (status == 0) EXPECT_EQ(debug->substr(0, 4), "INFO");
         else EXPECT_EQ(debug, nullptr) << "a failed run leaves no debug file";
-        EXPECT_FALSE(run.platform.has_file("p.lst.tmp"));
-        EXPECT_FALSE(run.platform.has_file("p.dbg.tmp"));
+        EXPECT_FALSE(platform.has_file("p.lst.tmp"));
+        EXPECT_FALSE(platform.has_file("p.dbg.tmp"));
     }
 }
 
 TEST(Run, AFailedWriteToStandardOutputFailsTheRun) {
-    MemoryRun run;
-    run.platform.add_file("p.a48", "        nop\n");
-    run.platform.fail_standard_output();
-    EXPECT_EQ(tolva::run(run.assembly(), {"-l-", "p.a48"}), 2);
-    EXPECT_EQ(run.platform.standard_error_text(), "Error writing standard output.\n");
-    EXPECT_FALSE(run.platform.has_file("p.bin")) << "a failed run leaves no object file";
+    MemoryPlatform platform;
+    platform.add_file("p.a48", "        nop\n");
+    platform.fail_standard_output();
+    EXPECT_EQ(tolva::run({"-l-", "p.a48"}, platform), 2);
+    EXPECT_EQ(platform.standard_error_text(), "Error writing standard output.\n");
+    EXPECT_FALSE(platform.has_file("p.bin")) << "a failed run leaves no object file";
 }
 
 TEST(Run, DependencyRuleNamesTheFilesWritten) {
@@ -222,14 +224,14 @@ TEST(Run, DependencyRuleNamesTheFilesWritten) {
         {{"-g", "--deps-target=image"}, "image: prog.a48 inc.a48\n"},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        run.platform.add_file("prog.a48", "        include \"inc.a48\"\n");
-        run.platform.add_file("inc.a48", "        nop\n");
+        MemoryPlatform platform;
+        platform.add_file("prog.a48", "        include \"inc.a48\"\n");
+        platform.add_file("inc.a48", "        nop\n");
         std::vector<std::string> arguments = c.options;
         arguments.push_back("--deps=prog.d");
         arguments.push_back("prog.a48");
-        EXPECT_EQ(tolva::run(run.assembly(), arguments), 0) << c.rule;
-        const std::string* rule = run.platform.file("prog.d");
+        EXPECT_EQ(tolva::run(arguments, platform), 0) << c.rule;
+        const std::string* rule = platform.file("prog.d");
         ASSERT_NE(rule, nullptr) << c.rule;
         EXPECT_EQ(*rule, std::string(c.rule) + "\ninc.a48:\n");
     }
@@ -249,28 +251,28 @@ TEST(Run, DependencyFileOnlyAfterASuccessfulRun) {
     };
     for (const Case& c : cases) {
         for (bool earlierFile : {false, true}) {
-            MemoryRun run;
-            run.platform.add_file("prog.a48", "        nop\n");
-            run.platform.add_file("bad.a48", "        jmp     bad\n");
-            run.platform.fail_writes_to("full.lst");
-            if (earlierFile) run.platform.add_file("prog.d", "old rule\n");
-            EXPECT_EQ(tolva::run(run.assembly(), c.arguments), c.status) << c.what;
-            if (earlierFile) EXPECT_EQ(*run.platform.file("prog.d"), "old rule\n") << c.what;
-            else EXPECT_FALSE(run.platform.has_file("prog.d")) << c.what;
-            EXPECT_FALSE(run.platform.has_file("prog.d.tmp")) << c.what;
+            MemoryPlatform platform;
+            platform.add_file("prog.a48", "        nop\n");
+            platform.add_file("bad.a48", "        jmp     bad\n");
+            platform.fail_writes_to("full.lst");
+            if (earlierFile) platform.add_file("prog.d", "old rule\n");
+            EXPECT_EQ(tolva::run(c.arguments, platform), c.status) << c.what;
+            if (earlierFile) EXPECT_EQ(*platform.file("prog.d"), "old rule\n") << c.what;
+            else EXPECT_FALSE(platform.has_file("prog.d")) << c.what;
+            EXPECT_FALSE(platform.has_file("prog.d.tmp")) << c.what;
         }
     }
 }
 
 TEST(Run, DependencyFileThatCannotBeWrittenFailsTheRun) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", "        nop\n");
-    run.platform.add_directory("deps");
-    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-g", "--deps=deps", "prog.a48"}), 2);
-    EXPECT_EQ(run.platform.standard_output_text(), "Can't create output file deps.\n");
-    EXPECT_FALSE(run.platform.has_file("prog.bin")) << "a failed run leaves no object file";
-    EXPECT_FALSE(run.platform.has_file("prog.dbg"));
-    EXPECT_TRUE(run.platform.has_file("prog.lst"));
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "        nop\n");
+    platform.add_directory("deps");
+    EXPECT_EQ(tolva::run({"-q", "-g", "--deps=deps", "prog.a48"}, platform), 2);
+    EXPECT_EQ(platform.standard_output_text(), "Can't create output file deps.\n");
+    EXPECT_FALSE(platform.has_file("prog.bin")) << "a failed run leaves no object file";
+    EXPECT_FALSE(platform.has_file("prog.dbg"));
+    EXPECT_TRUE(platform.has_file("prog.lst"));
 }
 
 /// The real program writing its listing to a full device.

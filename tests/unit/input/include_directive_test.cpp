@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/run.h"
 #include "input/record_reader.h"
 
 namespace tolva {
 namespace {
-
-using testing::MemoryRun;
 
 // ---------------------------------------------------------------------------
 // Text lines of record files
@@ -160,42 +157,36 @@ TEST(RecordLine, SkippedAndInvalidLines) {
 // ---------------------------------------------------------------------------
 
 struct Assembled {
-    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
     int status = 0;
-    struct Error {
-        ErrorCode code;
-        int16_t pass;
-        uint32_t line;
-        bool operator==(const Error&) const = default;
-    };
+    using Error = testing::ErrorAt;
     std::vector<Error> errors;
 
-    Assembly& as() { return run->assembly(); }
     /// The value of a label, or -1 when it is not defined.
-    int32_t label(const std::string& name) {
-        const Symbol* symbol = run->symbol(name);
+    int32_t label(const std::string& name) const {
+        const SymbolRecord* symbol = testing::symbol_of(result, name);
         return symbol != nullptr ? symbol->value : -1;
     }
-    uint8_t byte(uint16_t address) { return as().image.byte_at(address); }
-    bool used(uint16_t address) { return as().image.used(address); }
-    const std::string& err() { return run->platform.standard_error_text(); }
-    const std::string& out() { return run->platform.standard_output_text(); }
+    uint8_t byte(uint16_t address) const { return result.memory[address]; }
+    bool used(uint16_t address) const { return result.used[address]; }
+    const std::string& err() const { return platform->standard_error_text(); }
+    const std::string& out() const { return platform->standard_output_text(); }
 };
 
 using Errors = std::vector<Assembled::Error>;
 
-/// Assembles `source` as prog.a48 beside the files, with the options.
+/// Assembles prog.a48, which holds `source` unless it is already there, beside the files, with the options.
 Assembled assemble(const std::string& source, const std::map<std::string, std::string>& files,
-                   std::vector<std::string> options = {}, const char* includeVariable = nullptr) {
-    Assembled result;
-    result.run->platform.add_file("prog.a48", source);
-    for (const auto& [name, contents] : files) result.run->platform.add_file(name, contents);
-    if (includeVariable != nullptr) result.run->platform.set_environment("INCLUDE", includeVariable);
-    result.status = testing::run_on_program(*result.run, std::move(options));
-    for (const ReportedError& error : result.as().reportedErrors) {
-        result.errors.push_back({error.code, error.passIndex, error.line});
-    }
-    return result;
+                   std::vector<std::string> options = {}, const char* includeVariable = nullptr,
+                   Assembled assembled = {}) {
+    if (assembled.platform->file("prog.a48") == nullptr) assembled.platform->add_file("prog.a48", source);
+    for (const auto& [name, contents] : files) assembled.platform->add_file(name, contents);
+    if (includeVariable != nullptr) assembled.platform->set_environment("INCLUDE", includeVariable);
+    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
+    assembled.status = assembled.result.exitStatus;
+    assembled.errors = testing::errors_of(assembled.result);
+    return assembled;
 }
 
 std::string bytes_of(Assembled& a, uint16_t from, uint16_t count) {
@@ -508,7 +499,7 @@ TEST(Include, BesideTheIncluderFollowsTheNames) {
     Assembled a = assemble(" include \"lib/a.a48\"\nafter:\n", files);
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(bytes_of(a, 0, 4), "abcd");
-    EXPECT_EQ(a.as().input.filesRead.in_order(),
+    EXPECT_EQ(a.result.filesRead,
               (std::vector<std::string>{"prog.a48", "lib/a.a48", "lib/sub/b.a48", "lib/sub/c.bin", "lib/sub/d.hex"}));
 }
 
@@ -571,7 +562,8 @@ TEST(Include, NestedSourceIncludesReturnToTheIncludingFile) {
     EXPECT_NE(a.out().find("\"b.a48\",2 : Invalid mnemonic.\n"), std::string::npos);
     EXPECT_EQ(bytes_of(a, 0, 6), std::string("\0xyz\0\0", 6));
     EXPECT_EQ(a.label("after"), 6);
-    EXPECT_EQ(a.as().pass.linesRead, 3 + 3 + 2);   // b.a48's unterminated line is counted
+    // b.a48's unterminated line is counted: 3 + 3 + 2 lines.
+    EXPECT_NE(a.out().find("8 lines read, "), std::string::npos) << a.out();
 }
 
 TEST(Include, TwentyOneLevelsAtMost) {
@@ -607,11 +599,10 @@ TEST(Include, RecordsOverlappingEachOtherAreReportedOnce) {
 }
 
 TEST(Include, ReadErrorEndsTheDataAndFailsThePass) {
-    Assembled a;
-    a.run->platform.add_file("prog.a48", " include \"x.bin\"\nafter:\n");
-    a.run->platform.add_file("x.bin", "abcdef");
-    a.run->platform.fail_reads_of("x.bin", 3);
-    a.status = run(a.as(), {"-onul", "prog.a48"});
+    Assembled failing;
+    failing.platform->add_file("x.bin", "abcdef");
+    failing.platform->fail_reads_of("x.bin", 3);
+    Assembled a = assemble(" include \"x.bin\"\nafter:\n", {}, {}, nullptr, std::move(failing));
     EXPECT_EQ(a.status, 3);
     EXPECT_NE(a.out().find("Error reading input file x.bin.\n"), std::string::npos);
     EXPECT_EQ(a.label("after"), 3);

@@ -9,8 +9,6 @@
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
 struct Reported {
     ErrorCode code;
     uint32_t line;
@@ -24,12 +22,13 @@ struct Outcome {
 };
 
 Outcome assemble(const std::string& source, const std::string& maxLines) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", source);
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", source);
+    const AssemblyResult result = testing::assemble_program(platform, {"-q", "--max-lines=" + maxLines});
     Outcome outcome;
-    outcome.status = testing::run_on_program(run, {"-q", "--max-lines=" + maxLines});
-    for (const ReportedError& error : run.assembly().reportedErrors) outcome.errors.push_back({error.code, error.line});
-    outcome.console = run.platform.standard_output_text();
+    outcome.status = result.exitStatus;
+    for (const testing::ErrorAt& error : testing::errors_of(result)) outcome.errors.push_back({error.code, error.line});
+    outcome.console = platform.standard_output_text();
     return outcome;
 }
 

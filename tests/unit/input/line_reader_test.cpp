@@ -1,103 +1,131 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../test_support.h"
-#include "exit_status.h"
 #include "input/input_stack.h"
-#include "macro/macro_expansion.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
+using Lines = std::vector<std::string>;
+using Errors = std::vector<testing::ErrorAt>;
 
-/// Reads every line of the named main file: the lines as delivered.
-std::vector<std::string> read_all(MemoryRun& run, const std::string& name) {
-    EXPECT_TRUE(open_source_file(run.assembly().inputContext, name));
-    std::vector<std::string> lines;
-    while (read_line(run.assembly().inputContext)) lines.push_back(run.line());
-    return lines;
+/// The characters of text a listing line of width 200 has room for.
+constexpr size_t listedText = 200 - 1 - 24;
+
+/// A text as the listing shows it: cut to its room.
+std::string listed(const std::string& text) { return text.substr(0, listedText); }
+
+/// Whether a listing line lists a source line: its first seven characters
+/// are blanks or an address with " : " or " = ".
+bool is_source_line(const std::string& line) {
+    if (line.size() < 24) return false;
+    if (line.compare(0, 7, std::string(7, ' ')) == 0) return true;
+    for (size_t i = 0; i < 4; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
+    }
+    return line.compare(4, 3, " : ") == 0 || line.compare(4, 3, " = ") == 0;
 }
 
-std::vector<std::string> read_source(const std::string& contents) {
-    MemoryRun run;
-    run.platform.add_file("main.a48", contents);
-    return read_all(run, "main.a48");
+/// A run on prog.a48 and the files beside it, listing its first pass.
+struct Read {
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
+    Errors errors;
+    /// The source lines as the listing of the first pass shows them.
+    Lines lines;
+
+    std::vector<int> bytes(uint16_t address, size_t count) const { return testing::bytes_of(result, address, count); }
+    /// The lines of the statements of pass 2 that placed bytes.
+    std::vector<uint32_t> coded_lines() const {
+        std::vector<uint32_t> numbers;
+        for (const StatementLine& statement : result.statements) {
+            if (statement.byteCount != 0) numbers.push_back(statement.line);
+        }
+        return numbers;
+    }
+};
+
+Read read_source(const std::string& source, const std::map<std::string, std::string>& files = {},
+                 std::vector<std::string> options = {}) {
+    Read read;
+    read.platform->add_file("prog.a48", source);
+    for (const auto& [name, contents] : files) read.platform->add_file(name, contents);
+    options.insert(options.end(), {"-q", "-p", "-w200"});
+    read.result = testing::assemble_program(*read.platform, std::move(options));
+    read.errors = testing::errors_of(read.result);
+    for (const std::string& line : testing::lines_of(*read.platform->file("prog.lst"))) {
+        if (is_source_line(line)) read.lines.push_back(line.substr(24));
+    }
+    return read;
 }
 
 TEST(LineReader, CharactersOfALine) {
     struct Case {
         const char* name;
         std::string source;
-        std::vector<std::string> lines;
+        Lines lines;
     };
     const std::vector<Case> cases = {
-        {"carriage return dropped", "a\r\nb\r\n", {"a\n", "b\n"}},
-        {"tab kept, controls dropped", std::string("\ta\x01\x08\x0b\x1b\x1f" "b\x7f\xe9\n"), {"\tab\x7f\xe9\n"}},
-        {"0x1A ends the file", "a\n\x1a" "b\n", {"a\n"}},
-        {"0x00 is dropped", std::string("a\0b\n", 4), {"ab\n"}},
+        {"carriage return dropped", "a\r\nb\r\n", {"a", "b"}},
+        {"tab kept, controls dropped", std::string("\ta\x01\x08\x0b\x1b\x1f" "b\x7f\xe9\n"), {"\tab\x7f\xe9"}},
+        {"0x1A ends the file", "a\n\x1a" "b\n", {"a"}},
+        {"0x00 is dropped", std::string("a\0b\n", 4), {"ab"}},
         {"empty file", "", {}},
-        {"empty lines", "\n\n", {"\n", "\n"}},
-        {"unterminated last line", "a\nlast", {"a\n", "last\n"}},
-        {"only a carriage return after the last line end", "a\n\r", {"a\n"}},
+        {"empty lines", "\n\n", {"", ""}},
+        {"unterminated last line", "a\nlast", {"a", "last"}},
+        {"only a carriage return after the last line end", "a\n\r", {"a"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(read_source(c.source).lines, c.lines) << c.name;
 }
+
+/// A line of `length` bytes that places 01 02 only when it is read whole: cut
+/// anywhere, its ",2" would begin a line of its own.
+std::string whole_line(size_t length) { return " db 1" + std::string(length - 7, ' ') + ",2"; }
 
 TEST(LineReader, LongLineIsReadWhole) {
-    MemoryRun run;
-    run.platform.add_file("main.a48", std::string(300, 'x') + "\nnext\n");
-    Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(300, 'x') + "\n");
-    EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(as.pass.linesRead, 1);
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "next\n");
-    EXPECT_EQ(as.input.top().lineNumber, 2);
+    const Read read = read_source(whole_line(300) + "\n nop\n", {}, {"-v"});
+    EXPECT_EQ(read.errors, Errors{});
+    EXPECT_EQ(read.bytes(0, 4), (std::vector<int>{0x01, 0x02, 0x00, testing::unusedByte}));
+    EXPECT_EQ(read.coded_lines(), (std::vector<uint32_t>{1, 2}));
+    EXPECT_NE(read.platform->standard_output_text().find("2 lines read, no errors in pass 1.\n"), std::string::npos);
 }
 
-/// The lines of `source` as delivered and the lines at which "Line longer than 65536 characters" was reported.
-struct ReadResult {
-    std::vector<std::string> lines;
-    std::vector<uint32_t> overLongAt;
-    bool operator==(const ReadResult&) const = default;
-};
-
-ReadResult read_reporting(const std::string& source) {
-    MemoryRun run;
-    run.platform.add_file("main.a48", source);
-    ReadResult result;
-    result.lines = read_all(run, "main.a48");
-    for (const ReportedError& error : run.assembly().reportedErrors) {
-        EXPECT_EQ(error.code, ErrorCode::lineTooLong);
-        result.overLongAt.push_back(error.line);
-    }
-    return result;
-}
-
+// "Line longer than 65536 characters" at the lines that are, each refused
+// line read as an empty line in its place; " ret 1" then tells its line by its error.
 TEST(LineReader, LineLengthLimit) {
     const size_t limit = InputStack::maxLineLength;
-    const std::string full(limit, 'x');
+    const std::string full = whole_line(limit);
+    const auto tooLong = [](uint32_t line) { return testing::ErrorAt{ErrorCode::lineTooLong, 0, line}; };
+    const auto syntax = [](uint32_t line) { return testing::ErrorAt{ErrorCode::syntaxError, 0, line}; };
     struct Case {
         const char* name;
         std::string source;
-        ReadResult expected;
+        Errors errors;
+        std::vector<int> bytes;  // from address 0
     };
+    const int unused = testing::unusedByte;
     const std::vector<Case> cases = {
-        {"a line of the limit", "a\n" + full + "\nb\n", {{"a\n", full + "\n", "b\n"}, {}}},
-        {"one byte more: an empty line in its place", "a\n" + full + "x\nb\n", {{"a\n", "\n", "b\n"}, {2}}},
-        {"far longer, reported once", full + full + full + "\nb\n", {{"\n", "b\n"}, {1}}},
-        {"dropped control characters count", std::string(limit - 1, 'x') + "\x01\x02\nb\n", {{"\n", "b\n"}, {1}}},
-        {"within the limit with them", std::string(limit - 2, 'x') + "\x01\x02\n",
-         {{std::string(limit - 2, 'x') + "\n"}, {}}},
-        {"the last line, without a line end", "a\n" + full + "x", {{"a\n", "\n"}, {2}}},
-        {"two of them", full + "x\n" + full + "x\nb\n", {{"\n", "\n", "b\n"}, {1, 2}}},
+        {"a line of the limit", ";a\n" + full + "\n nop\n", {}, {0x01, 0x02, 0x00, unused}},
+        {"one byte more: an empty line in its place", ";a\n" + full + "x\n ret 1\n", {tooLong(2), syntax(3)}, {unused}},
+        {"far longer, reported once", full + full + full + "\n ret 1\n", {tooLong(1), syntax(2)}, {unused}},
+        {"dropped control characters count", std::string(limit - 1, 'x') + "\x01\x02\n ret 1\n",
+         {tooLong(1), syntax(2)}, {unused}},
+        {"within the limit with them", whole_line(limit - 2) + "\x01\x02\n nop\n", {}, {0x01, 0x02, 0x00, unused}},
+        {"the last line, without a line end", " ret 1\n" + full + "x", {syntax(1), tooLong(2)}, {unused}},
+        {"two of them", full + "x\n" + full + "x\n ret 1\n", {tooLong(1), tooLong(2), syntax(3)}, {unused}},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_reporting(c.source), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const Read read = read_source(c.source);
+        EXPECT_EQ(read.errors, c.errors) << c.name;
+        EXPECT_EQ(read.bytes(0, c.bytes.size()), c.bytes) << c.name;
+    }
+    EXPECT_EQ(read_source(";a\n" + full + "x\n;b\n").lines, (Lines{";a", "", ";b"})) << "the empty line in its place";
 }
 
 TEST(LineReader, ByteOrderMarkAtTheStartOfAFileIsSkipped) {
@@ -105,159 +133,131 @@ TEST(LineReader, ByteOrderMarkAtTheStartOfAFileIsSkipped) {
     struct Case {
         const char* name;
         std::string source;
-        std::vector<std::string> lines;
+        Lines lines;
     };
     const std::vector<Case> cases = {
-        {"at the start", mark + " nop\n", {" nop\n"}},
+        {"at the start", mark + " nop\n", {" nop"}},
         {"only the mark", mark, {}},
-        {"the mark and a line end", mark + "\n", {"\n"}},
-        {"two marks: the second is text", mark + mark + "x\n", {mark + "x\n"}},
-        {"on the second line it is text", "a\n" + mark + "b\n", {"a\n", mark + "b\n"}},
-        {"a part of a mark is text", "\xEF\xBBx\n", {"\xEF\xBBx\n"}},
+        {"the mark and a line end", mark + "\n", {""}},
+        {"two marks: the second is text", mark + mark + "x\n", {mark + "x"}},
+        {"on the second line it is text", "a\n" + mark + "b\n", {"a", mark + "b"}},
+        {"a part of a mark is text", "\xEF\xBBx\n", {"\xEF\xBBx"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_source(c.source), c.lines) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(read_source(c.source).lines, c.lines) << c.name;
 }
 
-TEST(LineReader, UnterminatedLastLineIsCountedAndEndsWithTheNextCall) {
-    MemoryRun run;
-    run.platform.add_file("main.a48", "a\nb");
-    Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "b\n");
-    EXPECT_EQ(as.input.top().lineNumber, 2);
-    EXPECT_EQ(as.pass.linesRead, 2);
-    EXPECT_FALSE(read_line(as.inputContext));
-    EXPECT_TRUE(as.input.empty());
+TEST(LineReader, UnterminatedLastLineIsCountedAndEndsTheFile) {
+    const Read read = read_source("; a\n nop", {}, {"-v"});
+    EXPECT_EQ(read.errors, Errors{});
+    EXPECT_EQ(read.coded_lines(), std::vector<uint32_t>{2});
+    EXPECT_EQ(read.bytes(0, 2), (std::vector<int>{0x00, testing::unusedByte}));
+    EXPECT_NE(read.platform->standard_output_text().find("2 lines read, no errors in pass 1.\n"), std::string::npos);
 }
 
 TEST(LineReader, BlocksAreRefilled) {
     // 128 lines of 64 bytes fill exactly one block; the refill reads nothing.
-    std::string line = std::string(63, 'a') + "\n";
+    const std::string line = ";" + std::string(62, 'a') + "\n";
     std::string exact;
     for (int i = 0; i < 128; ++i) exact += line;
     ASSERT_EQ(exact.size(), 8192u);
-    EXPECT_EQ(read_source(exact), std::vector<std::string>(128, line));
+    EXPECT_EQ(read_source(exact).lines, Lines(128, line.substr(0, 63)));
 
     // Lines that cross the block boundary arrive whole.
     std::string crossing;
-    std::vector<std::string> expected;
+    Lines expected;
     for (int i = 0; i < 600; ++i) {
-        std::string text = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '-') + "\n";
-        crossing += text;
+        const std::string text = "; line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '-');
+        crossing += text + "\n";
         expected.push_back(text);
     }
     ASSERT_GT(crossing.size(), 8192u);
-    EXPECT_EQ(read_source(crossing), expected);
+    EXPECT_EQ(read_source(crossing).lines, expected);
 
     // A line longer than a block, starting near the end of one, arrives whole.
     std::string longAcross;
     for (int i = 0; i < 125; ++i) longAcross += line;
-    const std::string longLine = std::string(20000, 'x') + "\n";
-    longAcross += longLine + "after\n";
-    std::vector<std::string> lines(125, line);
-    lines.push_back(longLine);
-    lines.push_back("after\n");
-    EXPECT_EQ(read_source(longAcross), lines);
+    const std::string longLine = whole_line(20000);
+    longAcross += longLine + "\n;after\n";
+    Lines lines(125, line.substr(0, 63));
+    lines.push_back(listed(longLine));
+    lines.push_back(";after");
+    const Read read = read_source(longAcross);
+    EXPECT_EQ(read.lines, lines);
+    EXPECT_EQ(read.bytes(0, 2), (std::vector<int>{0x01, 0x02}));
 }
 
+// The included file's last line belongs to it, with or without a line end;
+// its end gives one more, empty line, and the including file goes on.
 TEST(LineReader, NestedFileEndsWithAnExtraLineOfTheIncludingFile) {
     for (bool withLineEnd : {true, false}) {
-        MemoryRun run;
-        Assembly& as = run.assembly();
         // The main file is longer than a block, so returning to it re-reads its block.
-        std::string main = "first\n";
-        for (int i = 0; i < 1000; ++i) main += "filler line " + std::to_string(i) + "\n";
-        run.platform.add_file("main.a48", main);
-        run.platform.add_file("inc.a48", withLineEnd ? "inner\n" : "inner");
-        ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-        for (int i = 0; i < 600; ++i) ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), "filler line 598\n");
-        ASSERT_TRUE(open_source_file(as.inputContext, "inc.a48"));
-        EXPECT_EQ(as.input.top().file().number, 1);
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), "inner\n");
-        EXPECT_EQ(as.input.levels.size(), 2u) << "an unterminated last line still belongs to its file";
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), "\n") << "the extra empty line";
-        EXPECT_EQ(as.input.levels.size(), 1u) << "the nested level is gone";
-        EXPECT_EQ(current_file_line(as.input), 600);
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), "filler line 599\n");
-        int remaining = 0;
-        while (read_line(as.inputContext)) ++remaining;
-        EXPECT_EQ(remaining, 400);
-        EXPECT_EQ(as.pass.linesRead, 1002);
-        EXPECT_EQ(as.input.nextFileNumber, 0) << "numbering restarts when the stack empties";
+        std::string main = "; first\n";
+        for (int i = 0; i < 598; ++i) main += "; filler line " + std::to_string(i) + "\n";
+        main += " include \"inc.a48\"\n ret 2\n";  // lines 600 and 601
+        for (int i = 600; i < 1000; ++i) main += "; filler line " + std::to_string(i) + "\n";
+        const Read read = read_source(main, {{"inc.a48", withLineEnd ? " ret 1\n" : " ret 1"}});
+        const std::string& out = read.platform->standard_output_text();
+        EXPECT_NE(out.find("1: ret 1\n\"inc.a48\",1 : Syntax error.\n"), std::string::npos) << withLineEnd;
+        EXPECT_NE(out.find("601: ret 2\n\"prog.a48\",601 : Syntax error.\n"), std::string::npos) << withLineEnd;
+        EXPECT_NE(out.find("1002 lines read, 2 errors in pass 1.\n"), std::string::npos) << withLineEnd << out;
+        ASSERT_EQ(read.lines.size(), 1001u + 2u) << withLineEnd;
+        EXPECT_EQ(read.lines[598], "; filler line 597");
+        EXPECT_EQ(read.lines[599], " include \"inc.a48\"");
+        EXPECT_EQ(read.lines[600], " ret 1");
+        EXPECT_EQ(read.lines[601], "") << "the extra empty line";
+        EXPECT_EQ(read.lines[602], " ret 2");
+        EXPECT_EQ(read.lines.back(), "; filler line 999");
     }
 }
 
 TEST(LineReader, ReadErrorIsReportedNotTakenAsTheEnd) {
-    MemoryRun run;
-    run.platform.add_file("main.a48", "one\ntwo\nthree\n");
-    run.platform.fail_reads_of("main.a48", 4);
-    Assembly& as = run.assembly();
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "one\n");
-    EXPECT_FALSE(read_line(as.inputContext));
-    EXPECT_EQ(as.pass.errorCount, 1);
-    EXPECT_EQ(run.platform.standard_output_text(), "Error reading input file main.a48.\n");
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "one\ntwo\nthree\n");
+    platform.fail_reads_of("prog.a48", 4);
+    EXPECT_EQ(testing::run_on_program(platform, {"-q"}), 3);
+    EXPECT_EQ(platform.standard_output_text(), "Error reading input file prog.a48.\n1 lines read, 1 error in pass 1.\n");
 }
 
-TEST(LineReader, MissingFileAndNestingLimit) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "x\n");
-    EXPECT_FALSE(open_source_file(as.inputContext, "absent.a48"));
-    EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    for (int i = 1; i < 21; ++i) push_macro_level(as.expansions, "m", nullptr, "");
-    EXPECT_EQ(as.input.levels.size(), 21u);
-    EXPECT_FALSE(open_source_file(as.inputContext, "main.a48"));
-    EXPECT_EQ(as.input.levels.size(), 21u);
-    ASSERT_EQ(as.reportedErrors.size(), 2u);
-    EXPECT_EQ(as.reportedErrors[1].code, ErrorCode::nestingLimit);
+// The main file, the expansions and the included files share the 21 levels:
+// a macro that includes a file that calls the macro fills them in turn, and
+// the call on the 21st level, in inc.a48, is refused.
+TEST(LineReader, MacrosAndFilesShareTheNestingLimit) {
+    const Read read = read_source("m macro\n include \"inc.a48\"\n endm\n m\n", {{"inc.a48", " m\n"}});
+    EXPECT_EQ(read.errors, (Errors{{ErrorCode::nestingLimit, 0, 1}}));
+    EXPECT_NE(read.platform->standard_output_text().find("Include file nesting limit reached."), std::string::npos);
 }
 
 TEST(LineReader, ProgressMessages) {
     std::string source;
-    for (int i = 0; i < 100; ++i) source += "x\n";
+    for (int i = 0; i < 100; ++i) source += "; x\n";
+    const std::string verbosePass =
+        "\rReading from file \"prog.a48\"\nReading line    25\rReading line    50\r"
+        "Reading line    75\rReading line   100\r";
     struct Case {
-        bool verbose;
-        bool quiet;
-        std::string expected;
+        std::vector<std::string> options;
+        std::string expected;  // both passes
     };
     const std::vector<Case> cases = {
-        {false, false, "Reading line   100\r"},
-        {true, false,
-         "\rReading from file \"main.a48\"\nReading line    25\rReading line    50\r"
-         "Reading line    75\rReading line   100\r"},
-        {true, true, ""},
+        {{}, "Reading line   100\rReading line   100\r"},
+        {{"-v"}, verbosePass + verbosePass},
+        {{"-v", "-q"}, ""},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        run.assembly().options.verbose = c.verbose;
-        run.assembly().options.quiet = c.quiet;
-        run.platform.add_file("main.a48", source);
-        read_all(run, "main.a48");
-        EXPECT_EQ(run.platform.standard_error_text(), c.expected);
+        MemoryPlatform platform;
+        platform.add_file("prog.a48", source);
+        EXPECT_EQ(testing::run_on_program(platform, c.options), 0);
+        EXPECT_EQ(platform.standard_error_text(), c.expected) << testing::lines_of(c.expected).size();
     }
 }
 
+// Lines are marked for the listing only when one is asked for: without
+// -p no source line of the first pass is listed.
 TEST(LineReader, ListingMarkFollowsTheListingLevel) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "a\nb\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    as.listing.listingLevel = 0;
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_FALSE(as.listing.listThisLine);
-    as.listing.listingLevel = 1;
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_TRUE(as.listing.listThisLine);
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", "one\ntwo\n");
+    ASSERT_EQ(testing::run_on_program(platform, {"-q"}), 0);
+    for (const std::string& line : testing::lines_of(*platform.file("prog.lst"))) EXPECT_FALSE(is_source_line(line)) << line;
+    EXPECT_EQ(read_source("one\ntwo\n").lines, (Lines{"one", "two"}));
 }
 
 }  // namespace

@@ -5,41 +5,37 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "driver/run.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
 using Bytes = std::vector<uint8_t>;
 /// A reported code with its pass index and line.
-using Errors = std::vector<std::tuple<ErrorCode, int16_t, uint16_t>>;
+using Errors = std::vector<testing::ErrorAt>;
 
 struct Assembled {
-    std::unique_ptr<MemoryRun> run = std::make_unique<MemoryRun>();
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
     int status = 0;
     Errors errors;
 
-    Assembly& as() { return run->assembly(); }
     /// The bytes stored from address 0 up to the first unused address.
-    Bytes bytes() {
+    Bytes bytes() const {
         Bytes stored;
-        for (uint16_t address = 0; as().image.used(address); ++address) stored.push_back(as().image.byte_at(address));
+        for (uint32_t address = 0; result.used[address]; ++address) stored.push_back(result.memory[address]);
         return stored;
     }
-    bool has_symbol(const std::string& name) { return run->symbol(name) != nullptr; }
+    bool has_symbol(const std::string& name) const { return testing::symbol_of(result, name) != nullptr; }
+    int32_t value_of(const std::string& name) const { return testing::symbol_of(result, name)->value; }
 };
 
-Assembled assemble(const std::string& source, void (*prepare)(Assembly&) = nullptr) {
-    Assembled result;
-    result.run->platform.add_file("prog.a48", source);
-    if (prepare != nullptr) prepare(result.as());
-    result.status = run(result.as(), {"-onul", "prog.a48"});
-    for (const ReportedError& error : result.as().reportedErrors) {
-        result.errors.emplace_back(error.code, error.passIndex, error.line);
-    }
-    return result;
+Assembled assemble(const std::string& source) {
+    Assembled assembled;
+    assembled.platform->add_file("prog.a48", source);
+    assembled.result = testing::assemble_program(*assembled.platform, {});
+    assembled.status = assembled.result.exitStatus;
+    assembled.errors = testing::errors_of(assembled.result);
+    return assembled;
 }
 
 /// `count` copies of the line.
@@ -77,13 +73,13 @@ TEST(Conditionals, SelectWhatIsAssembled) {
          "  if 0\nskipped: ret\nalone\n  bogus 1,2\n  mov a,\n  else\n  nop\n  endif\n", {0x00}},
     };
     for (const Case& c : cases) {
-        Assembled result = assemble(c.source);
+        // No "If without endif": every condition was closed at the end.
+        Assembled result = assemble(c.source + "final:\n");
         EXPECT_EQ(result.status, 0) << c.what;
         EXPECT_EQ(result.errors, Errors{}) << c.what;
         EXPECT_EQ(result.bytes(), c.bytes) << c.what;
-        EXPECT_EQ(result.as().location.locationCounter, c.bytes.size()) << c.what;
-        EXPECT_EQ(result.as().conditionals.condDepth, 0) << c.what;
-        EXPECT_EQ(result.as().conditionals.condSkipNesting, 0) << c.what;
+        ASSERT_TRUE(result.has_symbol("final")) << c.what;
+        EXPECT_EQ(result.value_of("final"), static_cast<int32_t>(c.bytes.size())) << c.what << ": the location counter";
     }
     Assembled skipped = assemble(cases.back().source);
     EXPECT_FALSE(skipped.has_symbol("skipped"));
@@ -170,8 +166,8 @@ TEST(Conditionals, UnmatchedDirectives) {
     for (const char* source : {"  if 1\n  nop\n", "  if 0\n  if 1\n  nop\n", "  if 1\n  if 1\n  if 0\n"}) {
         Assembled open = assemble(source);
         ASSERT_EQ(open.errors.size(), 1u) << source;
-        EXPECT_EQ(std::get<0>(open.errors[0]), ErrorCode::ifWithoutEndif) << source;
-        EXPECT_EQ(std::get<1>(open.errors[0]), 0) << source;
+        EXPECT_EQ(open.errors[0].code, ErrorCode::ifWithoutEndif) << source;
+        EXPECT_EQ(open.errors[0].pass, 0) << source;
         EXPECT_EQ(open.status, 3) << source;
     }
 
@@ -181,28 +177,25 @@ TEST(Conditionals, UnmatchedDirectives) {
     EXPECT_EQ(refused.bytes(), Bytes{0x00});
 }
 
-void enter_open_if_macros(Assembly& as) {
-    as.symbols.define_symbol("opentrue", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("opentrue").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 1\n nop\n", {}, {}});
-    as.symbols.define_symbol("openfalse", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("openfalse").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 0\n nop\n", {}, {}});
-    as.symbols.define_symbol("opennested", 0, SymbolType::macro, 0, 0);
-    as.symbols.find_symbol("opennested").node->macroBody = std::make_shared<const MacroBody>(MacroBody{" if 0\n if 1\n", {}, {}});
-}
+// Three macros whose bodies leave conditions open; they emit nothing.
+const std::string openIfMacros =
+    "opentrue macro\n if 1\n nop\n endm\n"
+    "openfalse macro\n if 0\n nop\n endm\n"
+    "opennested macro\n if 0\n if 1\n endm\n";
 
 TEST(Conditionals, AnExpansionClosesTheConditionsItLeavesOpen) {
-    Assembled result = assemble("  opentrue\n  ret\n  openfalse\n  retr\n", enter_open_if_macros);
+    Assembled result = assemble(openIfMacros + "  opentrue\n  ret\n  openfalse\n  retr\n");
     EXPECT_EQ(result.errors, Errors{});
     EXPECT_EQ(result.bytes(), (Bytes{0x00, 0x83, 0x93}));
 
     // Conditions opened before the call stay open.
-    Assembled outer = assemble("  if 1\n  openfalse\n  nop\n  else\n  ret\n  endif\n", enter_open_if_macros);
+    Assembled outer = assemble(openIfMacros + "  if 1\n  openfalse\n  nop\n  else\n  ret\n  endif\n");
     EXPECT_EQ(outer.errors, Errors{});
     EXPECT_EQ(outer.bytes(), Bytes{0x00});
 
     // An if counted inside a skipped block of the expansion ends with it: the
     // false block after the call is skipped, not taken as counted.
-    Assembled nested = assemble("  opennested\n  if 0\n  nop\n  endif\n  ret\n", enter_open_if_macros);
+    Assembled nested = assemble(openIfMacros + "  opennested\n  if 0\n  nop\n  endif\n  ret\n");
     EXPECT_EQ(nested.errors, Errors{});
     EXPECT_EQ(nested.bytes(), Bytes{0x83});
 }

@@ -6,144 +6,133 @@
 
 #include "../test_support.h"
 #include "input/input_stack.h"
-#include "macro/macro_expansion.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
+using Lines = std::vector<std::string>;
+using Errors = std::vector<testing::ErrorAt>;
 
-/// Starts an expansion of a macro "m" with the given expansion number.
-void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
-    as.macros.expansionCounter = number;
-    push_macro_level(as.expansions, "m", std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), std::move(arguments));
+/// A run of prog.a48 that lists its first pass with the lines of the expansions.
+struct Expanded {
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
+    Errors errors;
+    /// The lines of the expansions, as the listing shows them.
+    Lines lines;
+
+    std::vector<int> bytes(uint16_t address, size_t count) const { return testing::bytes_of(result, address, count); }
+    const std::string& out() const { return platform->standard_output_text(); }
+};
+
+Expanded expand(const std::string& source) {
+    Expanded expanded;
+    expanded.platform->add_file("prog.a48", source);
+    expanded.result = testing::assemble_program(*expanded.platform, {"-q", "-p", "-m", "-w200"});
+    expanded.errors = testing::errors_of(expanded.result);
+    expanded.lines = testing::expansion_lines(*expanded.platform->file("prog.lst"));
+    return expanded;
 }
 
-/// Opens a main file whose one line calls the macro and reads that line, as
-/// the statement loop has done when it pushes the expansion.
-bool read_the_call_line(MemoryRun& run) {
-    run.platform.add_file("main.a48", "call\n");
-    return open_source_file(run.assembly().inputContext, "main.a48") && read_line(run.assembly().inputContext);
+/// A macro "m" of the one body line, called once with the arguments.
+std::string one_line_macro(const std::string& bodyLine, const std::string& arguments) {
+    return "m macro\n" + bodyLine + "\n endm\n m " + arguments + "\n";
 }
 
 TEST(MacroExpansion, Substitutions) {
     struct Case {
-        const char* body;
-        std::string arguments;
-        uint16_t number;
-        std::string line;
+        const char* bodyLine;
+        std::string arguments;  // of the call
+        std::string line;       // the expanded line
     };
     const std::vector<Case> cases = {
-        {"\\0\n", "a\x1f" "b\x1f" "c", 1, "3\n"},
-        {"\\2\n", "a\x1f" "b\x1f" "c", 1, "b\n"},
-        {"[\\4]\n", "a\x1f" "b\x1f" "c", 1, "[]\n"},
-        {"\\0\n", "", 1, "0\n"},
-        {"\\0\n", "\x1f", 1, "1\n"},                // a trailing separator starts no field
-        {"\\0\n", "a\x1f\x1f" "b", 1, "3\n"},
-        {"[\\2]\n", "a\x1f\x1f" "b", 1, "[]\n"},
-        {"\\0\n", std::string(11, '\x1f') + "x", 1, "<\n"},  // 12 fields: '0' + 12, past '9'
-        {"lp\\?\n", "", 7, "lp0007\n"},
-        {"lp\\?\n", "", 10000, "lp1000\n"},
-        {"\\\\1\n", "arg", 1, "\\arg\n"},
-        {"\\x\\\n", "", 1, "\\x\\\n"},
-        {"a\\", "", 1, "a\\\n"},
-        {"\t\x01\\1\x1f\x7f\xe9\n", "x", 1, "\tx\x7f\xe9\n"},  // as in a file: only controls are dropped
+        {"\\0", "a,b,c", "3"},
+        {"\\2", "a,b,c", "b"},
+        {"[\\4]", "a,b,c", "[]"},
+        {"\\0", "", "0"},
+        {"\\0", ",", "1"},  // a trailing comma starts no argument
+        {"\\0", "a,,b", "3"},
+        {"[\\2]", "a,,b", "[]"},
+        {"\\0", ",,,,,,,,,,,x", "<"},  // 12 arguments: '0' + 12, past '9'
+        {"\\\\1", "arg", "\\arg"},
+        {"\\x\\", "", "\\x\\"},
+        {"a\\", "", "a\\"},
+        {"\t\x01\\1\x1f\x7f\xe9", "x", "\tx\x7f\xe9"},  // only controls are dropped
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        Assembly& as = run.assembly();
-        ASSERT_TRUE(read_the_call_line(run));
-        push_macro(as, c.body, c.arguments, c.number);
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), c.line) << c.body;
+        EXPECT_EQ(expand(one_line_macro(c.bodyLine, c.arguments)).lines, Lines{c.line}) << c.bodyLine << " " << c.arguments;
     }
 }
 
+// \? is the number of the expansion in the pass, in four digits: the calls
+// of an empty macro before it count.
+TEST(MacroExpansion, TheExpansionNumber) {
+    struct Case {
+        int callsBefore;
+        std::string line;
+    };
+    for (const Case& c : {Case{6, "lp0007"}, Case{9999, "lp1000"}}) {
+        std::string source = "e macro\n endm\nm macro\nlp\\?\n endm\n";
+        for (int call = 0; call < c.callsBefore; ++call) source += " e\n";
+        const Expanded expanded = expand(source + " m\n");
+        EXPECT_EQ(expanded.lines, Lines{c.line}) << c.callsBefore;
+    }
+}
+
+// The lines of the body, then an empty line that ends the expansion; the
+// errors of its lines name their line in the body and the line of the call
+// in the file; only the lines of the file are counted as read.
 TEST(MacroExpansion, LinesAndEnd) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "call\nafter\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    push_macro(as, "one \\1\ntwo\n", "x");
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "one x\n");
-    EXPECT_EQ(as.input.top().lineNumber, 1);
-    EXPECT_EQ(current_file_line(as.input), 1) << "macro levels are passed over";
-    EXPECT_EQ(current_file_number(as.input), 0);
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "two\n");
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "\n") << "the end of the body is an empty line";
-    EXPECT_EQ(as.input.levels.size(), 1u);
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), "after\n");
-    EXPECT_EQ(as.pass.linesRead, 2) << "macro lines are not counted";
+    const Expanded expanded = expand("m macro p\none p\ntwo\n endm\n m x\nafter\n");
+    EXPECT_EQ(expanded.lines, (Lines{"one x", "two"}));
+    EXPECT_EQ(expanded.errors, (Errors{{ErrorCode::invalidMnemonic, 0, 1}}));
+    EXPECT_EQ(expanded.out(), "1:one x\n\"prog.a48\",5 (m) : Invalid mnemonic.\n6 lines read, 1 error in pass 1.\n");
+    const std::string& listing = *expanded.platform->file("prog.lst");
+    EXPECT_NE(listing.find(">two\n" + std::string(24, ' ') + "\n"), std::string::npos) << "the empty line\n" << listing;
+    ASSERT_NE(testing::symbol_of(expanded.result, "after"), nullptr) << "the file goes on after it";
 }
 
+// A body line of more than 256 bytes is replayed whole: cut anywhere, the
+// ",1" and ",2" would begin lines of their own.
 TEST(MacroExpansion, LongLinesAreReplayedWhole) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "call\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(read_line(as.inputContext));
-    push_macro(as, std::string(249, 'a') + "\\1z\n" + std::string(248, 'b') + "\\?\n", "xyz");
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(249, 'a') + "xyzz\n");
-    ASSERT_TRUE(read_line(as.inputContext));
-    EXPECT_EQ(run.line(), std::string(248, 'b') + "0001\n");
-    EXPECT_TRUE(as.reportedErrors.empty());
+    const std::string source = "m macro p\n db 1" + std::string(245, ' ') + ",\\1\n db 3" + std::string(244, ' ') +
+                               ",\\?\n endm\n m 2\n";
+    const Expanded expanded = expand(source);
+    EXPECT_EQ(expanded.errors, Errors{});
+    EXPECT_EQ(expanded.bytes(0, 5), (std::vector<int>{0x01, 0x02, 0x03, 0x01, testing::unusedByte}));
 }
 
+// A line that the substitutions make longer than 65536 bytes is one error at
+// its line of the body and an empty line in its place; the next body line
+// follows as it is.
 TEST(MacroExpansion, LineThatSubstitutionsMakeTooLong) {
     const size_t limit = InputStack::maxLineLength;
     const std::string half(limit / 2, 'h');
     struct Case {
         const char* name;
-        std::string firstLine;  // the body's first line, before "next"
+        std::string firstLine;  // the body's first line, before " nop"
         std::string arguments;
-        std::string delivered;  // the first line delivered
+        bool refused;
     };
+    // A body holds at most 5000 bytes: the long text comes from the argument.
+    const auto argument = [](size_t length) { return std::string(length, 'h'); };
     const std::vector<Case> cases = {
-        {"an argument up to the limit", std::string(limit - half.size(), 'a') + "\\1", half,
-         std::string(limit - half.size(), 'a') + half},
-        {"an argument past the limit", std::string(limit - half.size() + 1, 'a') + "\\1", half, ""},
-        {"an argument used twice", "\\1\\1\\1", half, ""},
-        {"the expansion number at the limit", std::string(limit - 4, 'a') + "\\?", "", std::string(limit - 4, 'a') + "0001"},
-        {"the expansion number past it", std::string(limit - 3, 'a') + "\\?", "", ""},
-        {"a kept backslash past it", std::string(limit, 'a') + "\\x", "", ""},
+        {"an argument up to the limit", ";;\\1\\1", argument(limit / 2 - 1), false},
+        {"an argument past the limit", ";\\1\\1", half, true},
+        {"an argument used three times", "\\1\\1\\1", half, true},
+        {"the expansion number at the limit", ";\\1\\?", argument(limit - 5), false},
+        {"the expansion number past it", ";\\1\\?", argument(limit - 4), true},
+        {"a kept backslash past it", ";\\1\\?\\x", argument(limit - 5), true},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        Assembly& as = run.assembly();
-        ASSERT_TRUE(read_the_call_line(run));
-        push_macro(as, c.firstLine + "\nnext\n", c.arguments);
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), c.delivered + "\n") << c.name;
-        EXPECT_EQ(as.input.top().lineNumber, 1) << c.name;
-        const bool refused = c.delivered.empty();
-        ASSERT_EQ(as.reportedErrors.size(), refused ? 1u : 0u) << c.name;
-        if (refused) {
-            EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::lineTooLong) << c.name;
-        }
-        ASSERT_TRUE(read_line(as.inputContext));
-        EXPECT_EQ(run.line(), "next\n") << c.name << ": the rest of the body line is passed over";
+        const Expanded expanded = expand("m macro p\n" + c.firstLine + "\n nop\n endm\n m " + c.arguments + "\n");
+        const Errors expected = c.refused ? Errors{{ErrorCode::lineTooLong, 0, 1}} : Errors{};
+        EXPECT_EQ(expanded.errors, expected) << c.name;
+        EXPECT_EQ(expanded.bytes(0, 2), (std::vector<int>{0x00, testing::unusedByte})) << c.name;
+        ASSERT_EQ(expanded.lines.size(), 2u) << c.name;
+        EXPECT_EQ(expanded.lines[0].empty(), c.refused) << c.name;
+        EXPECT_EQ(expanded.lines[1], " nop") << c.name << ": the rest of the body line is passed over";
     }
-}
-
-TEST(MacroExpansion, PopMacroLevel) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("main.a48", "x\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    EXPECT_EQ(pop_macro_level(as.expansions), ErrorCode::outsideMacro);
-    EXPECT_EQ(as.input.levels.size(), 1u);
-    as.conditionals.condDepth = 1;
-    push_macro(as, "body\n", "");
-    as.conditionals.condDepth = 3;
-    EXPECT_EQ(pop_macro_level(as.expansions), ErrorCode::ok);
-    EXPECT_EQ(as.conditionals.condDepth, 1) << "conditions opened inside the expansion are abandoned";
-    EXPECT_EQ(as.input.levels.size(), 1u);
 }
 
 }  // namespace

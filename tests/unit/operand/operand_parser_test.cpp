@@ -1,5 +1,6 @@
-// What a parse of an operand field leaves behind: the values on the stack
-// and the operand form, class by class, and the values of expressions.
+// What the parse of an operand field makes of it, on programs: the forms and
+// spellings of each kind of statement, the values of expressions and the
+// errors of refused operands.
 
 #include <gtest/gtest.h>
 
@@ -7,156 +8,138 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "operand/operand_forms.h"
-#include "operand/operand_parser.h"
-#include "operand/register_codes.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
-/// One stack entry written compactly: "n5" number, "u" undefined, "r9" register code, "s'ab'" string.
-std::string describe(const ValueEntry& entry) {
-    switch (entry.type) {
-        case ValueType::number: return "n" + std::to_string(entry.value);
-        case ValueType::undefined: return "u";
-        case ValueType::registerCode: return "r" + std::to_string(entry.value);
-        case ValueType::string: return "s'" + entry.text + "'";
-    }
-    return "?";
-}
-
-struct Parsed {
-    bool accepted;
-    int16_t form;
-    std::vector<std::string> values;
-    std::vector<ErrorCode> errors;
+/// What a program of the statements assembles to: the bytes from address 0
+/// up to the first unused one, and the errors.
+struct Assembled {
+    std::vector<int> bytes;
+    std::vector<testing::ErrorAt> errors;
+    std::string out;
 };
 
-/// A form that no parse sets: the one each parse below starts with.
-constexpr int16_t unchanged = -7;
-
-/// Parses `operands` as the operand field of a statement of `statementClass`.
-Parsed parse(Token statementClass, const std::string& operands) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", " x " + operands + "\nnext\n");
-    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    as.operands.operandForm = unchanged;
-    EXPECT_TRUE(read_line(as.inputContext));
-    as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
-    if (statementClass == token::structClass) as.lexer.enter_struct_body();
-    as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it
-    Parsed parsed{parse_operands(as.operandContext, statementClass), as.operands.operandForm, {}, {}};
-    for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
-    for (const ReportedError& error : as.reportedErrors) parsed.errors.push_back(error.code);
-    return parsed;
+Assembled assemble_statements(const std::string& source) {
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", source);
+    const AssemblyResult result = testing::assemble_program(platform, {"-q"});
+    Assembled assembled{{}, testing::errors_of(result), platform.standard_output_text()};
+    for (uint32_t address = 0; result.used[address]; ++address) assembled.bytes.push_back(result.memory[address]);
+    return assembled;
 }
 
-/// The operand form `form` as `OperandState::operandForm` holds it.
-template <typename Form>
-constexpr int16_t form_value(Form form) {
-    return static_cast<int16_t>(form);
-}
-/// A register-code entry as `describe` writes it.
-std::string code(RegisterCode registerCode) {
-    return describe(ValueEntry{ValueType::registerCode, code_value(registerCode), {}});
-}
-
-struct FormCase {
-    Token statementClass;
-    const char* operands;
-    int16_t form;
-    std::vector<std::string> values;
-};
-
-TEST(OperandParser, WhatEachClassLeaves) {
-    using enum RegisterCode;
-    const std::vector<FormCase> cases = {
-        // the move class, form by form
-        {token::move, "a,#5", form_value(MoveForm::aFromImmediate), {"n5"}},
-        {token::move, "a,psw", form_value(MoveForm::aFromPsw), {}},
-        {token::move, "a,r3", form_value(MoveForm::aFromRegister), {code(r3)}},
-        {token::move, "a,@r1", form_value(MoveForm::aFromIndirect), {code(atR1)}},
-        {token::move, "a,[r1]", form_value(MoveForm::aFromIndirect), {code(atR1)}},
-        {token::move, "psw,a", form_value(MoveForm::pswFromA), {}},
-        {token::move, "r7,a", form_value(MoveForm::registerFromA), {code(r7)}},
-        {token::move, "@r0,a", form_value(MoveForm::indirectFromA), {code(atR0)}},
-        {token::move, "@r1,#2", form_value(MoveForm::indirectFromImmediate), {code(atR1), "n2"}},
-        {token::move, "a,t", form_value(MoveForm::aFromPort), {code(timer)}},
-        {token::move, "a,timer", form_value(MoveForm::aFromPort), {code(timer)}},
-        {token::move, "a,cnt", form_value(MoveForm::aFromPort), {code(timer)}},
-        {token::move, "a,p2", form_value(MoveForm::aFromPort), {code(p2)}},
-        {token::move, "p7,a", form_value(MoveForm::portFromA), {code(p7)}},
-        {token::move, "a,@a", form_value(MoveForm::aFromIndirectA), {}},
-        {token::move, "a,[a]", form_value(MoveForm::aFromIndirectA), {}},
-        {token::move, "r2,#-1", form_value(MoveForm::registerFromImmediate), {code(r2), "n-1"}},
-        // alu and logic operations
-        {token::aluop, "r3", form_value(AluForm::aWithRegister), {code(r3)}},
-        {token::aluop, "a,r3", form_value(AluForm::aWithRegister), {code(r3)}},
-        {token::aluop, "@r0", form_value(AluForm::aWithIndirect), {code(atR0)}},
-        {token::aluop, "a,#1", form_value(AluForm::aWithImmediate), {"n1"}},
-        {token::andor, "a,#1", form_value(AluForm::aWithImmediate), {"n1"}},
-        {token::andor, "bus,#3", form_value(AluForm::portWithImmediate), {code(bus), "n3"}},
-        {token::andor, "p4,a", form_value(AluForm::portWithA), {code(p4)}},
-        {token::output, "p5,a", form_value(AluForm::portWithA), {code(p5)}},
-        // ports and timer names; a timer name leaves its own form
-        {token::input, "a,bus", unchanged, {code(bus)}},
-        {token::input, "a,p3", unchanged, {code(bus)}},
-        {token::input, "a,p1", unchanged, {code(p1)}},
-        {token::input, "a,tcnt", form_value(TimerForm::interrupt), {code(timer)}},
-        {token::start, "t", form_value(TimerForm::timer), {}},
-        {token::start, "counter", form_value(TimerForm::counter), {}},
-        {token::start, "tcnti", form_value(TimerForm::interrupt), {}},
-        {token::enable, "i", unchanged, {code(externalInterrupt)}},
-        {token::enable, "i,tcnti", form_value(TimerForm::interrupt), {code(externalInterrupt), code(timerInterrupt)}},
-        {token::enable, "ext,c", form_value(TimerForm::counter), {code(externalInterrupt), code(timerInterrupt)}},
-        {token::select, "rb0", form_value(BankForm::registerBank0), {}},
-        {token::select, "rb1", form_value(BankForm::registerBank1), {}},
-        {token::select, "mb0", form_value(BankForm::memoryBank0), {}},
-        {token::select, "mb1", form_value(BankForm::memoryBank1), {}},
-        {token::clrcpl, "f1", form_value(BitForm::flag1), {}},
-        {token::clrcpl, "c", form_value(BitForm::carry), {}},
-        {token::incdec, "a", unchanged, {code(accumulator)}},
-        {token::incdec, "@r1", unchanged, {code(atR1)}},
-        {token::djnz, "r4,9", unchanged, {code(r4), "n9"}},
-        {token::xchd, "a,@r1", unchanged, {code(atR1)}},
-        {token::jump, "12", form_value(JumpForm::address), {"n12"}},
-        {token::jump, "@a", form_value(JumpForm::indirectA), {}},
-        {token::jump, "[a]", form_value(JumpForm::indirectA), {}},
-        {token::jmpp, "@a", unchanged, {}},
-        {token::movp, "a,@a", unchanged, {}},
-        {token::accu, "a", unchanged, {}},
-        {token::clk, "clk", unchanged, {}},
-        {token::blank, "", unchanged, {}},
-        {token::optexpr, "", form_value(OptionalExpressionForm::absent), {}},
-        {token::optexpr, "3", form_value(OptionalExpressionForm::present), {"n3"}},
-        {token::text, "\"a.inc\"", unchanged, {"s'a.inc'"}},
-        {token::cmap, "", form_value(CmapForm::restoreIdentity), {}},
-        {token::cmap, "7", form_value(CmapForm::fillAll), {"n7"}},
-        {token::cmap, "'a','XY',1", form_value(CmapForm::listFromIndex), {"n97", "s'XY'", "n1"}},
-        // byte lists: a string standing alone stays a string
-        {token::bytelist, "'AB',1", unchanged, {"s'AB'", "n1"}},
-        {token::bytelist, "'AB'+1", unchanged, {"n16707"}},
-        {token::bytelist, "1,'x'", unchanged, {"n1", "s'x'"}},
-        {token::wordlist, "1,2+3", unchanged, {"n1", "n5"}},
-        // "%" right after the mnemonic starts a binary number
-        {token::bytelist, "%101,%11", unchanged, {"n5", "n3"}},
+// Each kind of statement with the operand forms and spellings its parse
+// takes, and the bytes they give.
+TEST(OperandParser, WhatEachClassAssemblesTo) {
+    struct Case {
+        const char* statement;
+        std::vector<int> bytes;
     };
-    for (const FormCase& c : cases) {
-        Parsed parsed = parse(c.statementClass, c.operands);
-        EXPECT_TRUE(parsed.accepted) << tokenNames[static_cast<size_t>(c.statementClass)] << " " << c.operands;
-        EXPECT_EQ(parsed.form, c.form) << c.operands;
-        EXPECT_EQ(parsed.values, c.values) << c.operands;
+    const std::vector<Case> cases = {
+        // the moves, form by form
+        {"mov a,#5", {0x23, 0x05}},
+        {"mov a,psw", {0xC7}},
+        {"mov a,r3", {0xFB}},
+        {"mov a,@r1", {0xF1}},
+        {"mov a,[r1]", {0xF1}},
+        {"mov psw,a", {0xD7}},
+        {"mov r7,a", {0xAF}},
+        {"mov @r0,a", {0xA0}},
+        {"mov @r1,#2", {0xB1, 0x02}},
+        {"mov a,t", {0x42}},
+        {"mov a,timer", {0x42}},
+        {"mov a,cnt", {0x42}},
+        {"mov a,p2", {0x0A}},  // in a,p2
+        {"mov p7,a", {0x3F}},  // movd p7,a
+        {"mov a,@a", {0xA3}},  // movp a,@a
+        {"mov a,[a]", {0xA3}},
+        {"mov r2,#-1", {0xBA, 0xFF}},
+        // arithmetic and logic operations, the accumulator written or not
+        {"add r3", {0x6B}},
+        {"add a,r3", {0x6B}},
+        {"add @r0", {0x60}},
+        {"add a,#1", {0x03, 0x01}},
+        {"anl a,#1", {0x53, 0x01}},
+        {"anl bus,#3", {0x98, 0x03}},
+        {"anl p4,a", {0x9C}},  // anld p4,a
+        {"anld p5,a", {0x9D}},
+        // ports and timer names
+        {"ins a,bus", {0x08}},
+        {"in a,p3", {0x08}},    // p3 is the bus
+        {"in a,p1", {0x09}},
+        {"in a,tcnt", {0x42}},  // the timer
+        {"strt t", {0x55}},
+        {"strt counter", {0x45}},
+        {"stop tcnti", {0x65}},
+        {"en i", {0x05}},
+        {"en i,tcnti", {0x05, 0x25}},
+        {"en ext,c", {0x05, 0x25}},  // a timer name means the timer interrupt
+        {"sel rb0", {0xC5}},
+        {"sel rb1", {0xD5}},
+        {"sel mb0", {0xE5}},
+        {"sel mb1", {0xF5}},
+        {"clr f1", {0xA5}},
+        {"clr c", {0x97}},
+        {"inc a", {0x17}},
+        {"inc @r1", {0x11}},
+        {"djnz r4,9", {0xEC, 0x09}},
+        {"xchd a,@r1", {0x31}},
+        {"jmp 12", {0x04, 0x0C}},
+        {"jmp @a", {0xB3}},  // jmpp @a
+        {"jmp [a]", {0xB3}},
+        {"jmpp @a", {0xB3}},
+        {"movp a,@a", {0xA3}},
+        {"rl a", {0xE7}},
+        {"ent0 clk", {0x75}},
+        {"ret", {0x83}},
+        {"nop", {0x00}},
+        {"nop 3", {0x00, 0x00, 0x00}},
+        // byte lists: a string standing alone gives its characters
+        {"db 'AB',1", {0x41, 0x42, 0x01}},
+        {"db 1,'x'", {0x01, 0x78}},
+        {"dw 1,2+3", {0x00, 0x01, 0x00, 0x05}},
+        // "%" right after the mnemonic starts a binary number
+        {"db %101,%11", {0x05, 0x03}},
+        // cmap: a list from an index, one value for all, and the identity again
+        {"cmap 'a','XY',1\n db 'abcd'", {0x58, 0x59, 0x01, 0x64}},
+        {"cmap 7\n db 'ab'", {0x07, 0x07}},
+        {"cmap 7\n cmap\n db 'ab'", {0x61, 0x62}},
+    };
+    for (const Case& c : cases) {
+        const Assembled assembled = assemble_statements(std::string(" ") + c.statement + "\n");
+        EXPECT_EQ(assembled.errors, std::vector<testing::ErrorAt>{}) << c.statement << "\n" << assembled.out;
+        EXPECT_EQ(assembled.bytes, c.bytes) << c.statement;
     }
+    // A string with an operator is a number, too large for a byte.
+    EXPECT_EQ(assemble_statements(" db 'AB'+1\n").errors,
+              (std::vector<testing::ErrorAt>{{ErrorCode::valueOutOfRange, 0, 1}}));
+    // A text operand is taken as written.
+    EXPECT_EQ(assemble_statements(" message \"a.inc\"\n").out, "a.inc\n");
 }
 
 struct ExpressionCase {
     const char* text;
-    std::string value;  // as `describe` writes the one entry left
+    std::string value;  // "n" and the number, or "u" for a value that stays undefined
 };
 
+/// A program that names the value of an expression, and what its run kept.
+struct Named {
+    AssemblyResult result;
+    std::vector<ErrorCode> errors;
+};
+
+Named name_value(const std::string& source) {
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", source);
+    Named named{testing::assemble_program(platform, {"--error-format=gnu"}), {}};
+    for (const testing::ErrorAt& error : testing::errors_of(named.result)) named.errors.push_back(error.code);
+    return named;
+}
+
+// The value an equ gives its name; an undefined name makes the whole value
+// undefined, which is no error of the expression but of the name, reported
+// once when the first pass ends.
 TEST(OperandParser, Expressions) {
     const std::vector<ExpressionCase> cases = {
         {"7/2", "n3"}, {"-7/2", "n-3"}, {"-7%2", "n-1"}, {"7%-2", "n1"},
@@ -180,56 +163,64 @@ TEST(OperandParser, Expressions) {
         {"1 <> 2", "n1"}, {"(1)and 3", "n1"}, {"'A' OR 20h", "n97"},
     };
     for (const ExpressionCase& c : cases) {
-        Parsed parsed = parse(token::expression, c.text);
-        EXPECT_TRUE(parsed.accepted) << c.text;
-        EXPECT_EQ(parsed.values, std::vector<std::string>{c.value}) << c.text;
-        EXPECT_TRUE(parsed.errors.empty()) << c.text;
+        const Named named = name_value(std::string("value equ ") + c.text + "\n");
+        if (c.value == "u") {
+            EXPECT_EQ(named.errors, std::vector<ErrorCode>{ErrorCode::undefinedLabel}) << c.text;
+            continue;
+        }
+        EXPECT_EQ(named.errors, std::vector<ErrorCode>{}) << c.text;
+        const SymbolRecord* value = testing::symbol_of(named.result, "value");
+        ASSERT_NE(value, nullptr) << c.text;
+        EXPECT_EQ("n" + std::to_string(value->value), c.value) << c.text;
     }
 }
 
-struct ErrorCase {
-    Token statementClass;
-    std::string operands;
-    ErrorCode error;
-};
-
+// The first error of a statement whose operands the parser refuses.
 TEST(OperandParser, Errors) {
     std::string bytes100, bytes101;
     for (int i = 0; i < 100; ++i) bytes100 += (i ? ",1" : "1");
     bytes101 = bytes100 + ",1";
     std::string open47(47, '('), close47(47, ')'), open48(48, '('), close48(48, ')');
-    const std::vector<ErrorCase> cases = {
-        {token::expression, "x+hi y", ErrorCode::syntaxError},
-        {token::expression, "hi lo 1", ErrorCode::syntaxError},
-        {token::expression, "--5", ErrorCode::syntaxError},
-        {token::expression, "-!5", ErrorCode::syntaxError},
-        {token::expression, "1/0", ErrorCode::divisionByZero},
-        {token::expression, "1%0", ErrorCode::divisionByZero},
-        {token::expression, "'ABC'", ErrorCode::valueOutOfRange},
-        {token::expression, "'ABCDE'", ErrorCode::valueOutOfRange},
-        {token::move, "a,#a", ErrorCode::syntaxError},
-        {token::expression, "r1", ErrorCode::syntaxError},
-        {token::expression, "psw+1", ErrorCode::syntaxError},
-        {token::expression, "1 AND", ErrorCode::syntaxError},
-        {token::blank, "1", ErrorCode::syntaxError},
-        {token::move, "a,#`", ErrorCode::invalidFormat},
-        {token::move, "a,#1/0]", ErrorCode::divisionByZero},
-        {token::move, "a,#1]", ErrorCode::syntaxError},
-        {token::expression, open48 + "1" + close48, ErrorCode::stackOverflow},
-        {token::bytelist, bytes101, ErrorCode::stackOverflow},
+    struct Case {
+        std::string statement;
+        ErrorCode error;
     };
-    for (const ErrorCase& c : cases) {
-        Parsed parsed = parse(c.statementClass, c.operands);
-        ASSERT_FALSE(parsed.errors.empty()) << c.operands;
-        EXPECT_EQ(parsed.errors.front(), c.error) << c.operands;
-        if (c.error != ErrorCode::stackOverflow || c.statementClass != token::bytelist) {
-            EXPECT_FALSE(parsed.accepted) << c.operands;
-        }
+    const std::vector<Case> cases = {
+        {"x equ z+hi y", ErrorCode::syntaxError},
+        {"x equ hi lo 1", ErrorCode::syntaxError},
+        {"x equ --5", ErrorCode::syntaxError},
+        {"x equ -!5", ErrorCode::syntaxError},
+        {"x equ 1/0", ErrorCode::divisionByZero},
+        {"x equ 1%0", ErrorCode::divisionByZero},
+        {"x equ 'ABC'", ErrorCode::valueOutOfRange},
+        {"x equ 'ABCDE'", ErrorCode::valueOutOfRange},
+        {" mov a,#a", ErrorCode::syntaxError},
+        {"x equ r1", ErrorCode::syntaxError},
+        {"x equ psw+1", ErrorCode::syntaxError},
+        {"x equ 1 AND", ErrorCode::syntaxError},
+        {" ret 1", ErrorCode::syntaxError},
+        {" mov a,#`", ErrorCode::invalidFormat},
+        {" mov a,#1/0]", ErrorCode::divisionByZero},
+        {" mov a,#1]", ErrorCode::syntaxError},
+        {"x equ " + open48 + "1" + close48, ErrorCode::stackOverflow},
+        {" db " + bytes101, ErrorCode::stackOverflow},
+    };
+    for (const Case& c : cases) {
+        const Named named = name_value(c.statement + "\n");
+        ASSERT_FALSE(named.errors.empty()) << c.statement;
+        EXPECT_EQ(named.errors.front(), c.error) << c.statement;
     }
-    EXPECT_TRUE(parse(token::expression, open47 + "1" + close47).accepted);
-    Parsed full = parse(token::bytelist, bytes100);
-    EXPECT_TRUE(full.accepted);
-    EXPECT_EQ(full.values.size(), 100u);
+    const Named deepest = name_value("x equ " + open47 + "1" + close47 + "\n");
+    EXPECT_EQ(deepest.errors, std::vector<ErrorCode>{});
+    ASSERT_NE(testing::symbol_of(deepest.result, "x"), nullptr);
+    EXPECT_EQ(testing::symbol_of(deepest.result, "x")->value, 1);
+    const Named full = name_value(" db " + bytes100 + "\n");
+    EXPECT_EQ(full.errors, std::vector<ErrorCode>{});
+    EXPECT_EQ(testing::bytes_of(full.result, 0, 101), [] {
+        std::vector<int> bytes(100, 1);
+        bytes.push_back(testing::unusedByte);
+        return bytes;
+    }());
 }
 
 }  // namespace

@@ -8,14 +8,11 @@
 #include "../test_support.h"
 #include "codegen/segments.h"
 #include "driver/run.h"
-#include "input/input_stack.h"
 #include "output/debug_file.h"
 #include "statement_record.h"
 
 namespace tolva {
 namespace {
-
-using testing::MemoryRun;
 
 using namespace std::string_literals;
 
@@ -46,40 +43,32 @@ TEST(DebugHeader, LayoutSizeAndChecksum) {
         {"Copyright (c) 2026 The Tolva developers", 60, 0, runHeader},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        auto stream = open_debug_file(run.platform, "h.dbg", debugIdentification, c.version, c.type, c.copyright);
+        MemoryPlatform platform;
+        auto stream = open_debug_file(platform, "h.dbg", debugIdentification, c.version, c.type, c.copyright);
         ASSERT_NE(stream, nullptr);
         EXPECT_TRUE(stream->close());
-        EXPECT_EQ(*run.platform.file("h.dbg"), c.expected) << c.copyright << " " << c.version;
+        EXPECT_EQ(*platform.file("h.dbg"), c.expected) << c.copyright << " " << c.version;
         EXPECT_EQ(c.expected.size(), 84 + c.copyright.size());
     }
 }
 
 TEST(DebugHeader, RefusedVersionAndFailingFiles) {
-    MemoryRun run;
-    EXPECT_EQ(open_debug_file(run.platform, "v.dbg", debugIdentification, 1000, 0, "ACME"), nullptr);
-    EXPECT_FALSE(run.platform.has_file("v.dbg")) << "a refused version creates no file";
-    run.platform.add_directory("d.dbg");
-    EXPECT_EQ(open_debug_file(run.platform, "d.dbg", debugIdentification, 60, 0, "ACME"), nullptr);
-    run.platform.fail_writes_to("full.dbg");
-    EXPECT_EQ(open_debug_file(run.platform, "full.dbg", debugIdentification, 60, 0, "ACME"), nullptr);
+    MemoryPlatform platform;
+    EXPECT_EQ(open_debug_file(platform, "v.dbg", debugIdentification, 1000, 0, "ACME"), nullptr);
+    EXPECT_FALSE(platform.has_file("v.dbg")) << "a refused version creates no file";
+    platform.add_directory("d.dbg");
+    EXPECT_EQ(open_debug_file(platform, "d.dbg", debugIdentification, 60, 0, "ACME"), nullptr);
+    platform.fail_writes_to("full.dbg");
+    EXPECT_EQ(open_debug_file(platform, "full.dbg", debugIdentification, 60, 0, "ACME"), nullptr);
 }
 
-/// A context whose debug file "t.dbg" has its header written; `written()` is what follows it.
-struct DebugFixture : ::testing::Test {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    DebugFixture() { EXPECT_TRUE(as.debug.open(run.platform, "t.dbg")); }
-    std::string written() const { return run.platform.file("t.dbg")->substr(runHeader.size()); }
-};
-
 TEST(DebugNumbers, BigEndian) {
-    MemoryRun run;
-    auto stream = run.platform.create_output("n.dbg", StreamMode::binary);
+    MemoryPlatform platform;
+    auto stream = platform.create_output("n.dbg", StreamMode::binary);
     put_be16(*stream, 0x1234);
     put_be16(*stream, 0xFF01);
     put_be32(*stream, 0x6901F700);
-    EXPECT_EQ(*run.platform.file("n.dbg"), "\x12\x34\xff\x01\x69\x01\xf7\x00"s);
+    EXPECT_EQ(*platform.file("n.dbg"), "\x12\x34\xff\x01\x69\x01\xf7\x00"s);
 }
 
 TEST(DebugSymbolRecords, FourBytesWhenTheHighHalfIsNotZero) {
@@ -97,69 +86,13 @@ TEST(DebugSymbolRecords, FourBytesWhenTheHighHalfIsNotZero) {
         {"zero", 0, 0x00, "\x04zero\x00\x00\x00"s},
     };
     for (const Case& c : cases) {
-        MemoryRun fresh;
-        auto stream = fresh.platform.create_output("s.dbg", StreamMode::binary);
+        MemoryPlatform fresh;
+        auto stream = fresh.create_output("s.dbg", StreamMode::binary);
         Symbol symbol(c.name, SymbolType::constant, c.flags, c.value);
         write_symbol_record(*stream, symbol);
-        EXPECT_EQ(*fresh.platform.file("s.dbg"), c.bytes) << c.name;
+        EXPECT_EQ(*fresh.file("s.dbg"), c.bytes) << c.name;
         EXPECT_EQ(symbol.flags, c.flags) << "the symbol keeps its flags: " << c.name;
     }
-}
-
-TEST_F(DebugFixture, FileNamesInOpeningOrderUntilTheSymbols) {
-    run.platform.add_file("main.a48", "");
-    run.platform.add_file("part.inc", "");
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    EXPECT_EQ(written(), "") << "no name before the processor code";
-    as.debug.write_processor_code(0x6901F700);
-    ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
-    const std::string names = "\x69\x01\xf7\x00" "\x08main.a48\x08part.inc\x08part.inc"s;
-    EXPECT_EQ(written(), names);
-    as.debug.write_symbols(as.symbols);
-    ASSERT_TRUE(open_source_file(as.inputContext, "part.inc"));
-    EXPECT_EQ(written(), names + "\0\0"s) << "the files of pass 2 are not named";
-}
-
-TEST_F(DebugFixture, LineRecordsOnlyForCodeOfSourceLinesAfterTheSymbols) {
-    StatementRecord code;
-    code.byteCount = 1;
-    code.fromSource = true;
-    code.line = 1;
-    as.debug.write_processor_code(0);
-    ASSERT_EQ(as.debug.statement_assembled(code), ErrorCode::ok);
-    as.debug.write_symbols(as.symbols);
-
-    struct Case {
-        const char* what;
-        uint16_t address;
-        uint16_t byteCount;
-        uint8_t segment;
-        bool fromSource;
-    };
-    const std::vector<Case> ignored = {
-        {"no bytes", 0x10, 0, segment::code, true},
-        {"data segment", 0x20, 1, segment::data, true},
-        {"bss segment", 0x30, 1, segment::bss, true},
-        {"no input level", 0x40, 1, segment::code, false},
-    };
-    for (const Case& c : ignored) {
-        StatementRecord record = code;
-        record.address = c.address;
-        record.byteCount = c.byteCount;
-        record.segment = c.segment;
-        record.fromSource = c.fromSource;
-        record.line = 7;
-        ASSERT_EQ(as.debug.statement_assembled(record), ErrorCode::ok) << c.what;
-    }
-    code.address = 0x50;
-    code.line = 2;
-    ASSERT_EQ(as.debug.statement_assembled(code), ErrorCode::ok);
-    as.debug.write_line_records();
-    as.debug.write_line_records();
-    EXPECT_EQ(written(), "\0\0\0\0" "\0\0" "\x80\x00\x02\x00\x50" "\0"s)
-        << "one record, for the code line of pass 2; the records are written once";
 }
 
 struct Recorded {
@@ -203,31 +136,31 @@ TEST(DebugLineRecords, Forms) {
          "\x80\xff\xff\x00\x00" "\x80\xff\xfe\x00\x03" "\x00"s},
     };
     for (const Case& c : cases) {
-        MemoryRun fresh;
-        auto stream = fresh.platform.create_output("l.dbg", StreamMode::binary);
+        MemoryPlatform fresh;
+        auto stream = fresh.create_output("l.dbg", StreamMode::binary);
         LineRecordTable table;
         for (const Recorded& r : c.records) table.add(LineRecord{r.address, r.file, r.line});
         write_line_records(*stream, table);
-        EXPECT_EQ(*fresh.platform.file("l.dbg"), c.bytes) << c.what;
+        EXPECT_EQ(*fresh.file("l.dbg"), c.bytes) << c.what;
     }
 }
 
 // Whole runs with "-g": the debug file beside the object name "nul".
 
 /// Runs prog.a48 with "-g", "-onul" and the options; returns the status.
-int run_with_debug(MemoryRun& run, const std::string& source, std::vector<std::string> options = {}) {
-    run.platform.add_file("prog.a48", source);
+int run_with_debug(MemoryPlatform& platform, const std::string& source, std::vector<std::string> options = {}) {
+    platform.add_file("prog.a48", source);
     options.insert(options.end(), {"-g", "-onul", "prog.a48"});
-    return tolva::run(run.assembly(), options);
+    return tolva::run(options, platform);
 }
 
 // Symbols in collation order: letters before '_', so "begin" before "__8048__".
 const std::string processorAndName = "\x69\x01\xf7\x00" "\x08prog.a48" "\x00"s;
 
 TEST(DebugFileInARun, HeaderNamesSymbolsAndLines) {
-    MemoryRun run;
-    ASSERT_EQ(run_with_debug(run, "begin: nop\n mov a,#1\n\n jmp begin\n"), 0);
-    EXPECT_EQ(*run.platform.file("nul.dbg"),
+    MemoryPlatform platform;
+    ASSERT_EQ(run_with_debug(platform, "begin: nop\n mov a,#1\n\n jmp begin\n"), 0);
+    EXPECT_EQ(*platform.file("nul.dbg"),
               runHeader + processorAndName +
                   "\x05" "begin\x05\x00\x00"  // a label on an instruction: code segment, kind 5
                   "\x08__8048__\x50\x00\x01"
@@ -236,10 +169,37 @@ TEST(DebugFileInARun, HeaderNamesSymbolsAndLines) {
                   "\x00"s);
 }
 
+// The names of the files in the order pass 1 opens them, a file included
+// twice named twice; the files of pass 2 are not named again. The line records
+// are those of pass 2, whose numbers start again from 0 with the main file.
+TEST(DebugFileInARun, FileNamesInOpeningOrderOnce) {
+    MemoryPlatform platform;
+    platform.add_file("part.inc", "");
+    ASSERT_EQ(run_with_debug(platform, " include \"part.inc\"\n include \"part.inc\"\n nop\n"), 0);
+    EXPECT_EQ(*platform.file("nul.dbg"),
+              runHeader + "\x69\x01\xf7\x00" "\x08prog.a48\x08part.inc\x08part.inc" "\x00"
+                          "\x08__8048__\x50\x00\x01" "\x00"
+                          "\x80\x00\x03\x00\x00" "\x00"s);
+}
+
+// Only statements that place bytes in the code segment get line records:
+// line 2 at 0x10 (long), then line 11 at 0x50 (short: 9 lines, 0x40 bytes on).
+TEST(DebugFileInARun, LineRecordsOnlyForCode) {
+    MemoryPlatform platform;
+    ASSERT_EQ(run_with_debug(platform,
+                             " org 0x10\n nop\n data\n org 0x20\n db 1\n bss\n org 0x30\n ds 1\n code\n"
+                             " org 0x50\n nop\n"),
+              0);
+    EXPECT_EQ(*platform.file("nul.dbg"), runHeader + processorAndName + "\x08__8048__\x50\x00\x01" "\x00"
+                                                                        "\x80\x00\x02\x00\x10" "\x09\x40" "\x00"s);
+}
+
 TEST(DebugFileInARun, WideValuesSetBitSevenInTheRecordOnly) {
-    MemoryRun run;
-    ASSERT_EQ(run_with_debug(run, " nop\n", {"-Dbig=65536", "-Dsmall=65535"}), 0);
-    EXPECT_EQ(*run.platform.file("nul.dbg"),
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", " nop\n");
+    const AssemblyResult result = testing::assemble_program(platform, {"-g", "-Dbig=65536", "-Dsmall=65535"});
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(*platform.file("nul.dbg"),
               runHeader + processorAndName +
                   "\x03" "big\xd0\x00\x01\x00\x00"
                   "\x05small\x50\xff\xff"
@@ -247,31 +207,31 @@ TEST(DebugFileInARun, WideValuesSetBitSevenInTheRecordOnly) {
                   "\x00"
                   "\x80\x00\x01\x00\x00"
                   "\x00"s);
-    FindResult big = run.assembly().symbols.find_symbol("big");
-    ASSERT_EQ(big.outcome, FindOutcome::found);
-    EXPECT_EQ(big.node->flags, 0x50);
+    const SymbolRecord* big = testing::symbol_of(result, "big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->attribute, 0x50);
 }
 
 TEST(DebugFileInARun, AFailedRunLeavesNoDebugFile) {
-    MemoryRun run;
-    run.platform.add_file("nul.dbg", "from an earlier run");
-    ASSERT_EQ(run_with_debug(run, " nop\n jmp nowhere\n"), 3);
-    EXPECT_FALSE(run.platform.has_file("nul.dbg")) << "the object name \"nul\" keeps no debug file either";
+    MemoryPlatform platform;
+    platform.add_file("nul.dbg", "from an earlier run");
+    ASSERT_EQ(run_with_debug(platform, " nop\n jmp nowhere\n"), 3);
+    EXPECT_FALSE(platform.has_file("nul.dbg")) << "the object name \"nul\" keeps no debug file either";
 }
 
 TEST(DebugFileInARun, DebugFileThatCannotBeCreated) {
-    MemoryRun run;
-    run.platform.add_directory("nul.dbg");
-    EXPECT_EQ(run_with_debug(run, " nop\n"), 2);
-    EXPECT_EQ(run.platform.standard_output_text(), "Can't create output file nul.dbg.\n");
-    EXPECT_FALSE(run.platform.has_file("prog.lst")) << "the debug file is created before the listing";
+    MemoryPlatform platform;
+    platform.add_directory("nul.dbg");
+    EXPECT_EQ(run_with_debug(platform, " nop\n"), 2);
+    EXPECT_EQ(platform.standard_output_text(), "Can't create output file nul.dbg.\n");
+    EXPECT_FALSE(platform.has_file("prog.lst")) << "the debug file is created before the listing";
 }
 
 TEST(DebugFileInARun, WithoutTheOptionNoFile) {
-    MemoryRun run;
-    run.platform.add_file("prog.a48", " nop\n");
-    ASSERT_EQ(tolva::run(run.assembly(), {"-onul", "prog.a48"}), 0);
-    EXPECT_FALSE(run.platform.has_file("nul.dbg"));
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", " nop\n");
+    ASSERT_EQ(tolva::run({"-onul", "prog.a48"}, platform), 0);
+    EXPECT_FALSE(platform.has_file("nul.dbg"));
 }
 
 }  // namespace

@@ -19,12 +19,23 @@
 #include "../test_support.h"
 #include "driver/run.h"
 #include "statement/mnemonic_table.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MemoryRun;
+/// A run of the command line in memory, with what it assembled.
+struct ToolRun {
+    MemoryPlatform platform;
+    AssemblyResult result;
+
+    /// Runs the command line; returns the exit status.
+    int run(const std::vector<std::string>& arguments) {
+        result = assemble(parse_command_line(arguments, platform), platform);
+        return result.exitStatus;
+    }
+};
 
 const fs::path formsSource = fs::path(TOLVA_CASES_DIR).parent_path() / "external" / "instruction_forms.a48";
 /// The encoding fixture of every UPI form, written in the spelling d48 uses.
@@ -50,18 +61,18 @@ fs::path scratch_dir(const std::string& name) {
 }
 
 /// Assembles the forms source in memory with the options; returns the named output file.
-std::string assemble_forms(MemoryRun& run, std::vector<std::string> options, const std::string& output) {
+std::string assemble_forms(ToolRun& run, std::vector<std::string> options, const std::string& output) {
     run.platform.add_file("forms.a48", read_file(formsSource));
     options.push_back("-o" + output);
     options.push_back("forms.a48");
-    EXPECT_EQ(tolva::run(run.assembly(), options), 0) << run.platform.standard_output_text();
+    EXPECT_EQ(run.run(options), 0) << run.platform.standard_output_text();
     const std::string* written = run.platform.file(output);
     return written == nullptr ? std::string() : *written;
 }
 
 /// Writes an instruction with its numbers as decimal values: "X07ff", "7ffh" and
 /// "2047" all become "2047"; names of the assembled program become their values.
-std::string normalize(const std::string& text, Assembly& as) {
+std::string normalize(const std::string& text, const AssemblyResult& assembled) {
     std::string out;
     size_t i = 0;
     auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -89,9 +100,9 @@ std::string normalize(const std::string& text, Assembly& as) {
             if (word.size() > 2 && word[1] == 'x') out += std::to_string(std::stoul(word.substr(2), nullptr, 16));
             else out += std::to_string(std::stoul(hex ? word.substr(0, word.size() - 1) : word, nullptr, hex ? 16 : 10));
         } else {
-            FindResult found = as.symbols.find_symbol(word);
-            if (found.outcome == FindOutcome::found && found.node->type == SymbolType::constant && word != "a") {
-                out += std::to_string(found.node->value);
+            const SymbolRecord* found = testing::symbol_of(assembled, word);
+            if (found != nullptr && found->kind == SymbolType::constant && word != "a") {
+                out += std::to_string(found->value);
             } else {
                 out += word;
             }
@@ -110,7 +121,7 @@ std::string normalize(const std::string& text, Assembly& as) {
 }
 
 /// The instructions the source expects, in source order.
-std::vector<std::string> expected_instructions(Assembly& as) {
+std::vector<std::string> expected_instructions(const AssemblyResult& assembled) {
     std::vector<std::string> expected;
     std::istringstream source(read_file(formsSource));
     for (std::string line; std::getline(source, line);) {
@@ -118,13 +129,13 @@ std::vector<std::string> expected_instructions(Assembly& as) {
         if (marker == std::string::npos || line[0] == ';') continue;
         std::string rest = line.substr(marker + 2);
         std::istringstream parts(rest);
-        for (std::string part; std::getline(parts, part, '|');) expected.push_back(normalize(part, as));
+        for (std::string part; std::getline(parts, part, '|');) expected.push_back(normalize(part, assembled));
     }
     return expected;
 }
 
 /// The instructions of a d48 listing: the lines that carry "; aaaa - bytes".
-std::vector<std::string> disassembled_instructions(const std::string& listing, Assembly& as) {
+std::vector<std::string> disassembled_instructions(const std::string& listing, const AssemblyResult& assembled) {
     std::vector<std::string> instructions;
     std::istringstream lines(listing);
     for (std::string line; std::getline(lines, line);) {
@@ -133,22 +144,22 @@ std::vector<std::string> disassembled_instructions(const std::string& listing, A
         std::string code = line.substr(0, comment);
         size_t tab = code.find('\t');
         if (tab == std::string::npos) continue;
-        instructions.push_back(normalize(code.substr(tab + 1), as));
+        instructions.push_back(normalize(code.substr(tab + 1), assembled));
     }
     return instructions;
 }
 
 TEST(ExternalTools, D48ReadsBackEveryInstructionForm) {
     if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
-    MemoryRun run;
+    ToolRun run;
     std::string binary = assemble_forms(run, {}, "forms.bin");
     ASSERT_FALSE(binary.empty());
     fs::path dir = scratch_dir("d48");
     std::ofstream(dir / "forms.bin", std::ios::binary) << binary;
     std::string command = "cd " + dir.string() + " && d48 -b -d forms.bin >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> got = disassembled_instructions(read_file(dir / "forms.d48"), run.assembly());
-    std::vector<std::string> want = expected_instructions(run.assembly());
+    std::vector<std::string> got = disassembled_instructions(read_file(dir / "forms.d48"), run.result);
+    std::vector<std::string> want = expected_instructions(run.result);
     ASSERT_GT(want.size(), 140u);
     for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
         std::string g = i < got.size() ? got[i] : "(nothing)";
@@ -160,7 +171,7 @@ TEST(ExternalTools, D48ReadsBackEveryInstructionForm) {
 
 /// The statements of the annotated lines of an encoding fixture, in source
 /// order, without their labels.
-std::vector<std::string> fixture_statements(const std::string& source, Assembly& as) {
+std::vector<std::string> fixture_statements(const std::string& source, const AssemblyResult& assembled) {
     std::vector<std::string> statements;
     std::istringstream lines(source);
     for (std::string line; std::getline(lines, line);) {
@@ -168,25 +179,25 @@ std::vector<std::string> fixture_statements(const std::string& source, Assembly&
         if (marker == std::string::npos || line[0] == ';') continue;
         std::string statement = line.substr(0, marker);
         if (line[0] != ' ' && line[0] != '\t') statement.erase(0, statement.find(':') + 1);
-        statements.push_back(normalize(statement, as));
+        statements.push_back(normalize(statement, assembled));
     }
     return statements;
 }
 
 TEST(ExternalTools, D48InUpiModeReadsBackEveryUpiForm) {
     if (!tool_exists("d48")) GTEST_SKIP() << "d48 is missing: install the Debian package d52 to run this check";
-    MemoryRun run;
+    ToolRun run;
     const std::string source = read_file(upiFormsSource);
     run.platform.add_file("upi.a48", source);
-    ASSERT_EQ(tolva::run(run.assembly(), {"--cpu=8042", "-oupi.bin", "upi.a48"}), 0)
+    ASSERT_EQ(run.run({"--cpu=8042", "-oupi.bin", "upi.a48"}), 0)
         << run.platform.standard_output_text();
     fs::path dir = scratch_dir("d48-upi");
     std::ofstream(dir / "upi.bin", std::ios::binary) << *run.platform.file("upi.bin");
     ASSERT_EQ(std::system(("cd " + dir.string() + " && d48 -1 -b -d upi.bin >/dev/null 2>&1").c_str()), 0);
     const std::string listing = read_file(dir / "upi.d48");
     EXPECT_NE(listing.find("8041 Disassembly"), std::string::npos) << "d48 did not read UPI code";
-    std::vector<std::string> got = disassembled_instructions(listing, run.assembly());
-    std::vector<std::string> want = fixture_statements(source, run.assembly());
+    std::vector<std::string> got = disassembled_instructions(listing, run.result);
+    std::vector<std::string> want = fixture_statements(source, run.result);
     ASSERT_GT(want.size(), 100u);
     for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
         std::string g = i < got.size() ? got[i] : "(nothing)";
@@ -199,7 +210,7 @@ TEST(ExternalTools, D48InUpiModeReadsBackEveryUpiForm) {
 TEST(ExternalTools, SrecCatReadsTheRecordFiles) {
     if (!tool_exists("srec_cat")) GTEST_SKIP() << "srec_cat is missing: install the Debian package srecord";
     fs::path dir = scratch_dir("srec");
-    MemoryRun binaryRun, srecordRun, hexRun;
+    ToolRun binaryRun, srecordRun, hexRun;
     std::string binary = assemble_forms(binaryRun, {}, "forms.bin");
     std::ofstream(dir / "forms.s19") << assemble_forms(srecordRun, {"-s"}, "forms.s19");
     std::ofstream(dir / "forms.hex") << assemble_forms(hexRun, {"-s2"}, "forms.hex");
@@ -253,19 +264,19 @@ TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
     const fs::path examples = fs::path(TOLVA_CASES_DIR).parent_path().parent_path() / "examples";
     size_t checked = 0;
     for (const char* name : {"blink", "timer", "keypad", "serial", "lights"}) {
-        MemoryRun run;
+        ToolRun run;
         for (const auto& entry : fs::directory_iterator(examples)) {
             run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
         }
         const std::string source = std::string(name) + ".a48";
-        ASSERT_EQ(tolva::run(run.assembly(), {"-m", "-lout.lst", "-oout.bin", source}), 0) << name;
+        ASSERT_EQ(run.run({"-m", "-lout.lst", "-oout.bin", source}), 0) << name;
         fs::path dir = scratch_dir(std::string("d48-") + name);
         std::ofstream(dir / "out.bin", std::ios::binary) << *run.platform.file("out.bin");
         ASSERT_EQ(std::system(("cd " + dir.string() + " && d48 -b -d out.bin >/dev/null 2>&1").c_str()), 0);
         std::map<unsigned, std::string> decoded = disassembled_by_address(read_file(dir / "out.d48"));
         std::map<unsigned, std::string> listed = listed_instructions(*run.platform.file("out.lst"));
         ASSERT_FALSE(listed.empty()) << name;
-        ASSERT_TRUE(run.assembly().image.used(0)) << name << ": the binary must start at address 0";
+        ASSERT_TRUE(run.result.used[0]) << name << ": the binary must start at address 0";
         for (const auto& [address, mnemonic] : listed) {
             auto found = decoded.find(address);
             ASSERT_NE(found, decoded.end()) << name << ": d48 shows no instruction at " << std::hex << address;
@@ -279,12 +290,12 @@ TEST(ExternalTools, D48ReadsBackTheExamplePrograms) {
 
 /// The object, zero-filled, of a source assembled in memory with the example files beside it.
 std::string zero_filled_object(const fs::path& examples, const std::string& sourceName, const std::string& source) {
-    MemoryRun run;
+    ToolRun run;
     for (const auto& entry : fs::directory_iterator(examples)) {
         if (entry.is_regular_file()) run.platform.add_file(entry.path().filename().string(), read_file(entry.path()));
     }
     run.platform.add_file(sourceName, source);
-    EXPECT_EQ(tolva::run(run.assembly(), {"-q", "-z", "-oout.bin", sourceName}), 0)
+    EXPECT_EQ(run.run({"-q", "-z", "-oout.bin", sourceName}), 0)
         << sourceName << ":\n" << run.platform.standard_output_text();
     const std::string* object = run.platform.file("out.bin");
     return object == nullptr ? std::string() : *object;
@@ -340,11 +351,11 @@ TEST(ExternalTools, SrecCatAgreesWithTheProgramCase) {
 
 /// The cartridge source assembled in memory with the options; the named output file.
 std::string assemble_cartridge(std::vector<std::string> options, const std::string& output) {
-    MemoryRun run;
+    ToolRun run;
     run.platform.add_file("cartridge.a48", read_file(cartridgeSource));
     options.push_back("-o" + output);
     options.push_back("cartridge.a48");
-    EXPECT_EQ(tolva::run(run.assembly(), options), 0) << run.platform.standard_output_text();
+    EXPECT_EQ(run.run(options), 0) << run.platform.standard_output_text();
     const std::string* written = run.platform.file(output);
     return written == nullptr ? std::string() : *written;
 }

@@ -8,11 +8,10 @@
 
 #include "../test_support.h"
 #include "driver/run.h"
+#include "platform/memory_platform.h"
 
 namespace tolva {
 namespace {
-
-using testing::MemoryRun;
 
 const std::string banner = "Tolva Assembler for i8048/49/50 [1.30].  Copyright (c) 2026 The Tolva developers\n";
 const std::string program = "        mov a,#1\n        nop\n";  // 23 01 00
@@ -24,18 +23,19 @@ struct Written {
     const std::string* listing;
 };
 
-Written assemble(MemoryRun& run, const std::string& source, std::vector<std::string> options) {
-    run.platform.add_file("prog.a48", source);
+/// Assembles prog.a48 with the options; `objectName` is the object file they give.
+Written assemble(MemoryPlatform& platform, const std::string& source, std::vector<std::string> options,
+                 const std::string& objectName = "prog.bin") {
+    platform.add_file("prog.a48", source);
     options.push_back("prog.a48");
-    int status = tolva::run(run.assembly(), options);
-    std::string objectName = run.assembly().options.objectName;
-    return {status, run.platform.standard_output_text(), run.platform.file(objectName),
-            run.platform.file("prog.lst")};
+    int status = tolva::run(options, platform);
+    return {status, platform.standard_output_text(), platform.file(objectName),
+            platform.file("prog.lst")};
 }
 
 TEST(ObjectWriter, BinaryWithItsMessagesAndListingSummary) {
-    MemoryRun run;
-    Written w = assemble(run, program, {"-v"});
+    MemoryPlatform platform;
+    Written w = assemble(platform, program, {"-v"});
     ASSERT_EQ(w.status, 0);
     ASSERT_NE(w.object, nullptr);
     EXPECT_EQ(*w.object, std::string("\x23\x01\x00", 3));
@@ -60,40 +60,40 @@ TEST(ObjectWriter, RecordFilesAreAlwaysCreated) {
         {{"-v", "-s2"}, "prog.hex", ":00000001FF\n", "Writing intel-hex file \"prog.hex\".\n"},
     };
     for (const Case& c : cases) {
-        MemoryRun run;
-        Written w = assemble(run, "; no code\n", c.options);
+        MemoryPlatform platform;
+        Written w = assemble(platform, "; no code\n", c.options, c.name);
         EXPECT_EQ(w.status, 0);
         ASSERT_NE(w.object, nullptr) << c.name;
         EXPECT_EQ(*w.object, c.contents);
         EXPECT_EQ(w.out.substr(w.out.find("No errors in pass 2.\n") + 21), c.message);
     }
-    MemoryRun run;
-    Written noCode = assemble(run, "; no code\n", {});
+    MemoryPlatform platform;
+    Written noCode = assemble(platform, "; no code\n", {});
     EXPECT_EQ(noCode.status, 0);
     EXPECT_EQ(noCode.object, nullptr) << "no binary file without code";
     EXPECT_NE(noCode.listing->find("No code generated.\n\f"), std::string::npos);
 }
 
 TEST(ObjectWriter, FailuresToCreateOrWrite) {
-    MemoryRun cannotCreate;
-    cannotCreate.platform.add_directory("out.bin");
-    Written w = assemble(cannotCreate, program, {"-oout.bin"});
+    MemoryPlatform cannotCreate;
+    cannotCreate.add_directory("out.bin");
+    Written w = assemble(cannotCreate, program, {"-oout.bin"}, "out.bin");
     EXPECT_EQ(w.status, 2);
     EXPECT_EQ(w.out, banner + "Can't create output file out.bin.\n");
 
-    MemoryRun diskFull;
-    diskFull.platform.fail_writes_to("prog.hex");
-    w = assemble(diskFull, program, {"-s2"});
+    MemoryPlatform diskFull;
+    diskFull.fail_writes_to("prog.hex");
+    w = assemble(diskFull, program, {"-s2"}, "prog.hex");
     EXPECT_EQ(w.status, 2);
     EXPECT_EQ(w.out, banner + "Error writing output file prog.hex.\n");
-    EXPECT_FALSE(diskFull.platform.has_file("prog.hex")) << "the incomplete file is removed";
+    EXPECT_FALSE(diskFull.has_file("prog.hex")) << "the incomplete file is removed";
 
-    MemoryRun device;
-    device.platform.add_full_device("/dev/full");
-    w = assemble(device, program, {"-o/dev/full"});
+    MemoryPlatform device;
+    device.add_full_device("/dev/full");
+    w = assemble(device, program, {"-o/dev/full"}, "/dev/full");
     EXPECT_EQ(w.status, 2);
     EXPECT_EQ(w.out, banner + "Error writing output file /dev/full.\n");
-    EXPECT_TRUE(device.platform.has_file("/dev/full")) << "a device is not removed";
+    EXPECT_TRUE(device.has_file("/dev/full")) << "a device is not removed";
 }
 
 TEST(RealProgram, ObjectOnAFullDeviceIsAnError) {

@@ -14,20 +14,18 @@ namespace {
 
 using testing::slowdown;
 
-using testing::MemoryRun;
-
 struct Outcome {
     int status;
     std::string out;
     double seconds;
 };
 
-Outcome assemble(MemoryRun& run, const std::string& source) {
-    run.platform.add_file("prog.a48", source);
+Outcome assemble(MemoryPlatform& platform, const std::string& source) {
+    platform.add_file("prog.a48", source);
     auto start = std::chrono::steady_clock::now();
-    int status = tolva::run(run.assembly(), {"-q", "-onul", "prog.a48"});
+    int status = tolva::run({"-q", "-onul", "prog.a48"}, platform);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {status, run.platform.standard_output_text(), elapsed.count()};
+    return {status, platform.standard_output_text(), elapsed.count()};
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
@@ -37,16 +35,16 @@ bool ends_with(const std::string& text, const std::string& tail) {
 TEST(HostileInput, ErrorsBeyondSixteenBitsStillFailThePass) {
     std::string source;
     for (int i = 0; i < 65536; ++i) source += " bogus\n";
-    MemoryRun run;
-    Outcome o = assemble(run, source);
+    MemoryPlatform platform;
+    Outcome o = assemble(platform, source);
     EXPECT_EQ(o.status, 3);
     EXPECT_TRUE(ends_with(o.out, "65536 lines read, 65536 errors in pass 1.\n")) << o.out.substr(o.out.size() - 80);
 }
 
 TEST(HostileInput, ExponentialExpansionStopsAtTheErrorLimit) {
     // Each expansion calls the macro twice: 2^20 calls fail at the nesting limit.
-    MemoryRun run;
-    Outcome o = assemble(run, "bomb    macro\n        bomb\n        bomb\n        endm\n        bomb\n");
+    MemoryPlatform platform;
+    Outcome o = assemble(platform, "bomb    macro\n        bomb\n        bomb\n        endm\n        bomb\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_TRUE(ends_with(o.out, "Too many errors, the rest of the pass is skipped.\n5 lines read, 100000 errors in pass 1.\n"))
         << o.out.substr(o.out.size() - 120);
@@ -54,8 +52,8 @@ TEST(HostileInput, ExponentialExpansionStopsAtTheErrorLimit) {
 }
 
 TEST(HostileInput, FileIncludingItselfTwice) {
-    MemoryRun run;
-    Outcome o = assemble(run, "        include \"prog.a48\"\n        include \"prog.a48\"\n");
+    MemoryPlatform platform;
+    Outcome o = assemble(platform, "        include \"prog.a48\"\n        include \"prog.a48\"\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_NE(o.out.find("Too many errors, the rest of the pass is skipped.\n"), std::string::npos);
     EXPECT_LT(o.seconds, 5.0 * slowdown);
@@ -64,8 +62,8 @@ TEST(HostileInput, FileIncludingItselfTwice) {
 TEST(HostileInput, FileEndingInAnUnterminatedIncludeOfItself) {
     // Found by fuzzing: delivered after the file had closed, the last line
     // included the file again at the same depth, forever.
-    MemoryRun run;
-    Outcome o = assemble(run, "; self\n        include \"prog.a48\"");
+    MemoryPlatform platform;
+    Outcome o = assemble(platform, "; self\n        include \"prog.a48\"");
     EXPECT_EQ(o.status, 3);
     EXPECT_NE(o.out.find("Include file nesting limit reached."), std::string::npos);
     EXPECT_LT(o.seconds, 5.0 * slowdown);
@@ -76,9 +74,9 @@ TEST(HostileInput, SixtyFiveThousandIncludesAreNotTakenForMacros) {
     // number is the mark of a macro level.
     std::string source;
     for (int i = 0; i < 65537; ++i) source += "        include \"empty.inc\"\n";
-    MemoryRun run;
-    run.platform.add_file("empty.inc", "");
-    Outcome o = assemble(run, source);
+    MemoryPlatform platform;
+    platform.add_file("empty.inc", "");
+    Outcome o = assemble(platform, source);
     EXPECT_EQ(o.status, 0) << o.out.substr(0, 200);
 }
 

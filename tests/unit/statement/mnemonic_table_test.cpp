@@ -191,12 +191,12 @@ TEST(MnemonicTable, OnlyMacroIfdefIrpIrpcAndCpuLeaveTheirOperandsUnparsed) {
 }
 
 TEST(MnemonicTable, EndmAndLocalAsStatementsAreRefused) {
-    testing::MemoryRun run;
-    for (const std::string_view name : {"endm", "local"}) {
-        const MnemonicEntry* entry = mnemonic_lookup(name, false, mcs48);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->handler(run.assembly(), entry->argument), ErrorCode::outsideMacro) << name;
-    }
+    for (const std::string_view name : {"endm", "local"}) ASSERT_NE(mnemonic_lookup(name, false, mcs48), nullptr) << name;
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", " endm\n local\n");
+    const AssemblyResult result = testing::assemble_program(platform, {});
+    EXPECT_EQ(testing::errors_of(result),
+              (std::vector<testing::ErrorAt>{{ErrorCode::outsideMacro, 0, 1}, {ErrorCode::outsideMacro, 0, 2}}));
 }
 
 }  // namespace
