@@ -38,11 +38,11 @@
 namespace tolva {
 
 struct Assembly {
-    explicit Assembly(Platform& host)
+    Assembly(Platform& host, Console console)
         : platform(host),
-          console{platform.standard_output(), platform.standard_error()},
+          console(console),
           emitter(image, location, statement, pass),
-          diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
+          diagnostics(console.messages, console.progress, listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
         listing.chip = &chip;
@@ -52,7 +52,7 @@ struct Assembly {
 
     /// The host's services; a FIFO among the inputs is read once and replayed to later passes.
     ReplayingPlatform platform;
-    /// The run's messages and progress; for now the host's console streams.
+    /// Where the run's messages and progress go: the host's console streams on the command line.
     Console console;
     AssemblerOptions options;
 

@@ -33,8 +33,6 @@ void append_prerequisites(std::string& text, size_t column, const std::vector<st
     }
 }
 
-void print(Platform& platform, const std::string& line) { platform.standard_output().write(line); }
-
 }  // namespace
 
 std::string make_quoted(std::string_view name) {
@@ -70,20 +68,21 @@ std::string dependency_text(const DependencyRule& rule) {
     return text;
 }
 
-bool write_dependency_file(Platform& platform, const std::string& name, const DependencyRule& rule) {
+bool write_dependency_file(Platform& platform, OutputStream& messages, const std::string& name,
+                           const DependencyRule& rule) {
     // A device such as /dev/null is written as it is: a file renamed onto it would replace it.
     const bool device = platform.file_exists(name) && !platform.is_regular_file(name);
     const std::string writtenName = device ? name : temporary_name(name);
     std::unique_ptr<OutputStream> file = platform.create_output(writtenName, StreamMode::text);
     if (!file) {
-        print(platform, "Can't create output file " + name + ".\n");
+        messages.write("Can't create output file " + name + ".\n");
         return false;
     }
     file->write(dependency_text(rule));
     const bool written = file->close();
     file.reset();
     if (written && (device || platform.rename_file(writtenName, name))) return true;
-    print(platform, std::string(written ? "Can't create output file " : "Error writing output file ") + name + ".\n");
+    messages.write(std::string(written ? "Can't create output file " : "Error writing output file ") + name + ".\n");
     if (!device) platform.remove_file(writtenName);
     return false;
 }

@@ -20,10 +20,11 @@ struct Writer {
     const ObjectFile& object;
     const MemoryImage& image;
     Platform& platform;
+    OutputStream& messages;
     ListingState& listing;
     const AssemblerOptions& options;
 
-    void print(const std::string& text) { platform.standard_output().write(text); }
+    void print(const std::string& text) { messages.write(text); }
 };
 
 std::string start_address_line(uint16_t address) {
@@ -102,7 +103,7 @@ void write_binary(Writer& writer) {
     const bool hasStart = object.startAddress != noStartAddress;
     if (verbose) {
         writer.print("Checking binary file boundaries.\n");
-        writer.platform.standard_output().flush();
+        writer.messages.flush();
     }
     const BinaryRange range = object.binaryRange ? named_range(writer, *object.binaryRange)
                                                  : find_binary_range(writer.image, object.limit);
@@ -131,8 +132,8 @@ void write_binary(Writer& writer) {
 }  // namespace
 
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
-                       ListingState& listing, const AssemblerOptions& options) {
-    Writer writer{object, image, platform, listing, options};
+                       OutputStream& messages, ListingState& listing, const AssemblerOptions& options) {
+    Writer writer{object, image, platform, messages, listing, options};
     if (object.format == ObjectFormat::binary) write_binary(writer);
     else write_records(writer);
 }

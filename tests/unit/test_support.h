@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "driver/run.h"
+#include "platform/console.h"
 #include "platform/memory_platform.h"
 
 namespace tolva::testing {
@@ -18,7 +19,7 @@ namespace tolva::testing {
 /// A context on an in-memory platform with default options.
 struct MemoryRun {
     MemoryPlatform platform;
-    std::unique_ptr<Assembly> as = std::make_unique<Assembly>(platform);
+    std::unique_ptr<Assembly> as = std::make_unique<Assembly>(platform, host_console(platform));
 
     Assembly& assembly() { return *as; }
     /// The current line without its terminating 0.

@@ -75,7 +75,7 @@ TEST(DependencyFile, LongRulesAreContinued) {
 TEST(DependencyFile, WrittenThroughATemporaryFile) {
     MemoryPlatform platform;
     platform.add_file("prog.d", "old rule\n");
-    ASSERT_TRUE(write_dependency_file(platform, "prog.d", {{"prog.bin"}, {"prog.a48"}}));
+    ASSERT_TRUE(write_dependency_file(platform, platform.standard_output(), "prog.d", {{"prog.bin"}, {"prog.a48"}}));
     ASSERT_TRUE(platform.has_file("prog.d"));
     EXPECT_EQ(*platform.file("prog.d"), "prog.bin: prog.a48\n");
     EXPECT_FALSE(platform.has_file("prog.d.tmp"));
@@ -95,7 +95,7 @@ TEST(DependencyFile, FailuresLeaveTheOldFileAndNoTemporaryOne) {
     for (const Case& c : cases) {
         MemoryPlatform platform;
         platform.add_directory(c.directory);
-        EXPECT_FALSE(write_dependency_file(platform, "deps/prog.d", {{"prog.bin"}, {"prog.a48"}})) << c.what;
+        EXPECT_FALSE(write_dependency_file(platform, platform.standard_output(), "deps/prog.d", {{"prog.bin"}, {"prog.a48"}})) << c.what;
         EXPECT_EQ(platform.standard_output_text(), c.message) << c.what;
         EXPECT_FALSE(platform.has_file("deps/prog.d.tmp")) << c.what;
         EXPECT_FALSE(platform.has_file("deps/prog.d")) << c.what;
@@ -105,7 +105,7 @@ TEST(DependencyFile, FailuresLeaveTheOldFileAndNoTemporaryOne) {
 TEST(DependencyFile, DeviceIsWrittenDirectly) {
     MemoryPlatform platform;
     platform.add_full_device("full");
-    EXPECT_FALSE(write_dependency_file(platform, "full", {{"prog.bin"}, {"prog.a48"}}));
+    EXPECT_FALSE(write_dependency_file(platform, platform.standard_output(), "full", {{"prog.bin"}, {"prog.a48"}}));
     EXPECT_EQ(platform.standard_output_text(), "Error writing output file full.\n");
     EXPECT_TRUE(platform.has_file("full")) << "the device stays";
     EXPECT_FALSE(platform.has_file("full.tmp"));

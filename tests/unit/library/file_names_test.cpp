@@ -1,4 +1,4 @@
-#include "driver/file_names.h"
+#include "library/file_names.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ Located locate(AssemblerOptions options, const std::vector<std::string>& files,
     for (const std::string& name : directories) platform.add_directory(name);
     Located located;
     try {
-        locate_source_and_names(options, platform);
+        locate_source_and_names(options, platform, platform.standard_output());
     } catch (const ExitRequest& request) {
         located.status = request.status;
     }
