@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
@@ -15,7 +15,7 @@
 #include "codegen/location.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "library/run_records.h"
@@ -30,7 +30,7 @@
 #include "output/output_files.h"
 #include "pass_state.h"
 #include "platform/console.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/statement_state.h"
 #include "symbols/symbol_table.h"

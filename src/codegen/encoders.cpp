@@ -12,7 +12,7 @@
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 #include "listing/diagnostics.h"
 #include "operand/operand_forms.h"
 #include "operand/register_codes.h"

@@ -5,7 +5,7 @@
 
 #include "assembly.h"
 #include "text_format.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 namespace {

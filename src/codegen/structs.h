@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/struct_lines.h"
 
 namespace tolva {

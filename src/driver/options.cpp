@@ -7,7 +7,7 @@
 #include "cpu_models.h"
 #include "exit_status.h"
 #include "library/option_defaults.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/line_builder.h"
 #include "input/line_limit.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ascii.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "codegen/emitter.h"
 #include "input/input_context.h"
 #include "pass_state.h"

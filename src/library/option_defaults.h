@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "assembler_options.h"
-#include "platform/platform.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

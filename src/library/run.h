@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

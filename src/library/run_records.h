@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "source_span.h"
+#include "tolva/source_span.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

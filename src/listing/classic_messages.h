@@ -4,7 +4,7 @@
 // With "--error-format=gnu" standard error has the diagnostics, and the
 // classic form goes into the listing file alone.
 
-#include "diagnostic.h"
+#include "tolva/diagnostic.h"
 
 namespace tolva {
 

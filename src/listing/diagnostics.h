@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "assembler_options.h"
-#include "diagnostic.h"
-#include "error_code.h"
+#include "tolva/assembler_options.h"
+#include "tolva/diagnostic.h"
+#include "tolva/error_code.h"
 #include "input/source_position.h"
 #include "listing/classic_messages.h"
 #include "listing/gnu_messages.h"
 #include "input/line_place.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 #include "operand/token_span.h"
 #include "reporter.h"
 #include "symbols/symbol_table.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "codegen/segments.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chip_state.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "codegen/memory_image.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "text_format.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {

@@ -5,7 +5,7 @@
 
 #include "assembly.h"
 #include "listing/diagnostics.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 #include "operand/lexer_tables.h"
 
 namespace tolva {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 #include "operand/token_span.h"
 #include "operand/tokens.h"
 #include "statement/word_lookup.h"

@@ -5,7 +5,7 @@
 #include "ascii.h"
 #include "assembly.h"
 #include "listing/diagnostics.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "output/output_files.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "output/object_formats.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

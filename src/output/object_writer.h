@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

@@ -4,7 +4,7 @@
 // run hands in streams of its own. Nothing else in the assembler writes to
 // the host's console.
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -13,7 +13,7 @@
 #include "codegen/encoders.h"
 #include "codegen/segments.h"
 #include "codegen/structs.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "input/include_directive.h"
 #include "listing/listing_directives.h"
 #include "listing/report_directives.h"

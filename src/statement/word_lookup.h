@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 #include "operand/tokens.h"
 
 namespace tolva {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "operand/name_values.h"
