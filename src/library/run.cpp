@@ -42,16 +42,16 @@ void open_listing(Assembly& as) {
     ListingState& listing = as.listing;
     listing.title = as.options.title;
     if (as.options.listingName == "-") {
-        listing.listingStream = &as.console.messages;
-        listing.toStandardOutput = true;
+        listing.writer.open_on_console(as.console.messages);
         return;
     }
-    listing.file = as.platform.create_output(as.outputs.created_name(FileRole::listing), StreamMode::text);
-    if (!listing.file) {
+    std::unique_ptr<OutputStream> file =
+        as.platform.create_output(as.outputs.created_name(FileRole::listing), StreamMode::text);
+    if (!file) {
         print(as, "Can't create output file " + as.options.listingName + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
-    listing.listingStream = listing.file.get();
+    listing.writer.open_file(std::move(file));
 }
 
 void open_debug(Assembly& as) {
@@ -63,7 +63,7 @@ void open_debug(Assembly& as) {
 }
 
 void print_banner(Assembly& as) {
-    if (as.options.quiet || as.listing.toStandardOutput) return;
+    if (as.options.quiet || as.listing.writer.is_on_console()) return;
     print(as, as.options.banner + "  " + std::string(copyrightLine) + "\n");
     if (as.options.verbose) print(as, "\n");
 }
@@ -133,14 +133,14 @@ void run_pass_1(Assembly& as) {
 /// The pass-1 summary; returns whether the listing received any line in pass 1.
 bool finish_pass_1(Assembly& as) {
     bool listedInPass1 = as.listing.listingStarted;
-    if (as.listing.is_file()) write_listing(as.listing, lines_read_text(as));
+    copy_to_listing_file(as.listing, lines_read_text(as));
     if (as.pass.errorCount != 0) {
         print(as, lines_read_text(as) + error_summary(as.pass.errorCount, 1));
-        if (as.listing.is_file()) write_listing(as.listing, error_summary(as.pass.errorCount, 1) + "\f");
+        copy_to_listing_file(as.listing, error_summary(as.pass.errorCount, 1) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, lines_read_text(as) + "no errors in pass 1.\n");
-    if (as.listing.is_file()) write_listing(as.listing, "no errors in pass 1.\n");
+    copy_to_listing_file(as.listing, "no errors in pass 1.\n");
     listing_line_done(as.listing, as.options);
     return listedInPass1;
 }
@@ -149,7 +149,7 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
     as.pass.passIndex = 1;
     if (as.options.verbose) print(as, "Pass 2.\n");
     if (!open_source_file(as.inputContext, as.options.sourceName)) {
-        if (as.listing.is_file()) write_listing(as.listing, "Error starting pass 2.\n\f");
+        copy_to_listing_file(as.listing, "Error starting pass 2.\n\f");
         throw ExitRequest{exit_status::fileError};
     }
     // Before the first page header of the pass, which names the chip.
@@ -165,11 +165,11 @@ void run_pass_2(Assembly& as, bool listedInPass1) {
 void finish_pass_2(Assembly& as) {
     if (as.pass.errorCount != 0) {
         print(as, error_summary(as.pass.errorCount, 2));
-        if (as.listing.is_file()) write_listing(as.listing, error_summary(as.pass.errorCount, 2) + "\f");
+        copy_to_listing_file(as.listing, error_summary(as.pass.errorCount, 2) + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     if (as.options.verbose) print(as, "No errors in pass 2.\n");
-    if (as.listing.is_file()) write_listing(as.listing, "No errors in pass 2.\n");
+    copy_to_listing_file(as.listing, "No errors in pass 2.\n");
     listing_line_done(as.listing, as.options);
 }
 
@@ -178,7 +178,7 @@ uint32_t memory_size(const Assembly& as) { return as.location.memoryLimit == 0 ?
 
 void write_object(Assembly& as) {
     if (writes_no_object(as.options)) {
-        write_listing(as.listing, "\f");
+        end_last_page(as.listing);
         return;
     }
     const ObjectFile object{as.options.objectName, static_cast<ObjectFormat>(as.options.objectFormat),
@@ -254,10 +254,8 @@ int placed_output(Assembly& as, FileRole role, const std::string& name, int stat
 /// Closes the listing and the debug file and gives them their names.
 int close_outputs(Assembly& as, int status) {
     ListingState& listing = as.listing;
-    if (listing.file) {
-        status = closed_output(as, listing.file->close(), as.options.listingName, status);
-        listing.file.reset();
-        listing.listingStream = nullptr;
+    if (listing.is_file()) {
+        status = closed_output(as, listing.writer.close_file(), as.options.listingName, status);
         status = placed_output(as, FileRole::listing, as.options.listingName, status);
     }
     if (as.debug.is_open()) {

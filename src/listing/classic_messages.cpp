@@ -34,7 +34,7 @@ void ClassicMessages::print(const Diagnostic& diagnostic) {
 void ClassicMessages::write_line(std::string_view line, bool toConsole, bool toListing) {
     if (toConsole) console.write(line);
     if (toListing) {
-        listing.listingStream->write(line);
+        write_listing(listing, line);
         listing_line_done(listing, options);
     }
 }

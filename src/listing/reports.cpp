@@ -32,7 +32,7 @@ void report_undefined(Diagnostics& diagnostics, OutputStream& console, ListingSt
     // The GNU form writes its own line on standard error; the run keeps the diagnostic in both forms.
     if (options.errorFormat == ErrorFormat::classic) console.write(line);
     diagnostics.report_undefined_name(symbol);
-    if (listing.is_file()) listing.listingStream->write(line);
+    copy_to_listing_file(listing, line);
     listing_line_done(listing, options);
 }
 

@@ -7,7 +7,6 @@
 #include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
-#include "listing/listing_state.h"
 #include "output/object_formats.h"
 #include "tolva/platform.h"
 
@@ -91,7 +90,7 @@ BinaryRange named_range(Writer& writer, const AddressRange& named) {
     if (outside) {
         const std::string line = outside_range_line(*outside, named);
         writer.print(line);
-        if (writer.listing.is_file()) write_listing(writer.listing, line + "\f");
+        copy_to_listing_file(writer.listing, line + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     return BinaryRange{true, named.first, named.last};
@@ -107,15 +106,8 @@ void write_binary(Writer& writer) {
     }
     const BinaryRange range = object.binaryRange ? named_range(writer, *object.binaryRange)
                                                  : find_binary_range(writer.image, object.limit);
-    ListingState& listing = writer.listing;
-    if (listing.is_file()) {
-        write_listing(listing, binary_summary(range));
-        if (hasStart) {
-            write_listing(listing, start_address_line(object.startAddress));
-            listing_line_done(listing, writer.options);
-        }
-        write_listing(listing, "\f");
-    }
+    list_binary_summary(writer.listing, writer.options, binary_summary(range),
+                        hasStart ? start_address_line(object.startAddress) : std::string());
     std::unique_ptr<OutputStream> file;
     if (range.hasCode) {
         file = create(writer, StreamMode::binary);

@@ -16,8 +16,7 @@ void push_macro(Assembly& as, const std::string& name, std::string body) {
 
 void open_listing_file(MemoryRun& run) {
     ListingState& listing = run.assembly().listing;
-    listing.file = run.platform.create_output("main.lst", StreamMode::text);
-    listing.listingStream = listing.file.get();
+    listing.writer.open_file(run.platform.create_output("main.lst", StreamMode::text));
     listing.lineOnPage = 0;  // the page header has been written already
 }
 
@@ -81,8 +80,7 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     toConsole.platform.add_file("prog.a48", "x\n");
     ASSERT_TRUE(open_source_file(console.inputContext, "prog.a48"));
     ASSERT_TRUE(read_line(console.inputContext));
-    console.listing.listingStream = &toConsole.platform.standard_output();
-    console.listing.toStandardOutput = true;
+    console.listing.writer.open_on_console(toConsole.platform.standard_output());
     console.diagnostics.report(ErrorCode::syntaxError);
     EXPECT_EQ(toConsole.platform.standard_output_text(), expected);
 }

@@ -21,8 +21,7 @@ struct ReportFixture : ::testing::Test {
 
     ReportFixture() {
         as.options.sourceName = "main.a48";
-        as.listing.file = run.platform.create_output("t.lst", StreamMode::text);
-        as.listing.listingStream = as.listing.file.get();
+        as.listing.writer.open_file(run.platform.create_output("t.lst", StreamMode::text));
         as.listing.lineOnPage = 0;
         as.listing.pageNumber = 1;
     }
@@ -94,8 +93,7 @@ TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
 }
 
 TEST_F(ReportFixture, UndefinedNameGoesOnceToAListingOnStandardOutput) {
-    as.listing.listingStream = &run.platform.standard_output();
-    as.listing.toStandardOutput = true;
+    as.listing.writer.open_on_console(run.platform.standard_output());
     use_undefined("later", 3);
     EXPECT_EQ(report_undefined(), 1u);
     EXPECT_EQ(run.platform.standard_output_text(), "File main.a48, Line 3 : Undefined label later\n");
@@ -143,8 +141,7 @@ TEST_F(ReportFixture, MemoryMapStopsAtTheLimit) {
     for (const Case& c : cases) {
         MemoryRun fresh;
         Assembly& a = fresh.assembly();
-        a.listing.file = fresh.platform.create_output("t.lst", StreamMode::text);
-        a.listing.listingStream = a.listing.file.get();
+        a.listing.writer.open_file(fresh.platform.create_output("t.lst", StreamMode::text));
         a.listing.lineOnPage = 0;
         for (uint16_t address : c.used) a.image.store_byte(address, 0);
         list_memory_map(a.image, a.listing, a.options, c.limit);
