@@ -20,6 +20,7 @@
 #include "input/input_stack.h"
 #include "library/run_records.h"
 #include "listing/diagnostics.h"
+#include "listing/listing_context.h"
 #include "listing/listing_state.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
@@ -44,7 +45,8 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(console.messages, console.progress, listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics} {
+          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
+          listingContext{listing, options, pass, operands, values, diagnostics} {
         listing.chip = &chip;
     }
     Assembly(const Assembly&) = delete;
@@ -92,6 +94,7 @@ struct Assembly {
     Emitter emitter;
     Diagnostics diagnostics;
     InputContext inputContext;
+    ListingContext listingContext;
 };
 
 }  // namespace tolva

@@ -18,21 +18,21 @@ TEST(ListingDirectives, ListAndNolistMoveTheLevel) {
     MemoryRun run;
     Assembly& as = run.assembly();
     as.listing.listingLevel = 1;
-    EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, nolist), ErrorCode::ok);
     EXPECT_EQ(as.listing.listingLevel, 0);
-    EXPECT_EQ(dir_listing(as, nolist), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, nolist), ErrorCode::ok);
     EXPECT_EQ(as.listing.listingLevel, -1);
-    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
-    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
-    EXPECT_EQ(dir_listing(as, list), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, list), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, list), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, list), ErrorCode::ok);
     EXPECT_EQ(as.listing.listingLevel, 2);
 
     as.listing.listingLevel = -12345;  // no listing requested
-    dir_listing(as, list);
+    dir_listing(as.listingContext, list);
     EXPECT_EQ(as.listing.listingLevel, -12344);
 
     as.listing.listingLevel = -32768;  // the level wraps as a 16-bit number
-    dir_listing(as, nolist);
+    dir_listing(as.listingContext, nolist);
     EXPECT_EQ(as.listing.listingLevel, 32767);
 }
 
@@ -81,7 +81,7 @@ TEST(ListingDirectives, PageEndsThePageWhenTheCountDoesNotFit) {
         as.listing.lineOnPage = c.lineOnPage;
         as.listing.listingStarted = c.listingStarted;
         as.listing.listingLevel = c.listingLevel;
-        EXPECT_EQ(dir_listing(as, page), c.result) << c.what;
+        EXPECT_EQ(dir_listing(as.listingContext, page), c.result) << c.what;
         EXPECT_EQ(as.listing.lineOnPage, c.lineOnPageAfter) << c.what;
         EXPECT_EQ(as.listing.listingLevel, c.listingLevel) << c.what;
     }
@@ -92,11 +92,11 @@ TEST(ListingDirectives, TitleTakesTheStringAsWritten) {
     Assembly& as = run.assembly();
     as.listing.title = "PROG.A48";
     as.values.push_string("Main\\tloop");
-    EXPECT_EQ(dir_listing(as, title), ErrorCode::ok);
+    EXPECT_EQ(dir_listing(as.listingContext, title), ErrorCode::ok);
     EXPECT_EQ(as.listing.title, "Main\\tloop");
     EXPECT_TRUE(as.values.empty());
     as.values.push_string("");
-    dir_listing(as, title);
+    dir_listing(as.listingContext, title);
     EXPECT_EQ(as.listing.title, "");
 }
 
