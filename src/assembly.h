@@ -22,6 +22,7 @@
 #include "listing/diagnostics.h"
 #include "listing/listing_context.h"
 #include "listing/listing_state.h"
+#include "listing/message_printer.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_state.h"
 #include "operand/lexer_state.h"
@@ -42,8 +43,9 @@ struct Assembly {
     Assembly(Platform& host, Console console)
         : platform(host),
           console(console),
+          messages(console.messages),
           emitter(image, location, statement, pass),
-          diagnostics(console.messages, console.progress, listing, options, input, lexer, pass,
+          diagnostics(messages, console.progress, listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
           inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
           listingContext{listing, options, pass, operands, values, diagnostics} {
@@ -56,6 +58,8 @@ struct Assembly {
     ReplayingPlatform platform;
     /// Where the run's messages and progress go: the host's console streams on the command line.
     Console console;
+    /// The one printer of the console's messages.
+    MessagePrinter messages;
     AssemblerOptions options;
 
     // A record per concern. The driver's start of a pass calls the begin_pass

@@ -10,6 +10,8 @@
 
 namespace tolva {
 
+class MessagePrinter;
+
 /// The name without its extension: the text from the last "." on, when that "."
 /// comes after the first character and after the last backslash, slash or colon.
 std::string_view without_extension(std::string_view name);
@@ -19,7 +21,7 @@ std::string_view without_extension(std::string_view name);
 /// the object, listing and debug names not named on the command line. Prints
 /// "Can't open source file %s.\n" with the last name tried on `messages` and
 /// throws ExitRequest{2} when the source is not found.
-void locate_source_and_names(AssemblerOptions& options, Platform& platform, OutputStream& messages);
+void locate_source_and_names(AssemblerOptions& options, Platform& platform, MessagePrinter& messages);
 
 /// Whether the object name "nul", in any letter case, asks for no object file.
 bool writes_no_object(const AssemblerOptions& options);

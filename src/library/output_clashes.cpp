@@ -22,7 +22,7 @@ void add_outputs(const AssemblerOptions& options, Platform& platform, OutputFile
 
 /// Prints the clash and ends the run.
 void refuse(Assembly& as, const RunFile& output, const RunFile& other) {
-    as.console.messages.write(clash_message(output, other) + ".\n");
+    as.messages.print(clash_message(output, other) + ".\n");
     throw ExitRequest{exit_status::usage};
 }
 

@@ -30,7 +30,7 @@ namespace tolva {
 
 namespace {
 
-void print(Assembly& as, std::string_view text) { as.console.messages.write(text); }
+void print(Assembly& as, std::string_view text) { as.messages.print(text); }
 
 std::string lines_read_text(const Assembly& as) { return std::to_string(as.pass.linesRead) + " lines read, "; }
 
@@ -42,13 +42,13 @@ void open_listing(Assembly& as) {
     ListingState& listing = as.listing;
     listing.title = as.options.title;
     if (as.options.listingName == "-") {
-        listing.writer.open_on_console(as.console.messages);
+        listing.writer.open_on_console(as.messages);
         return;
     }
     std::unique_ptr<OutputStream> file =
         as.platform.create_output(as.outputs.created_name(FileRole::listing), StreamMode::text);
     if (!file) {
-        print(as, "Can't create output file " + as.options.listingName + ".\n");
+        as.messages.cannot_create(as.options.listingName);
         throw ExitRequest{exit_status::fileError};
     }
     listing.writer.open_file(std::move(file));
@@ -57,7 +57,7 @@ void open_listing(Assembly& as) {
 void open_debug(Assembly& as) {
     if (!as.options.debugInfo) return;
     if (!as.debug.open(as.platform, as.outputs.created_name(FileRole::debug))) {
-        print(as, "Can't create output file " + as.options.debugName + ".\n");
+        as.messages.cannot_create(as.options.debugName);
         throw ExitRequest{exit_status::fileError};
     }
 }
@@ -123,7 +123,7 @@ void run_pass_1(Assembly& as) {
     // A pass cut short at the error limit or stopped at the line limit did not
     // read the lines that may define them.
     if (!as.diagnostics.error_limit_reached() && !as.pass.stoppedAtLineLimit) {
-        as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.console.messages,
+        as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.messages,
                                                      as.listing, as.options);
     }
     if (as.pass.errorCount != 0) warn_about_early_reads(as);
@@ -183,7 +183,7 @@ void write_object(Assembly& as) {
     }
     const ObjectFile object{as.options.objectName, static_cast<ObjectFormat>(as.options.objectFormat),
                             memory_size(as), as.location.startAddress, as.options.binaryRange};
-    write_object_file(object, as.image, as.platform, as.console.messages, as.listing, as.options);
+    write_object_file(object, as.image, as.platform, as.messages, as.listing, as.options);
 }
 
 /// The definitions go to the GNU form's notes and to a library run's records.
@@ -204,7 +204,7 @@ void assemble_program(Assembly& as) {
         as.dataDirectives.optimizationState = DataDirectiveState::disabledByCommandLine;
     }
     as.image.init_image(as.options.fillByte);
-    locate_source_and_names(as.options, as.platform, as.console.messages);
+    locate_source_and_names(as.options, as.platform, as.messages);
     plan_output_files(as);
     open_debug(as);
     open_listing(as);
@@ -231,7 +231,7 @@ int write_failed(int status) {
 
 int closed_output(Assembly& as, bool written, const std::string& name, int status) {
     if (written) return status;
-    print(as, "Error writing output file " + name + ".\n");
+    as.messages.error_writing(name);
     return write_failed(status);
 }
 
@@ -239,7 +239,7 @@ int closed_output(Assembly& as, bool written, const std::string& name, int statu
 /// standard output, or /dev/full) the messages or the listing they carried are
 /// lost, which the console's other stream says.
 int flushed_messages(Assembly& as, int status) {
-    if (as.console.messages.flush()) return status;
+    if (as.messages.flush()) return status;
     as.console.progress.write("Error writing standard output.\n");
     return write_failed(status);
 }
@@ -247,7 +247,7 @@ int flushed_messages(Assembly& as, int status) {
 /// A file written under its temporary name takes its own.
 int placed_output(Assembly& as, FileRole role, const std::string& name, int status) {
     if (as.outputs.put_in_place(as.platform, role)) return status;
-    print(as, "Error writing output file " + name + ".\n");
+    as.messages.error_writing(name);
     return write_failed(status);
 }
 
@@ -281,7 +281,7 @@ std::vector<std::string> dependency_targets(const AssemblerOptions& options) {
 int write_dependencies(Assembly& as, int status) {
     if (status != exit_status::success || as.options.dependencyName.empty()) return status;
     const DependencyRule rule{dependency_targets(as.options), as.input.filesRead.in_order()};
-    if (!write_dependency_file(as.platform, as.console.messages, as.options.dependencyName, rule)) return exit_status::fileError;
+    if (!write_dependency_file(as.platform, as.messages, as.options.dependencyName, rule)) return exit_status::fileError;
     return status;
 }
 

@@ -5,7 +5,7 @@
 #include "tolva/assembler_options.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
-#include "tolva/platform.h"
+#include "listing/message_printer.h"
 
 namespace tolva {
 
@@ -32,7 +32,7 @@ void ClassicMessages::print(const Diagnostic& diagnostic) {
 }
 
 void ClassicMessages::write_line(std::string_view line, bool toConsole, bool toListing) {
-    if (toConsole) console.write(line);
+    if (toConsole) console.print(line);
     if (toListing) {
         write_listing(listing, line);
         listing_line_done(listing, options);

@@ -10,11 +10,11 @@ namespace tolva {
 
 struct AssemblerOptions;
 struct ListingState;
-class OutputStream;
+class MessagePrinter;
 
 class ClassicMessages {
   public:
-    ClassicMessages(OutputStream& console, ListingState& listing, const AssemblerOptions& options)
+    ClassicMessages(MessagePrinter& console, ListingState& listing, const AssemblerOptions& options)
         : console(console), listing(listing), options(options) {}
 
     void print(const Diagnostic& diagnostic);
@@ -22,7 +22,7 @@ class ClassicMessages {
   private:
     void write_line(std::string_view line, bool toConsole, bool toListing);
 
-    OutputStream& console;
+    MessagePrinter& console;
     ListingState& listing;
     const AssemblerOptions& options;
 };

@@ -45,7 +45,7 @@ struct ReportedError {
 /// to the symbol table, to name a redefined label's first definition.
 class Diagnostics final : public DefinitionListener, public Reporter {
   public:
-    Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
+    Diagnostics(MessagePrinter& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
                 std::vector<ReportedError>& reportedErrors, std::vector<Diagnostic>& shown)
         : classicMessages(console, listing, options), gnuMessages(errorStream), options(options), input(input),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "listing/message_printer.h"
 #include "tolva/platform.h"
 
 namespace tolva {
@@ -18,9 +19,9 @@ class ListingWriter {
         stream = file.get();
     }
     /// The listing goes to the console among the run's messages.
-    void open_on_console(OutputStream& messages) {
+    void open_on_console(MessagePrinter& messages) {
         file.reset();
-        stream = &messages;
+        stream = &messages.stream_for_listing();
     }
 
     /// Nothing happens while no listing is open.

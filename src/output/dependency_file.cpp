@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "listing/message_printer.h"
 #include "output/output_files.h"
 #include "tolva/platform.h"
 
@@ -68,21 +69,22 @@ std::string dependency_text(const DependencyRule& rule) {
     return text;
 }
 
-bool write_dependency_file(Platform& platform, OutputStream& messages, const std::string& name,
+bool write_dependency_file(Platform& platform, MessagePrinter& messages, const std::string& name,
                            const DependencyRule& rule) {
     // A device such as /dev/null is written as it is: a file renamed onto it would replace it.
     const bool device = platform.file_exists(name) && !platform.is_regular_file(name);
     const std::string writtenName = device ? name : temporary_name(name);
     std::unique_ptr<OutputStream> file = platform.create_output(writtenName, StreamMode::text);
     if (!file) {
-        messages.write("Can't create output file " + name + ".\n");
+        messages.cannot_create(name);
         return false;
     }
     file->write(dependency_text(rule));
     const bool written = file->close();
     file.reset();
     if (written && (device || platform.rename_file(writtenName, name))) return true;
-    messages.write(std::string(written ? "Can't create output file " : "Error writing output file ") + name + ".\n");
+    if (written) messages.cannot_create(name);
+    else messages.error_writing(name);
     if (!device) platform.remove_file(writtenName);
     return false;
 }

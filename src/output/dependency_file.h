@@ -9,7 +9,7 @@
 
 namespace tolva {
 
-class OutputStream;
+class MessagePrinter;
 class Platform;
 
 struct DependencyRule {
@@ -31,7 +31,7 @@ std::string dependency_text(const DependencyRule& rule);
 /// it to `name`, so that the file is never found half-written; a device is
 /// written directly. When that fails, prints why on `messages` and returns
 /// false; an earlier file of the name is left as it was.
-bool write_dependency_file(Platform& platform, OutputStream& messages, const std::string& name,
+bool write_dependency_file(Platform& platform, MessagePrinter& messages, const std::string& name,
                            const DependencyRule& rule);
 
 }  // namespace tolva

@@ -7,6 +7,7 @@
 #include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
+#include "listing/message_printer.h"
 #include "output/object_formats.h"
 #include "tolva/platform.h"
 
@@ -19,11 +20,11 @@ struct Writer {
     const ObjectFile& object;
     const MemoryImage& image;
     Platform& platform;
-    OutputStream& messages;
+    MessagePrinter& messages;
     ListingState& listing;
     const AssemblerOptions& options;
 
-    void print(const std::string& text) { messages.write(text); }
+    void print(const std::string& text) { messages.print(text); }
 };
 
 std::string start_address_line(uint16_t address) {
@@ -52,7 +53,7 @@ std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
     const std::string& name = writer.object.name;
     std::unique_ptr<OutputStream> file = writer.platform.create_output(name, mode);
     if (!file) {
-        writer.print("Can't create output file " + name + ".\n");
+        writer.messages.cannot_create(name);
         throw ExitRequest{exit_status::fileError};
     }
     return file;
@@ -63,7 +64,7 @@ std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
 void finish(Writer& writer, OutputStream& file) {
     if (file.close()) return;
     const std::string& name = writer.object.name;
-    writer.print("Error writing output file " + name + ".\n");
+    writer.messages.error_writing(name);
     if (writer.platform.is_regular_file(name)) writer.platform.remove_file(name);
     throw ExitRequest{exit_status::fileError};
 }
@@ -124,7 +125,7 @@ void write_binary(Writer& writer) {
 }  // namespace
 
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
-                       OutputStream& messages, ListingState& listing, const AssemblerOptions& options) {
+                       MessagePrinter& messages, ListingState& listing, const AssemblerOptions& options) {
     Writer writer{object, image, platform, messages, listing, options};
     if (object.format == ObjectFormat::binary) write_binary(writer);
     else write_records(writer);

@@ -11,7 +11,7 @@ namespace tolva {
 
 struct ListingState;
 class MemoryImage;
-class OutputStream;
+class MessagePrinter;
 class Platform;
 
 /// The object formats: 0 binary, 1 S-records, 2 Intel hex.
@@ -36,6 +36,6 @@ struct ObjectFile {
 /// and with status 3, writing no file, when a used address lies outside the
 /// binary range.
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
-                       OutputStream& messages, ListingState& listing, const AssemblerOptions& options);
+                       MessagePrinter& messages, ListingState& listing, const AssemblerOptions& options);
 
 }  // namespace tolva

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exit_status.h"
+#include "listing/message_printer.h"
 #include "platform/memory_platform.h"
 
 namespace tolva {
@@ -48,7 +49,8 @@ Located locate(AssemblerOptions options, const std::vector<std::string>& files,
     for (const std::string& name : directories) platform.add_directory(name);
     Located located;
     try {
-        locate_source_and_names(options, platform, platform.standard_output());
+        MessagePrinter messages(platform.standard_output());
+        locate_source_and_names(options, platform, messages);
     } catch (const ExitRequest& request) {
         located.status = request.status;
     }

@@ -80,7 +80,7 @@ TEST(Diagnostics, CopiedIntoAListingFileButNotTwiceOnStandardOutput) {
     toConsole.platform.add_file("prog.a48", "x\n");
     ASSERT_TRUE(open_source_file(console.inputContext, "prog.a48"));
     ASSERT_TRUE(read_line(console.inputContext));
-    console.listing.writer.open_on_console(toConsole.platform.standard_output());
+    console.listing.writer.open_on_console(console.messages);
     console.diagnostics.report(ErrorCode::syntaxError);
     EXPECT_EQ(toConsole.platform.standard_output_text(), expected);
 }

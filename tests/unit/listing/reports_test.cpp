@@ -32,7 +32,7 @@ struct ReportFixture : ::testing::Test {
     }
     void use_undefined(const char* name, uint32_t line) { as.symbols.lookup_symbol_value(name, false, line); }
     uint32_t report_undefined() {
-        return report_undefined_names(as.symbols, as.diagnostics, run.platform.standard_output(), as.listing, as.options);
+        return report_undefined_names(as.symbols, as.diagnostics, as.messages, as.listing, as.options);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(ReportFixture, UndefinedNamesAreReportedInOrderAndCounted) {
 }
 
 TEST_F(ReportFixture, UndefinedNameGoesOnceToAListingOnStandardOutput) {
-    as.listing.writer.open_on_console(run.platform.standard_output());
+    as.listing.writer.open_on_console(as.messages);
     use_undefined("later", 3);
     EXPECT_EQ(report_undefined(), 1u);
     EXPECT_EQ(run.platform.standard_output_text(), "File main.a48, Line 3 : Undefined label later\n");
