@@ -18,7 +18,6 @@
 #include "tolva/error_code.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
-#include "library/run_records.h"
 #include "listing/diagnostics.h"
 #include "listing/listing_context.h"
 #include "listing/listing_state.h"
@@ -35,6 +34,7 @@
 #include "tolva/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/statement_state.h"
+#include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
@@ -89,7 +89,7 @@ struct Assembly {
     OutputFiles outputs;
 
     /// What a library run keeps for its result; null for the command line. Owned by the library call.
-    RunRecords* records = nullptr;
+    RunRecorder* records = nullptr;
 
     std::vector<ReportedError> reportedErrors;
     /// Every diagnostic the run printed, errors, warnings and notes, in order.
