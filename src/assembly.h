@@ -11,8 +11,10 @@
 #include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
 #include "codegen/emitter.h"
+#include "codegen/encoder_context.h"
 #include "codegen/forward_references.h"
 #include "codegen/location.h"
+#include "codegen/memory_banks.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
 #include "tolva/error_code.h"
@@ -23,6 +25,8 @@
 #include "listing/listing_state.h"
 #include "listing/message_printer.h"
 #include "macro/conditional_state.h"
+#include "macro/expansion_context.h"
+#include "macro/macro_context.h"
 #include "macro/macro_state.h"
 #include "operand/lexer_state.h"
 #include "operand/operand_state.h"
@@ -33,7 +37,10 @@
 #include "platform/console.h"
 #include "tolva/platform.h"
 #include "platform/replaying_platform.h"
-#include "statement/statement_state.h"
+#include "statement/input_events.h"
+#include "statement/loop_macro_host.h"
+#include "statement/struct_line_lister.h"
+#include "statement_state.h"
 #include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
 
@@ -47,7 +54,19 @@ struct Assembly {
           emitter(image, location, statement, pass),
           diagnostics(messages, console.progress, listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
-          inputContext{input, platform, options, listing, pass, debug, conditionals, macros, diagnostics},
+          inputEvents(listing, debug),
+          inputContext{input, platform, console.progress, options, pass, inputEvents, diagnostics},
+          expansions(inputContext, conditionals, macros),
+          macroHost(*this),
+          macroContext{inputContext, input, expansions, conditionals, lexer, values, symbols, options, pass, diagnostics,
+                       macroHost},
+          bankContext{banks, location, chip, options, statement, emitter, forwardReferences, operands, diagnostics},
+          encoderContext{values, operands, location, statement, emitter, pass, forwardReferences, chip, bankContext,
+                         diagnostics},
+          dataDirectiveContext{values, operands, location, statement, emitter, image, pass, symbols,
+                               forwardReferences, dataDirectives, bankContext, diagnostics},
+          structLines(listing, options, input),
+          structContext{structDefinition, values, symbols, pass, lexer, structLines, diagnostics},
           listingContext{listing, options, pass, operands, values, diagnostics} {
         listing.chip = &chip;
     }
@@ -97,7 +116,16 @@ struct Assembly {
     /// The views below work on the members above, so they are constructed after them.
     Emitter emitter;
     Diagnostics diagnostics;
+    InputEvents inputEvents;
     InputContext inputContext;
+    ExpansionContext expansions;
+    LoopMacroHost macroHost;
+    MacroContext macroContext;
+    BankContext bankContext;
+    EncoderContext encoderContext;
+    DataDirectiveContext dataDirectiveContext;
+    StructLineLister structLines;
+    StructContext structContext;
     ListingContext listingContext;
 };
 

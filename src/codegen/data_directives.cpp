@@ -8,13 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "assembly.h"
-#include "codegen/range_error.h"
 #include "codegen/emitter.h"
+#include "codegen/forward_references.h"
+#include "codegen/location.h"
 #include "codegen/memory_banks.h"
+#include "codegen/memory_image.h"
+#include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "operand/expression.h"
 #include "operand/operand_forms.h"
+#include "operand/operand_state.h"
+#include "operand/value_stack.h"
+#include "pass_state.h"
+#include "reporter.h"
+#include "statement_state.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 namespace {
@@ -30,44 +38,46 @@ constexpr uint8_t constantAttribute = 0x50;
 /// The alignment of an align without operand.
 constexpr uint32_t defaultAlignment = 2;
 
-void add_kind(Assembly& as, uint16_t kind) {
-    as.statement.labelAttribute = static_cast<uint16_t>(as.statement.labelAttribute + kind);
+void add_kind(DataDirectiveContext& context, uint16_t kind) {
+    context.statement.labelAttribute = static_cast<uint16_t>(context.statement.labelAttribute + kind);
 }
 
 /// Emits `count` bytes 0x00, stopping after the first byte that leaves the
 /// statement's deferred error set; returns that error.
-ErrorCode emit_zeros(Assembly& as, uint32_t count) {
+ErrorCode emit_zeros(DataDirectiveContext& context, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
-        if (as.emitter.emit_byte(0) != ErrorCode::ok) break;
+        if (context.emitter.emit_byte(0) != ErrorCode::ok) break;
     }
-    return as.statement.deferredError;
+    return context.statement.deferredError;
 }
 
 /// A size or alignment operand: known in pass 1 and within `minimum`..65535.
-ErrorCode check_count(Assembly& as, const ValueEntry& entry, int32_t minimum) {
+ErrorCode check_count(DataDirectiveContext& context, const ValueEntry& entry, int32_t minimum) {
     if (entry.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (entry.value < minimum || entry.value > 65535) return out_of_range(as, entry.value, minimum, 65535);
+    if (entry.value < minimum || entry.value > 65535) {
+        return out_of_range(context.reporter, entry.value, minimum, 65535);
+    }
     return ErrorCode::ok;
 }
 
 /// A location counter the segment or origin directives set must lie below a
 /// non-zero memory limit.
-ErrorCode check_location(const Assembly& as, uint16_t location) {
-    if (as.location.memoryLimit != 0 && location >= as.location.memoryLimit) return ErrorCode::outsideMemory;
+ErrorCode check_location(const DataDirectiveContext& context, uint16_t location) {
+    if (context.location.memoryLimit != 0 && location >= context.location.memoryLimit) return ErrorCode::outsideMemory;
     return ErrorCode::ok;
 }
 
 /// Fills the map from index `start` with the items of a cmap list (stack
 /// entries 1 and up). Entries stored before an error keep their new value.
-ErrorCode store_map_items(Assembly& as, uint32_t start) {
+ErrorCode store_map_items(DataDirectiveContext& context, uint32_t start) {
     uint32_t index = start;
     auto store = [&](uint8_t byte) {
         if (index > 255) return false;
-        as.dataDirectives.charMap[index++] = byte;
+        context.state.charMap[index++] = byte;
         return true;
     };
-    for (size_t item = 1; item < as.values.size(); ++item) {
-        const ValueEntry& entry = as.values.at(item);
+    for (size_t item = 1; item < context.values.size(); ++item) {
+        const ValueEntry& entry = context.values.at(item);
         if (entry.type == ValueType::string) {
             // The characters exactly as written between the quotes: no escape sequences here.
             for (char c : entry.text) {
@@ -76,7 +86,7 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
         } else if (entry.type == ValueType::undefined) {
             return ErrorCode::undefinedLabel;
         } else {
-            if (!in_byte_range(entry.value)) return out_of_range(as, entry.value, -128, 255);
+            if (!in_byte_range(entry.value)) return out_of_range(context.reporter, entry.value, -128, 255);
             if (!store(low8(entry.value))) return ErrorCode::valueOutOfRange;
         }
     }
@@ -87,161 +97,161 @@ ErrorCode store_map_items(Assembly& as, uint32_t start) {
 
 /// db: strings standing alone as items become their bytes through the
 /// character map; numbers become one byte each, untranslated.
-ErrorCode dir_db(Assembly& as, uint16_t) {
-    add_kind(as, byteDataKind);
+ErrorCode dir_db(DataDirectiveContext& context, uint16_t) {
+    add_kind(context, byteDataKind);
     // String texts are unescaped where they lie on the stack.
-    for (size_t i = 0; i < as.values.size(); ++i) {
-        ValueEntry& item = as.values.at(i);
+    for (size_t i = 0; i < context.values.size(); ++i) {
+        ValueEntry& item = context.values.at(i);
         if (item.type == ValueType::string) {
             unescape(item.text);
-            for (char c : item.text) as.emitter.emit_byte(as.dataDirectives.charMap[static_cast<uint8_t>(c)]);
+            for (char c : item.text) context.emitter.emit_byte(context.state.charMap[static_cast<uint8_t>(c)]);
         } else if (item.type == ValueType::undefined) {
-            as.emitter.emit_byte(0);
+            context.emitter.emit_byte(0);
         } else {
-            if (!in_byte_range(item.value)) return out_of_range(as, item.value, -128, 255);
-            as.emitter.emit_byte(low8(item.value));
+            if (!in_byte_range(item.value)) return out_of_range(context.reporter, item.value, -128, 255);
+            context.emitter.emit_byte(low8(item.value));
         }
     }
-    return as.statement.deferredError;
+    return context.statement.deferredError;
 }
 
 /// dw: words in -32768..65535, high byte first; dd: whole 32-bit values.
-ErrorCode dir_dw_dd(Assembly& as, uint16_t argument) {
+ErrorCode dir_dw_dd(DataDirectiveContext& context, uint16_t argument) {
     const bool longs = argument == data_width::doubleWord;
-    add_kind(as, longs ? longDataKind : wordDataKind);
-    for (size_t i = 0; i < as.values.size(); ++i) {
-        const ValueEntry& entry = as.values.at(i);
+    add_kind(context, longs ? longDataKind : wordDataKind);
+    for (size_t i = 0; i < context.values.size(); ++i) {
+        const ValueEntry& entry = context.values.at(i);
         const bool known = entry.type != ValueType::undefined;
         const auto bits = known ? static_cast<uint32_t>(entry.value) : 0u;
         if (longs) {
-            as.emitter.emit_long(bits);
+            context.emitter.emit_long(bits);
         } else {
-            if (known && !in_word_range(entry.value)) return out_of_range(as, entry.value, -32768, 65535);
-            as.emitter.emit_word(bits & 0xFFFFu);
+            if (known && !in_word_range(entry.value)) return out_of_range(context.reporter, entry.value, -32768, 65535);
+            context.emitter.emit_word(bits & 0xFFFFu);
         }
     }
-    as.values.clear();
-    return as.statement.deferredError;
+    context.values.clear();
+    return context.statement.deferredError;
 }
 
 /// ds reserves 1..65535 bytes; align pads to a multiple of 2..65535 (2 by default).
-ErrorCode dir_space(Assembly& as, uint16_t argument) {
+ErrorCode dir_space(DataDirectiveContext& context, uint16_t argument) {
     if (argument != space_kind::align) {
-        add_kind(as, byteDataKind);
-        const ValueEntry& size = as.values.top();
-        if (ErrorCode result = check_count(as, size, 1); result != ErrorCode::ok) return result;
-        return emit_zeros(as, static_cast<uint32_t>(size.value));
+        add_kind(context, byteDataKind);
+        const ValueEntry& size = context.values.top();
+        if (ErrorCode result = check_count(context, size, 1); result != ErrorCode::ok) return result;
+        return emit_zeros(context, static_cast<uint32_t>(size.value));
     }
     uint32_t alignment = defaultAlignment;
-    if (!is_form(as.operands.operandForm, OptionalExpressionForm::absent)) {
-        const ValueEntry& operand = as.values.top();
-        if (ErrorCode result = check_count(as, operand, 2); result != ErrorCode::ok) return result;
+    if (!is_form(context.operands.operandForm, OptionalExpressionForm::absent)) {
+        const ValueEntry& operand = context.values.top();
+        if (ErrorCode result = check_count(context, operand, 2); result != ErrorCode::ok) return result;
         alignment = static_cast<uint32_t>(operand.value);
     }
-    const uint32_t padding = (alignment - as.location.locationCounter % alignment) % alignment;
-    return emit_zeros(as, padding);
+    const uint32_t padding = (alignment - context.location.locationCounter % alignment) % alignment;
+    return emit_zeros(context, padding);
 }
 
 /// org: moves the location counter; the line shows the new location, which a
 /// label on it names like any label.
-ErrorCode dir_org(Assembly& as, uint16_t) {
-    StatementState& statement = as.statement;
-    const ValueEntry& operand = as.values.top();
+ErrorCode dir_org(DataDirectiveContext& context, uint16_t) {
+    StatementState& statement = context.statement;
+    const ValueEntry& operand = context.values.top();
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (!in_word_range(operand.value)) return out_of_range(as, operand.value, -32768, 65535);
+    if (!in_word_range(operand.value)) return out_of_range(context.reporter, operand.value, -32768, 65535);
     const uint16_t address = low16(operand.value);
-    if (as.pass.passIndex == 0 && as.image.used(address)) return ErrorCode::invalidOrigin;
+    if (context.pass.passIndex == 0 && context.image.used(address)) return ErrorCode::invalidOrigin;
     statement.valueLine = true;
-    as.location.locationCounter = address;
-    assume_bank_at(as, address);
+    context.location.locationCounter = address;
+    assume_bank_at(context.banks, address);
     statement.labelValue = static_cast<int16_t>(address);
-    return check_location(as, address);
+    return check_location(context, address);
 }
 
 /// code, data, bss: each segment resumes at its own location counter.
-ErrorCode dir_segment(Assembly& as, uint16_t argument) {
-    as.location.segmentCounters[as.location.currentSegment] = as.location.locationCounter;
-    as.location.currentSegment = static_cast<uint8_t>(argument);
-    as.location.locationCounter = as.location.segmentCounters[as.location.currentSegment];
-    return check_location(as, as.location.locationCounter);
+ErrorCode dir_segment(DataDirectiveContext& context, uint16_t argument) {
+    context.location.segmentCounters[context.location.currentSegment] = context.location.locationCounter;
+    context.location.currentSegment = static_cast<uint8_t>(argument);
+    context.location.locationCounter = context.location.segmentCounters[context.location.currentSegment];
+    return check_location(context, context.location.locationCounter);
 }
 
 /// equ defines a constant, set and "=" a variable that may be set again.
-ErrorCode dir_equ(Assembly& as, uint16_t argument) {
-    StatementState& statement = as.statement;
+ErrorCode dir_equ(DataDirectiveContext& context, uint16_t argument) {
+    StatementState& statement = context.statement;
     statement.labelTaken = true;
     statement.valueLine = true;
-    const ValueEntry& operand = as.values.top();
-    if (operand.type == ValueType::undefined) as.forwardReferences.guessed_value();
+    const ValueEntry& operand = context.values.top();
+    if (operand.type == ValueType::undefined) context.forwardReferences.guessed_value();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
     statement.labelValue = value;
     const SymbolType type = argument == named_value::constant ? SymbolType::constant : SymbolType::variable;
-    return as.symbols.define_symbol(statement.labelName, value, type, constantAttribute, as.pass.passIndex);
+    return context.symbols.define_symbol(statement.labelName, value, type, constantAttribute, context.pass.passIndex);
 }
 
 /// memsize: 1..15 is a power of two, 0 and 16 the full 64 KiB, 256..32767 a
 /// size in bytes.
-ErrorCode dir_memsize(Assembly& as, uint16_t) {
-    const ValueEntry& operand = as.values.top();
+ErrorCode dir_memsize(DataDirectiveContext& context, uint16_t) {
+    const ValueEntry& operand = context.values.top();
     if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
     const auto size = static_cast<int16_t>(low16(operand.value));
     if (size >= 1 && size <= 15) {
-        as.location.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
+        context.location.memoryLimit = static_cast<uint16_t>(1u << static_cast<unsigned>(size));
     } else if (size == 0 || size == 16) {
-        as.location.memoryLimit = 0;
+        context.location.memoryLimit = 0;
     } else if (size >= 256) {
-        as.location.memoryLimit = static_cast<uint16_t>(size);
+        context.location.memoryLimit = static_cast<uint16_t>(size);
     } else {
-        if (as.diagnostics.keeps_positions()) {
-            as.diagnostics.set_subject(std::to_string(size) + ", allowed 0 to 16 or 256 to 32767");
+        if (context.reporter.keeps_positions()) {
+            context.reporter.set_subject(std::to_string(size) + ", allowed 0 to 16 or 256 to 32767");
         }
         return ErrorCode::valueOutOfRange;
     }
-    as.location.memorySizeSet = true;
+    context.location.memorySizeSet = true;
     return ErrorCode::ok;
 }
 
 /// cmap: alone restores the identity; with one byte maps every character to
 /// it; with a start index and a list maps successive characters from there.
-ErrorCode dir_cmap(Assembly& as, uint16_t) {
-    if (is_form(as.operands.operandForm, CmapForm::restoreIdentity)) {
-        as.dataDirectives.reset_char_map();
+ErrorCode dir_cmap(DataDirectiveContext& context, uint16_t) {
+    if (is_form(context.operands.operandForm, CmapForm::restoreIdentity)) {
+        context.state.reset_char_map();
         return ErrorCode::ok;
     }
-    const ValueEntry& first = as.values.at(0);
+    const ValueEntry& first = context.values.at(0);
     if (first.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-    if (!in_byte_range(first.value)) return out_of_range(as, first.value, -128, 255);
-    if (is_form(as.operands.operandForm, CmapForm::fillAll)) {
-        as.dataDirectives.charMap.fill(low8(first.value));
+    if (!in_byte_range(first.value)) return out_of_range(context.reporter, first.value, -128, 255);
+    if (is_form(context.operands.operandForm, CmapForm::fillAll)) {
+        context.state.charMap.fill(low8(first.value));
         return ErrorCode::ok;
     }
     // A negative start index would name no entry of the map.
-    if (first.value < 0) return out_of_range(as, first.value, 0, 255);
-    ErrorCode result = store_map_items(as, static_cast<uint32_t>(first.value));
-    as.values.clear();
+    if (first.value < 0) return out_of_range(context.reporter, first.value, 0, 255);
+    ErrorCode result = store_map_items(context, static_cast<uint32_t>(first.value));
+    context.values.clear();
     return result;
 }
 
 /// end: names the program's start address; the lines after it are still assembled.
-ErrorCode dir_end(Assembly& as, uint16_t) {
-    StatementState& statement = as.statement;
-    if (is_form(as.operands.operandForm, OptionalExpressionForm::absent)) return ErrorCode::ok;
+ErrorCode dir_end(DataDirectiveContext& context, uint16_t) {
+    StatementState& statement = context.statement;
+    if (is_form(context.operands.operandForm, OptionalExpressionForm::absent)) return ErrorCode::ok;
     statement.labelTaken = true;
     statement.valueLine = true;
-    const ValueEntry& operand = as.values.top();
+    const ValueEntry& operand = context.values.top();
     const int32_t value = operand.type == ValueType::undefined ? 0 : operand.value;
-    if (operand.type == ValueType::number && !is_program_address(as.location.memoryLimit, value)) {
-        return program_address_out_of_range(as, value);
+    if (operand.type == ValueType::number && !is_program_address(context.location.memoryLimit, value)) {
+        return program_address_out_of_range(context.reporter, context.location.memoryLimit, value);
     }
-    as.location.startAddress = low16(value);
-    statement.labelValue = as.location.startAddress;
+    context.location.startAddress = low16(value);
+    statement.labelValue = context.location.startAddress;
     return ErrorCode::ok;
 }
 
 /// opt and noopt switch optimisations on and off, unless the command line
 /// switched them off.
-ErrorCode dir_opt(Assembly& as, uint16_t argument) {
-    DataDirectiveState& state = as.dataDirectives;
+ErrorCode dir_opt(DataDirectiveContext& context, uint16_t argument) {
+    DataDirectiveState& state = context.state;
     if (state.optimizationState != DataDirectiveState::disabledByCommandLine) {
         state.optimizationState =
             argument == optimization::on ? DataDirectiveState::enabled : DataDirectiveState::disabledByDirective;

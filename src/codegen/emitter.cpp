@@ -4,7 +4,7 @@
 #include "codegen/memory_image.h"
 #include "codegen/segments.h"
 #include "pass_state.h"
-#include "statement/statement_state.h"
+#include "statement_state.h"
 
 namespace tolva {
 

@@ -4,20 +4,28 @@
 // refused instruction leaves no bytes behind; only a refused in-page jump keeps
 // its place (see refuse_jump).
 
+#include "codegen/encoders.h"
+
 #include <cstdint>
 #include <optional>
 
-#include "assembly.h"
+#include "chip_state.h"
+#include "codegen/chip_hint.h"
 #include "codegen/emitter.h"
+#include "codegen/encoder_context.h"
+#include "codegen/forward_references.h"
+#include "codegen/location.h"
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
 #include "tolva/instruction_set.h"
-#include "listing/diagnostics.h"
 #include "operand/operand_forms.h"
+#include "operand/operand_state.h"
 #include "operand/register_codes.h"
-#include "statement/mnemonic_hints.h"
-#include "codegen/encoders.h"
+#include "operand/value_stack.h"
+#include "pass_state.h"
+#include "reporter.h"
+#include "statement_state.h"
 
 namespace tolva {
 namespace {
@@ -43,7 +51,7 @@ constexpr uint16_t aluXrl = 0xD0;
 RegisterCode register_code(const ValueEntry& entry) { return static_cast<RegisterCode>(entry.value); }
 
 /// The register code on top of the stack: the last register or port operand.
-RegisterCode top_code(const Assembly& as) { return register_code(as.values.top()); }
+RegisterCode top_code(const EncoderContext& context) { return register_code(context.values.top()); }
 
 /// How far `code` lies from `first` in the low 8 bits: the number an opcode adds for Rr (from r0), @Ri
 /// (from @r0) or an expander port (from p4).
@@ -55,34 +63,35 @@ bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && co
 /// p1, p2 and bus, the ports of anl, orl and outl.
 bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
 
-bool is_upi(const Assembly& as) { return as.chip.instructionSet == InstructionSet::upi; }
+bool is_upi(const EncoderContext& context) { return context.chip.instructionSet == InstructionSet::upi; }
 
 /// Whether the chip has the port: the UPI chips have the data bus buffer in place of the bus.
-bool has_port(const Assembly& as, RegisterCode port) { return port != RegisterCode::bus || !is_upi(as); }
+bool has_port(const EncoderContext& context, RegisterCode port) {
+    return port != RegisterCode::bus || !is_upi(context);
+}
 
 /// Refuses what only the 8048 family has on a UPI chip, naming it (`subject`,
 /// a `noun`) in a note of the GNU form.
-ErrorCode refuse_mcs48_only(Assembly& as, std::string_view subject, std::string_view noun) {
-    Diagnostics& diagnostics = as.diagnostics;
-    if (diagnostics.keeps_positions()) {
-        diagnostics.add_note(diagnostics.current_position(as.input.lineBuffer.data()),
-                             chip_hint(subject, noun, InstructionSet::mcs48));
-    }
+ErrorCode refuse_mcs48_only(EncoderContext& context, std::string_view subject, std::string_view noun) {
+    Reporter& reporter = context.reporter;
+    if (reporter.keeps_positions()) reporter.add_note_at_line(chip_hint(subject, noun, InstructionSet::mcs48));
     return ErrorCode::syntaxError;
 }
 
-ErrorCode refuse_bus(Assembly& as) { return refuse_mcs48_only(as, "'bus'", "port"); }
+ErrorCode refuse_bus(EncoderContext& context) { return refuse_mcs48_only(context, "'bus'", "port"); }
 
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
-ErrorCode check_data_byte(Assembly& as, const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !in_byte_range(entry.value)) return out_of_range(as, entry.value, -128, 255);
+ErrorCode check_data_byte(EncoderContext& context, const ValueEntry& entry) {
+    if (entry.type == ValueType::number && !in_byte_range(entry.value)) {
+        return out_of_range(context.reporter, entry.value, -128, 255);
+    }
     return ErrorCode::ok;
 }
 
 /// A jump or call target: a number must be a program address; an undefined value is not checked.
-ErrorCode check_program_address(Assembly& as, const ValueEntry& entry) {
-    if (entry.type == ValueType::number && !is_program_address(as.location.memoryLimit, entry.value)) {
-        return program_address_out_of_range(as, entry.value);
+ErrorCode check_program_address(EncoderContext& context, const ValueEntry& entry) {
+    if (entry.type == ValueType::number && !is_program_address(context.location.memoryLimit, entry.value)) {
+        return program_address_out_of_range(context.reporter, context.location.memoryLimit, entry.value);
     }
     return ErrorCode::ok;
 }
@@ -94,13 +103,13 @@ uint8_t page_opcode(uint16_t target, uint8_t base) {
 }
 
 /// Emits two bytes; returns what the second emission returned.
-ErrorCode emit_two(Assembly& as, uint8_t first, uint8_t second) {
-    as.emitter.emit_byte(first);
-    return as.emitter.emit_byte(second);
+ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
+    context.emitter.emit_byte(first);
+    return context.emitter.emit_byte(second);
 }
 
 /// The entry just below the top: the first of two operands.
-const ValueEntry& below_top(const Assembly& as) { return as.values.at(as.values.size() - 2); }
+const ValueEntry& below_top(const EncoderContext& context) { return context.values.at(context.values.size() - 2); }
 
 /// The opcode that moves a port into the accumulator ("in a,port", "mov a,port").
 std::optional<uint8_t> port_to_a_opcode(RegisterCode port) {
@@ -159,76 +168,79 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
 
 /// Emits a one-byte port transfer and sets the clocks: one cycle for the timer
 /// and the data bus buffer, else `portClocks`.
-ErrorCode emit_port_transfer(Assembly& as, std::optional<uint8_t> opcode, RegisterCode port, uint16_t portClocks) {
+ErrorCode emit_port_transfer(EncoderContext& context, std::optional<uint8_t> opcode, RegisterCode port,
+                             uint16_t portClocks) {
     if (!opcode) return ErrorCode::syntaxError;
-    if (!has_port(as, port)) return refuse_bus(as);
+    if (!has_port(context, port)) return refuse_bus(context);
     const bool oneCyclePort = port == RegisterCode::timer || port == RegisterCode::dbb;
-    as.statement.cycles = oneCyclePort ? oneCycle : portClocks;
-    return as.emitter.emit_byte(*opcode);
+    context.statement.cycles = oneCyclePort ? oneCycle : portClocks;
+    return context.emitter.emit_byte(*opcode);
 }
 
 }  // namespace
 
-ErrorCode encode_implied(Assembly& as, uint16_t argument) {
-    return as.emitter.emit_byte(argument);
+ErrorCode encode_implied(EncoderContext& context, uint16_t argument) {
+    return context.emitter.emit_byte(argument);
 }
 
-ErrorCode encode_return(Assembly& as, uint16_t argument) {
-    as.statement.transfersControl = true;
-    return as.emitter.emit_byte(argument);
+ErrorCode encode_return(EncoderContext& context, uint16_t argument) {
+    context.statement.transfersControl = true;
+    return context.emitter.emit_byte(argument);
 }
 
-ErrorCode encode_nop(Assembly& as, uint16_t argument) {
+ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
     uint32_t count = 1;
-    if (is_form(as.operands.operandForm, OptionalExpressionForm::present)) {
-        const ValueEntry& operand = as.values.top();
+    if (is_form(context.operands.operandForm, OptionalExpressionForm::present)) {
+        const ValueEntry& operand = context.values.top();
         // The size must be known in pass 1, so an undefined count is an error.
         if (operand.type == ValueType::undefined) return ErrorCode::undefinedLabel;
-        if (operand.value < -32768 || operand.value > 65535) return out_of_range(as, operand.value, -32768, 65535);
+        if (operand.value < -32768 || operand.value > 65535) {
+            return out_of_range(context.reporter, operand.value, -32768, 65535);
+        }
         const auto n = static_cast<int16_t>(low16(operand.value));
-        if (n < 1) return out_of_range(as, n, 1, 32767);
+        if (n < 1) return out_of_range(context.reporter, n, 1, 32767);
         count = static_cast<uint32_t>(n);
     }
-    const uint32_t clocks = count * as.statement.cycles;
-    as.statement.cycles = (count >= 100 || clocks > clockCap) ? clockCap : static_cast<uint16_t>(clocks);
+    const uint32_t clocks = count * context.statement.cycles;
+    context.statement.cycles = (count >= 100 || clocks > clockCap) ? clockCap : static_cast<uint16_t>(clocks);
     ErrorCode result = ErrorCode::ok;
-    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = as.emitter.emit_byte(argument);
+    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = context.emitter.emit_byte(argument);
     return result;
 }
 
-ErrorCode encode_alu(Assembly& as, uint16_t argument) {
-    switch (static_cast<AluForm>(as.operands.operandForm)) {
+ErrorCode encode_alu(EncoderContext& context, uint16_t argument) {
+    switch (static_cast<AluForm>(context.operands.operandForm)) {
     case AluForm::aWithRegister:
-        return as.emitter.emit_byte(argument + 8u + offset_from(top_code(as), RegisterCode::r0));
+        return context.emitter.emit_byte(argument + 8u + offset_from(top_code(context), RegisterCode::r0));
     case AluForm::aWithIndirect:
-        return as.emitter.emit_byte(argument + offset_from(top_code(as), RegisterCode::atR0));
+        return context.emitter.emit_byte(argument + offset_from(top_code(context), RegisterCode::atR0));
     case AluForm::aWithImmediate: {  // xch has no immediate form
-        const ValueEntry& data = as.values.top();
+        const ValueEntry& data = context.values.top();
         const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
         if (!opcode) return ErrorCode::syntaxError;
-        if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
-        as.statement.cycles = twoCycles;
-        return emit_two(as, *opcode, low8(data.value));
+        if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
+        context.statement.cycles = twoCycles;
+        return emit_two(context, *opcode, low8(data.value));
     }
     case AluForm::portWithImmediate: {  // anl and orl on bus, p1 and p2
-        const ValueEntry& data = as.values.top();
-        if (const ErrorCode range = check_data_byte(as, data); range != ErrorCode::ok) return range;
-        const RegisterCode port = register_code(below_top(as));
+        const ValueEntry& data = context.values.top();
+        if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
+        const RegisterCode port = register_code(below_top(context));
         if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
-        if (!has_port(as, port)) return refuse_bus(as);
+        if (!has_port(context, port)) return refuse_bus(context);
         const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
         // bus adds 0, p1 and p2 add 1 and 2.
         const auto offset =
             static_cast<uint8_t>(port == RegisterCode::bus ? 0 : offset_from(port, RegisterCode::p1) + 1);
-        as.statement.cycles = twoCycles;
-        return emit_two(as, static_cast<uint8_t>(base + offset), low8(data.value));
+        context.statement.cycles = twoCycles;
+        return emit_two(context, static_cast<uint8_t>(base + offset), low8(data.value));
     }
     case AluForm::portWithA: {  // anld and orld on p4 to p7
-        const RegisterCode port = top_code(as);
+        const RegisterCode port = top_code(context);
         if (!is_expander_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
         const uint8_t base = argument == aluAnl ? 0x9C : 0x8C;
-        as.statement.cycles = twoCycles;
-        return as.emitter.emit_byte(base + offset_from(port, RegisterCode::p4));
+        context.statement.cycles = twoCycles;
+        return context.emitter.emit_byte(base + offset_from(port, RegisterCode::p4));
     }
     default:
         return ErrorCode::syntaxError;
@@ -254,8 +266,8 @@ bool long_form_fits(uint16_t location, uint16_t t, uint8_t opcode) {
 /// the opcode and 00: the code behind it keeps its addresses, so the jump's
 /// own error is the only one and the layout does not swing when pass 1 runs
 /// again. Returns `error`.
-ErrorCode refuse_jump(Assembly& as, uint8_t opcode, ErrorCode error) {
-    emit_two(as, opcode, 0x00);
+ErrorCode refuse_jump(EncoderContext& context, uint8_t opcode, ErrorCode error) {
+    emit_two(context, opcode, 0x00);
     return error;
 }
 
@@ -265,71 +277,74 @@ bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t targ
     return is_program_address(memoryLimit, target) && (low16(target) & 0xFF00u) == jump_page(location);
 }
 
-ErrorCode encode_short_jump(Assembly& as, uint16_t argument) {
-    const ValueEntry& target = as.values.top();
+ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
+    const ValueEntry& target = context.values.top();
     const uint8_t opcode =
         argument == short_jump::djnz
-            ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(as)), RegisterCode::r0))
+            ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(context)), RegisterCode::r0))
             : static_cast<uint8_t>(argument);
-    if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) {
-        return refuse_jump(as, opcode, range);
+    if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) {
+        return refuse_jump(context, opcode, range);
     }
-    const auto location = as.location.locationCounter;
-    ForwardReferences& forward = as.forwardReferences;
+    const auto location = context.location.locationCounter;
+    ForwardReferences& forward = context.forwardReferences;
     const size_t jump = forward.next_jump();
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet is near: the short form,
         // pointing behind the first byte.
-        forward.guessed_short_jump(location, as.location.memoryLimit, target.name);
-        return emit_two(as, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
+        forward.guessed_short_jump(location, context.location.memoryLimit, target.name);
+        return emit_two(context, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
     }
     const uint16_t t = low16(target.value);
     const bool longFits = long_form_fits(location, t, opcode);
     if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
-        return emit_two(as, opcode, static_cast<uint8_t>(t & 0xFFu));
+        return emit_two(context, opcode, static_cast<uint8_t>(t & 0xFFu));
     }
-    if (!longFits) return refuse_jump(as, opcode, out_of_range(as, t, jump_page(location), jump_page(location) + 0xFF));
-    if (as.pass.passIndex == 0) forward.took_long_form(jump);
-    as.statement.cycles = fourCycles;
+    if (!longFits) {
+        return refuse_jump(context, opcode,
+                           out_of_range(context.reporter, t, jump_page(location), jump_page(location) + 0xFF));
+    }
+    if (context.pass.passIndex == 0) forward.took_long_form(jump);
+    context.statement.cycles = fourCycles;
     const auto behind = static_cast<uint16_t>(location + 4u);
-    emit_two(as, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
-    return emit_two(as, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    emit_two(context, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
+    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
 }
 
-ErrorCode encode_call(Assembly& as, uint16_t) {
-    const ValueEntry& target = as.values.top();
-    uint16_t t = as.location.locationCounter;
+ErrorCode encode_call(EncoderContext& context, uint16_t) {
+    const ValueEntry& target = context.values.top();
+    uint16_t t = context.location.locationCounter;
     if (target.type != ValueType::undefined) {
-        if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
-    select_bank_for_transfer(as, target);
-    return emit_two(as, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
+    select_bank_for_transfer(context.banks, target);
+    return emit_two(context, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
 }
 
-ErrorCode encode_jmp(Assembly& as, uint16_t argument) {
-    as.statement.transfersControl = true;
+ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
+    context.statement.transfersControl = true;
     // jmpp @a, also written jmp @a.
-    if (argument == jump_variant::jmpp || is_form(as.operands.operandForm, JumpForm::indirectA)) {
-        return as.emitter.emit_byte(0xB3);
+    if (argument == jump_variant::jmpp || is_form(context.operands.operandForm, JumpForm::indirectA)) {
+        return context.emitter.emit_byte(0xB3);
     }
-    const ValueEntry& target = as.values.top();
+    const ValueEntry& target = context.values.top();
     uint16_t t = 0;
     if (target.type != ValueType::undefined) {
-        if (const ErrorCode range = check_program_address(as, target); range != ErrorCode::ok) return range;
+        if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
-    select_bank_for_transfer(as, target);
-    return emit_two(as, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    select_bank_for_transfer(context.banks, target);
+    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
 }
 
-ErrorCode encode_clr_cpl(Assembly& as, uint16_t argument) {
+ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument) {
     // cpl's argument adds 0x10 to each clr opcode.
-    switch (static_cast<BitForm>(as.operands.operandForm)) {
-    case BitForm::accumulator: return as.emitter.emit_byte(argument + 0x27u);
-    case BitForm::carry: return as.emitter.emit_byte(argument + 0x97u);
-    case BitForm::flag0: return as.emitter.emit_byte(argument + 0x85u);
-    case BitForm::flag1: return as.emitter.emit_byte(argument + 0xA5u);
+    switch (static_cast<BitForm>(context.operands.operandForm)) {
+    case BitForm::accumulator: return context.emitter.emit_byte(argument + 0x27u);
+    case BitForm::carry: return context.emitter.emit_byte(argument + 0x97u);
+    case BitForm::flag0: return context.emitter.emit_byte(argument + 0x85u);
+    case BitForm::flag1: return context.emitter.emit_byte(argument + 0xA5u);
     default: return ErrorCode::syntaxError;
     }
 }
@@ -340,24 +355,25 @@ bool is_enable_only(const ValueEntry& source) {
     return code == RegisterCode::dmaRequest || code == RegisterCode::bufferFlags;
 }
 
-ErrorCode encode_en_dis(Assembly& as, uint16_t argument) {
+ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument) {
     // One byte per listed source, in the order written; the code of each
     // source (externalInterrupt, timerInterrupt, ...) is its opcode's offset.
+    const ValueStack& sources = context.values;
     if (argument != enableOpcode) {
-        for (size_t i = 0; i < as.values.size(); ++i) {
-            if (is_enable_only(as.values.at(i))) return ErrorCode::syntaxError;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (is_enable_only(sources.at(i))) return ErrorCode::syntaxError;
         }
     }
-    for (size_t i = 0; i < as.values.size(); ++i) as.emitter.emit_byte(argument + low8(as.values.at(i).value));
+    for (size_t i = 0; i < sources.size(); ++i) context.emitter.emit_byte(argument + low8(sources.at(i).value));
     return ErrorCode::ok;
 }
 
-ErrorCode encode_xchd(Assembly& as, uint16_t) {
-    return as.emitter.emit_byte(0x30u + offset_from(top_code(as), RegisterCode::atR0));
+ErrorCode encode_xchd(EncoderContext& context, uint16_t) {
+    return context.emitter.emit_byte(0x30u + offset_from(top_code(context), RegisterCode::atR0));
 }
 
-ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
-    const RegisterCode port = top_code(as);
+ErrorCode encode_in_out(EncoderContext& context, uint16_t argument) {
+    const RegisterCode port = top_code(context);
     std::optional<uint8_t> opcode;
     switch (argument) {
     case port_transfer::in: opcode = port_to_a_opcode(port); break;
@@ -370,83 +386,96 @@ ErrorCode encode_in_out(Assembly& as, uint16_t argument) {
     case port_transfer::out: opcode = a_to_port_opcode(port); break;
     default: break;
     }
-    return emit_port_transfer(as, opcode, port, as.statement.cycles);
+    return emit_port_transfer(context, opcode, port, context.statement.cycles);
 }
 
-ErrorCode encode_inc_dec(Assembly& as, uint16_t argument) {
-    const RegisterCode code = top_code(as);
+ErrorCode encode_inc_dec(EncoderContext& context, uint16_t argument) {
+    const RegisterCode code = top_code(context);
     const bool inc = argument == inc_dec::inc;
-    if (code == RegisterCode::accumulator) return as.emitter.emit_byte(inc ? 0x17 : 0x07);
-    if (is_register(code)) return as.emitter.emit_byte((inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
-    if (is_indirect(code) && inc) return as.emitter.emit_byte(0x10u + offset_from(code, RegisterCode::atR0));
+    Emitter& emitter = context.emitter;
+    if (code == RegisterCode::accumulator) return emitter.emit_byte(inc ? 0x17 : 0x07);
+    if (is_register(code)) return emitter.emit_byte((inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
+    if (is_indirect(code) && inc) return emitter.emit_byte(0x10u + offset_from(code, RegisterCode::atR0));
     return ErrorCode::syntaxError;  // there is no dec @Ri
 }
 
-ErrorCode encode_mov(Assembly& as, uint16_t argument) {
+namespace {
+
+/// mov a,port and mov port,a: a one-byte port transfer of two cycles, or of one for the timer and the data
+/// bus buffer.
+ErrorCode move_port(EncoderContext& context, std::optional<uint8_t> (*opcode_of)(RegisterCode)) {
+    const RegisterCode port = top_code(context);
+    return emit_port_transfer(context, opcode_of(port), port, twoCycles);
+}
+
+}  // namespace
+
+ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
     // a,psw, psw,a and a,@a leave no entry.
-    const ValueEntry* operand = as.values.empty() ? nullptr : &as.values.top();
-    const auto form = static_cast<MoveForm>(as.operands.operandForm);
+    const ValueEntry* operand = context.values.empty() ? nullptr : &context.values.top();
+    const auto form = static_cast<MoveForm>(context.operands.operandForm);
+    Emitter& emitter = context.emitter;
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
         const uint8_t base = form == MoveForm::aFromIndirect ? 0x80 : 0x90;
-        return as.emitter.emit_byte(base + offset_from(top_code(as), RegisterCode::atR0));
+        return emitter.emit_byte(base + offset_from(top_code(context), RegisterCode::atR0));
     }
     if (argument == move_variant::movd) {  // the expander ports p4 to p7
         if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
-        const RegisterCode port = top_code(as);
+        const RegisterCode port = top_code(context);
         if (!is_expander_port(port)) return ErrorCode::syntaxError;
-        return as.emitter.emit_byte(form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
+        return emitter.emit_byte(form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
     }
     if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
     switch (form) {
     case MoveForm::aFromImmediate:
-        if (const ErrorCode range = check_data_byte(as, *operand); range != ErrorCode::ok) return range;
-        as.statement.cycles = twoCycles;
-        return emit_two(as, 0x23, low8(operand->value));
-    case MoveForm::aFromPsw: return as.emitter.emit_byte(0xC7);
-    case MoveForm::aFromRegister: return as.emitter.emit_byte(0xF8u + offset_from(top_code(as), RegisterCode::r0));
-    case MoveForm::aFromIndirect: return as.emitter.emit_byte(0xF0u + offset_from(top_code(as), RegisterCode::atR0));
-    case MoveForm::pswFromA: return as.emitter.emit_byte(0xD7);
-    case MoveForm::registerFromA: return as.emitter.emit_byte(0xA8u + offset_from(top_code(as), RegisterCode::r0));
-    case MoveForm::indirectFromA: return as.emitter.emit_byte(0xA0u + offset_from(top_code(as), RegisterCode::atR0));
+        if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
+        context.statement.cycles = twoCycles;
+        return emit_two(context, 0x23, low8(operand->value));
+    case MoveForm::aFromPsw: return emitter.emit_byte(0xC7);
+    case MoveForm::aFromRegister: return emitter.emit_byte(0xF8u + offset_from(top_code(context), RegisterCode::r0));
+    case MoveForm::aFromIndirect: return emitter.emit_byte(0xF0u + offset_from(top_code(context), RegisterCode::atR0));
+    case MoveForm::pswFromA: return emitter.emit_byte(0xD7);
+    case MoveForm::registerFromA: return emitter.emit_byte(0xA8u + offset_from(top_code(context), RegisterCode::r0));
+    case MoveForm::indirectFromA: return emitter.emit_byte(0xA0u + offset_from(top_code(context), RegisterCode::atR0));
     case MoveForm::indirectFromImmediate:
     case MoveForm::registerFromImmediate: {
-        if (const ErrorCode range = check_data_byte(as, *operand); range != ErrorCode::ok) return range;
-        const RegisterCode code = register_code(below_top(as));
+        if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
+        const RegisterCode code = register_code(below_top(context));
         const uint8_t opcode = form == MoveForm::indirectFromImmediate
                                    ? static_cast<uint8_t>(0xB0u + offset_from(code, RegisterCode::atR0))
                                    : static_cast<uint8_t>(0xB8u + offset_from(code, RegisterCode::r0));
-        as.statement.cycles = twoCycles;
-        return emit_two(as, opcode, low8(operand->value));
+        context.statement.cycles = twoCycles;
+        return emit_two(context, opcode, low8(operand->value));
     }
-    case MoveForm::aFromPort: return emit_port_transfer(as, port_to_a_opcode(top_code(as)), top_code(as), twoCycles);
-    case MoveForm::portFromA: return emit_port_transfer(as, a_to_port_opcode(top_code(as)), top_code(as), twoCycles);
+    case MoveForm::aFromPort: return move_port(context, port_to_a_opcode);
+    case MoveForm::portFromA: return move_port(context, a_to_port_opcode);
     case MoveForm::aFromIndirectA:  // move from the current program memory page
-        as.statement.cycles = twoCycles;
-        return as.emitter.emit_byte(0xA3);
-    case MoveForm::stsFromA: return as.emitter.emit_byte(0x90);
+        context.statement.cycles = twoCycles;
+        return emitter.emit_byte(0xA3);
+    case MoveForm::stsFromA: return emitter.emit_byte(0x90);
     default: return ErrorCode::syntaxError;
     }
 }
 
-ErrorCode encode_sel(Assembly& as, uint16_t) {
+ErrorCode encode_sel(EncoderContext& context, uint16_t) {
     // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
-    const auto bank = static_cast<BankForm>(as.operands.operandForm);
-    if (bank == BankForm::memoryBank0 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb0'", "instruction");
-    if (bank == BankForm::memoryBank1 && is_upi(as)) return refuse_mcs48_only(as, "'sel mb1'", "instruction");
+    const auto bank = static_cast<BankForm>(context.operands.operandForm);
+    if (bank == BankForm::memoryBank0 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb0'", "instruction");
+    if (bank == BankForm::memoryBank1 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb1'", "instruction");
     const bool memoryBank = bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1;
     const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
     if (!memoryBank && !registerBank) return ErrorCode::syntaxError;
-    if (memoryBank) select_bank(as, bank == BankForm::memoryBank1 ? 1 : 0);
-    return as.emitter.emit_byte(0xC5u | static_cast<uint32_t>(as.operands.operandForm));
+    if (memoryBank) select_bank(context.banks, bank == BankForm::memoryBank1 ? 1 : 0);
+    return context.emitter.emit_byte(0xC5u | static_cast<uint32_t>(context.operands.operandForm));
 }
 
-ErrorCode encode_strt(Assembly& as, uint16_t) {
-    switch (static_cast<TimerForm>(as.operands.operandForm)) {
-    case TimerForm::timer: return as.emitter.emit_byte(0x55);
-    case TimerForm::counter: return as.emitter.emit_byte(0x45);
+ErrorCode encode_strt(EncoderContext& context, uint16_t) {
+    switch (static_cast<TimerForm>(context.operands.operandForm)) {
+    case TimerForm::timer: return context.emitter.emit_byte(0x55);
+    case TimerForm::counter: return context.emitter.emit_byte(0x45);
     default: return ErrorCode::syntaxError;  // there is no start for tcnti
     }
 }

@@ -3,7 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "assembly.h"
+#include "tolva/assembler_options.h"
+#include "chip_state.h"
+#include "codegen/bank_state.h"
+#include "codegen/emitter.h"
+#include "codegen/forward_references.h"
+#include "codegen/location.h"
+#include "operand/operand_state.h"
+#include "operand/value_stack.h"
+#include "reporter.h"
+#include "statement_state.h"
+#include "symbols/symbol_table.h"
 #include "text_format.h"
 #include "tolva/warnings.h"
 
@@ -16,12 +26,12 @@ constexpr uint8_t selectBank1Opcode = 0xF5;
 constexpr uint16_t selectClocks = 15;
 
 /// The UPI chips have no memory-bank flag and no `sel mb0` or `sel mb1`.
-bool has_bank_flag(const Assembly& as) { return as.chip.instructionSet != InstructionSet::upi; }
+bool has_bank_flag(const BankContext& context) { return context.chip.instructionSet != InstructionSet::upi; }
 
 /// Memory banks matter on chips with a bank flag and more than one bank's worth of memory.
-bool has_memory_banks(const Assembly& as) {
-    const uint16_t limit = as.location.memoryLimit;
-    return has_bank_flag(as) && (limit == 0 || limit > bankSize);
+bool has_memory_banks(const BankContext& context) {
+    const uint16_t limit = context.location.memoryLimit;
+    return has_bank_flag(context) && (limit == 0 || limit > bankSize);
 }
 
 BankSelection selection_of(uint8_t bank) { return bank == 0 ? BankSelection::bank0 : BankSelection::bank1; }
@@ -29,12 +39,12 @@ uint8_t bank_selected(BankSelection selection) { return selection == BankSelecti
 
 /// The bank in force at the statement's next instruction: its own selection,
 /// else its label's bank, else the one the statements before left.
-uint8_t bank_in_force(const Assembly& as) {
-    const BankState& banks = as.banks;
+uint8_t bank_in_force(const BankContext& context) {
+    const BankState& banks = context.banks;
     if (banks.statementSelection != BankSelection::none) return bank_selected(banks.statementSelection);
-    const StatementState& statement = as.statement;
-    if (!statement.labelName.empty() && as.location.currentSegment == segment::code) {
-        return bank_of(as.location.locationCounter);
+    const StatementState& statement = context.statement;
+    if (!statement.labelName.empty() && context.location.currentSegment == segment::code) {
+        return bank_of(context.location.locationCounter);
     }
     return banks.assumedBank;
 }
@@ -52,38 +62,39 @@ std::string target_text(const ValueEntry& target) {
     return hex_address(static_cast<uint16_t>(target.value));
 }
 
-void warn_other_bank(Assembly& as, const ValueEntry& target, uint8_t targetBank, uint8_t selected) {
+void warn_other_bank(BankContext& context, const ValueEntry& target, uint8_t targetBank, uint8_t selected) {
     const std::string bank = std::to_string(targetBank);
-    as.diagnostics.warn(Warning::bank, "'" + target_text(target) + "' is in bank " + bank + " but bank " +
-                                           std::to_string(selected) + " is selected here (sel mb" + bank + ")",
-                        as.operands.operandField);
+    context.reporter.warn(Warning::bank,
+                          "'" + target_text(target) + "' is in bank " + bank + " but bank " +
+                              std::to_string(selected) + " is selected here (sel mb" + bank + ")",
+                          context.operands.operandField);
 }
 
 }  // namespace
 
-void select_bank_for_transfer(Assembly& as, const ValueEntry& target) {
-    const uint16_t location = as.location.locationCounter;
-    const bool selecting = as.options.selectBanks && has_bank_flag(as);
+void select_bank_for_transfer(BankContext& context, const ValueEntry& target) {
+    const uint16_t location = context.location.locationCounter;
+    const bool selecting = context.options.selectBanks && has_bank_flag(context);
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet lies in the statement's bank.
-        if (selecting) as.forwardReferences.guessed_same_bank(location, target.name);
+        if (selecting) context.forwardReferences.guessed_same_bank(location, target.name);
         return;
     }
     const uint8_t targetBank = bank_of(static_cast<uint16_t>(target.value));
     if (selecting && targetBank != bank_of(location)) {
-        as.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
-        as.statement.cycles = static_cast<uint16_t>(as.statement.cycles + selectClocks);
-        select_bank(as, targetBank);
+        context.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
+        context.statement.cycles = static_cast<uint16_t>(context.statement.cycles + selectClocks);
+        select_bank(context, targetBank);
     }
-    if (!has_memory_banks(as)) return;
-    const uint8_t selected = bank_in_force(as);
-    if (targetBank != selected) warn_other_bank(as, target, targetBank, selected);
+    if (!has_memory_banks(context)) return;
+    const uint8_t selected = bank_in_force(context);
+    if (targetBank != selected) warn_other_bank(context, target, targetBank, selected);
 }
 
-void select_bank(Assembly& as, uint8_t bank) { as.banks.statementSelection = selection_of(bank); }
+void select_bank(BankContext& context, uint8_t bank) { context.banks.statementSelection = selection_of(bank); }
 
-void assume_bank_at(Assembly& as, uint16_t address) {
-    if (as.location.currentSegment == segment::code) as.banks.assumedBank = bank_of(address);
+void assume_bank_at(BankContext& context, uint16_t address) {
+    if (context.location.currentSegment == segment::code) context.banks.assumedBank = bank_of(address);
 }
 
 namespace {
@@ -108,20 +119,24 @@ uint32_t bank_end_crossed(uint16_t address, uint16_t count) {
 /// The program counter's low 11 bits wrap: past the end of a bank the chip
 /// goes on at the bank's start. Warns at an instruction whose bytes run past
 /// a bank's end, or which the code before runs into at a bank's start.
-void check_bank_wrap(Assembly& as) {
-    BankState& banks = as.banks;
-    const StatementState& statement = as.statement;
-    const uint16_t address = as.location.locationCounter;
+void check_bank_wrap(BankContext& context) {
+    BankState& banks = context.banks;
+    const StatementState& statement = context.statement;
+    const uint16_t address = context.location.locationCounter;
     if (!statement.machineInstruction) {
         banks.runsOn = false;  // data is not run
         return;
     }
-    if (is_run_into(banks, address, as.location.memoryLimit)) {
-        as.diagnostics.warn(Warning::bankWrap, "the code before " + hex_address(address) + goesOn +
-                                                   hex_address(address - bankSize) + ", not here");
+    if (is_run_into(banks, address, context.location.memoryLimit)) {
+        context.reporter.warn(Warning::bankWrap,
+                              "the code before " + hex_address(address) + goesOn + hex_address(address - bankSize) +
+                                  ", not here",
+                              nullptr);
     } else if (const uint32_t bankEnd = bank_end_crossed(address, statement.bytesEmitted); bankEnd != 0) {
-        as.diagnostics.warn(Warning::bankWrap, "code at " + hex_address(address) + goesOn +
-                                                   hex_address(bankEnd - bankSize) + ", not " + hex_address(bankEnd));
+        context.reporter.warn(Warning::bankWrap,
+                              "code at " + hex_address(address) + goesOn + hex_address(bankEnd - bankSize) + ", not " +
+                                  hex_address(bankEnd),
+                              nullptr);
     }
     banks.codeEnd = static_cast<uint16_t>(address + statement.bytesEmitted);
     banks.runsOn = !statement.transfersControl;
@@ -129,9 +144,10 @@ void check_bank_wrap(Assembly& as) {
 
 }  // namespace
 
-void finish_statement_banks(Assembly& as) {
-    BankState& banks = as.banks;
-    if (as.statement.bytesEmitted != 0 && as.location.currentSegment == segment::code) check_bank_wrap(as);
+void finish_statement_banks(BankContext& context) {
+    BankState& banks = context.banks;
+    const bool placedCode = context.statement.bytesEmitted != 0 && context.location.currentSegment == segment::code;
+    if (placedCode) check_bank_wrap(context);
     if (banks.statementSelection != BankSelection::none) {
         banks.assumedBank = bank_selected(banks.statementSelection);
         banks.statementSelection = BankSelection::none;

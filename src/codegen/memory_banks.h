@@ -10,8 +10,31 @@
 
 namespace tolva {
 
-struct Assembly;
+struct AssemblerOptions;
+struct BankState;
+struct ChipState;
+class Emitter;
+class ForwardReferences;
+struct Location;
+struct OperandState;
+class Reporter;
+struct StatementState;
 struct ValueEntry;
+
+/// What the bank checks see: the bank state they keep, the statement and its
+/// place, the chip, "--select-banks", and where an inserted selection goes.
+struct BankContext {
+    BankState& banks;
+    const Location& location;
+    const ChipState& chip;
+    const AssemblerOptions& options;
+    StatementState& statement;
+    Emitter& emitter;
+    ForwardReferences& forwardReferences;
+    /// The operand field, where a warning about a jump's target points.
+    const OperandState& operands;
+    Reporter& reporter;
+};
 
 /// The size of a bank, and the span of the low address bits that wrap.
 inline constexpr uint32_t bankSize = 0x800;
@@ -23,19 +46,19 @@ constexpr uint8_t bank_of(uint32_t address) { return static_cast<uint8_t>((addre
 /// 1): with "--select-banks" emits the selection of the target's bank when it
 /// differs from the statement's own, and warns when the target lies in
 /// another bank than the one selected.
-void select_bank_for_transfer(Assembly& as, const ValueEntry& target);
+void select_bank_for_transfer(BankContext& context, const ValueEntry& target);
 
 /// A `sel mb0` or `sel mb1` of the statement.
-void select_bank(Assembly& as, uint8_t bank);
+void select_bank(BankContext& context, uint8_t bank);
 
 /// A label is defined at `address` of the current segment, or `org` moved
 /// the location counter there: in the code segment the chip is taken to run
 /// there in the address's own bank.
-void assume_bank_at(Assembly& as, uint16_t address);
+void assume_bank_at(BankContext& context, uint16_t address);
 
 /// After the statement's handler and label: warns when its instruction
 /// crosses a bank's end or is run into from the end of the bank before, and
 /// puts its selection in force.
-void finish_statement_banks(Assembly& as);
+void finish_statement_banks(BankContext& context);
 
 }  // namespace tolva

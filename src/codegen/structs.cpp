@@ -4,9 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "assembly.h"
 #include "codegen/range_error.h"
-#include "listing/listing.h"
+#include "operand/lexer_state.h"
+#include "operand/value_stack.h"
+#include "pass_state.h"
+#include "reporter.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 
@@ -26,15 +29,10 @@ constexpr int16_t smallestSize = 1;
 /// An offset as a symbol value: its 16 bits read as a signed number and widened.
 int32_t offset_value(uint16_t offset) { return static_cast<int16_t>(offset); }
 
-/// Lists the line of the definition just read, with an offset or without.
-void list_definition_line(Assembly& as, std::optional<uint16_t> offset) {
-    list_struct_line(as.listing, as.options, as.input.lineBuffer.data(), offset);
-}
-
 /// Ends the definition after an error, so that the lines up to "end struct"
 /// are read as ordinary statements.
-ErrorCode give_up(Assembly& as, ErrorCode code) {
-    as.lexer.leave_struct_body();
+ErrorCode give_up(StructContext& context, ErrorCode code) {
+    context.lexer.leave_struct_body();
     return code;
 }
 
@@ -63,54 +61,54 @@ ErrorCode pop_name(ValueStack& values, std::string& name) {
 
 /// Defines a member or the struct's name; `redefinition` or `phaseError`
 /// when it is already a constant (with another value, in pass 2).
-ErrorCode define_offset(Assembly& as, const std::string& name, uint16_t offset, uint8_t attribute) {
-    const ErrorCode result =
-        as.symbols.define_symbol(name, offset_value(offset), SymbolType::constant, attribute, as.pass.passIndex);
-    if (result != ErrorCode::ok) as.diagnostics.explain_definition_error(name, result);
+ErrorCode define_offset(StructContext& context, const std::string& name, uint16_t offset, uint8_t attribute) {
+    const ErrorCode result = context.symbols.define_symbol(name, offset_value(offset), SymbolType::constant,
+                                                           attribute, context.pass.passIndex);
+    if (result != ErrorCode::ok) context.reporter.explain_definition_error(name, result);
     return result;
 }
 
 }  // namespace
 
-ErrorCode struct_begin(Assembly& as, StructHeader header) {
-    StructState& definition = as.structDefinition;
+ErrorCode struct_begin(StructContext& context, StructHeader header) {
+    StructState& definition = context.definition;
     uint16_t base = 0;
     if (header == StructHeader::withBase) {
-        ErrorCode result = pop_number(as.values, base);
-        if (result != ErrorCode::ok) return give_up(as, result);
+        ErrorCode result = pop_number(context.values, base);
+        if (result != ErrorCode::ok) return give_up(context, result);
     }
     definition.structOffset = base;
-    ErrorCode result = pop_name(as.values, definition.structName);
-    if (result != ErrorCode::ok) return give_up(as, result);
-    list_definition_line(as, definition.structOffset);
+    ErrorCode result = pop_name(context.values, definition.structName);
+    if (result != ErrorCode::ok) return give_up(context, result);
+    context.lines.list_line(definition.structOffset);
     return ErrorCode::ok;
 }
 
-ErrorCode struct_field(Assembly& as, StructField field) {
-    if (field < StructField::label || field > StructField::dd) return give_up(as, ErrorCode::syntaxError);
+ErrorCode struct_field(StructContext& context, StructField field) {
+    if (field < StructField::label || field > StructField::dd) return give_up(context, ErrorCode::syntaxError);
     const auto sizeCode = static_cast<uint8_t>(field);
-    StructState& definition = as.structDefinition;
+    StructState& definition = context.definition;
     uint16_t size = fieldSizes[static_cast<size_t>(sizeCode)];
     if (field == StructField::ds) {
-        ErrorCode result = pop_number(as.values, size);
-        if (result != ErrorCode::ok) return give_up(as, result);
+        ErrorCode result = pop_number(context.values, size);
+        if (result != ErrorCode::ok) return give_up(context, result);
         if (static_cast<int16_t>(size) < smallestSize) {
-            return give_up(as, out_of_range(as, static_cast<int16_t>(size), smallestSize, 32767));
+            return give_up(context, out_of_range(context.reporter, static_cast<int16_t>(size), smallestSize, 32767));
         }
     }
     std::string name;
-    ErrorCode result = pop_name(as.values, name);
-    if (result != ErrorCode::ok) return give_up(as, result);
+    ErrorCode result = pop_name(context.values, name);
+    if (result != ErrorCode::ok) return give_up(context, result);
     const auto attribute = static_cast<uint8_t>(structAttribute + sizeCode);
-    result = define_offset(as, name, definition.structOffset, attribute);
-    if (result != ErrorCode::ok) return give_up(as, result);
-    list_definition_line(as, definition.structOffset);
+    result = define_offset(context, name, definition.structOffset, attribute);
+    if (result != ErrorCode::ok) return give_up(context, result);
+    context.lines.list_line(definition.structOffset);
     definition.structOffset = static_cast<uint16_t>(definition.structOffset + size);
     return ErrorCode::ok;
 }
 
-ErrorCode struct_space(Assembly& as, StructSpace space) {
-    StructState& definition = as.structDefinition;
+ErrorCode struct_space(StructContext& context, StructSpace space) {
+    StructState& definition = context.definition;
     uint16_t& offset = definition.structOffset;
     switch (space) {
         case StructSpace::alignEven:
@@ -118,36 +116,37 @@ ErrorCode struct_space(Assembly& as, StructSpace space) {
             break;
         case StructSpace::alignTo: {
             uint16_t value = 0;
-            ErrorCode result = pop_number(as.values, value);
-            if (result != ErrorCode::ok) return give_up(as, result);
+            ErrorCode result = pop_number(context.values, value);
+            if (result != ErrorCode::ok) return give_up(context, result);
             const auto alignment = static_cast<int16_t>(value);
-            if (alignment < smallestAlignment) return give_up(as, out_of_range(as, alignment, smallestAlignment, 32767));
+            if (alignment < smallestAlignment) {
+                return give_up(context, out_of_range(context.reporter, alignment, smallestAlignment, 32767));
+            }
             const auto n = static_cast<uint32_t>(alignment);
             offset = static_cast<uint16_t>(offset + (n - offset % n) % n);
             break;
         }
         case StructSpace::gap: {
             uint16_t value = 0;
-            ErrorCode result = pop_number(as.values, value);
-            if (result != ErrorCode::ok) return give_up(as, result);
-            if (static_cast<int16_t>(value) < smallestSize) {
-                return give_up(as, out_of_range(as, static_cast<int16_t>(value), smallestSize, 32767));
-            }
+            ErrorCode result = pop_number(context.values, value);
+            if (result != ErrorCode::ok) return give_up(context, result);
+            const auto gap = static_cast<int16_t>(value);
+            if (gap < smallestSize) return give_up(context, out_of_range(context.reporter, gap, smallestSize, 32767));
             offset = static_cast<uint16_t>(offset + value);
             break;
         }
         default:
-            return give_up(as, ErrorCode::syntaxError);
+            return give_up(context, ErrorCode::syntaxError);
     }
-    list_definition_line(as, std::nullopt);
+    context.lines.list_line(std::nullopt);
     return ErrorCode::ok;
 }
 
-ErrorCode dir_struct(Assembly& as, uint16_t) {
-    StructState& definition = as.structDefinition;
-    ErrorCode result = define_offset(as, definition.structName, definition.structOffset, structAttribute);
+ErrorCode dir_struct(StructContext& context, uint16_t) {
+    StructState& definition = context.definition;
+    ErrorCode result = define_offset(context, definition.structName, definition.structOffset, structAttribute);
     definition.structName.clear();
-    as.lexer.leave_struct_body();
+    context.lexer.leave_struct_body();
     return result;
 }
 

@@ -1,17 +1,14 @@
 #pragma once
-// What reading the input touches besides the input stack: the console and the
-// files of the platform, the options, the listing's mark of the line, the
-// pass's line count, the debug file, the conditional depth the levels keep,
-// the macro expansion counter and where problems are reported.
+// What reading the input touches besides the input stack: the files of the
+// platform, the console's progress stream, the options, the pass's line
+// count, the parts that listen to what is read and where problems are reported.
 
 namespace tolva {
 
 struct AssemblerOptions;
-struct ConditionalState;
-class DebugFile;
+class InputListener;
 struct InputStack;
-struct ListingState;
-struct MacroState;
+class OutputStream;
 struct PassState;
 class Platform;
 class Reporter;
@@ -19,12 +16,11 @@ class Reporter;
 struct InputContext {
     InputStack& input;
     Platform& platform;
+    /// The line counter and the names of the files read go here.
+    OutputStream& progress;
     const AssemblerOptions& options;
-    ListingState& listing;
     PassState& pass;
-    DebugFile& debug;
-    ConditionalState& conditionals;
-    MacroState& macros;
+    InputListener& listener;
     Reporter& reporter;
 };
 

@@ -6,12 +6,11 @@
 
 #include "tolva/assembler_options.h"
 #include "input/input_context.h"
+#include "input/input_listener.h"
 #include "input/line_builder.h"
 #include "input/line_limit.h"
-#include "listing/listing_state.h"
-#include "macro/conditional_state.h"
-#include "output/debug_file.h"
 #include "pass_state.h"
+#include "tolva/platform.h"
 #include "reporter.h"
 
 namespace tolva {
@@ -61,16 +60,16 @@ void show_progress(InputContext& context) {
         if (context.pass.repeating || !context.options.shows_progress()) return;
         char text[32];
         std::snprintf(text, sizeof text, "Reading line %5lu\r", static_cast<unsigned long>(number));
-        context.platform.standard_error().write(text);
+        context.progress.write(text);
     }
 }
 
-/// Marks the line for the listing and, for a line of a file, shows the
+/// Tells the listener of the line and, for a line of a file, shows the
 /// progress. The line that goes past the pass's line limit is not delivered:
 /// the pass stops there.
 void deliver(InputContext& context, bool withProgress) {
     if (line_limit_reached(context)) return;
-    if (context.listing.listingLevel > 0) context.listing.listThisLine = true;
+    context.listener.line_delivered();
     if (withProgress && !context.options.quiet && !context.input.empty()) show_progress(context);
 }
 
@@ -202,24 +201,26 @@ bool nesting_limit_reached(InputContext& context) {
 
 void push_file_level(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName) {
     InputStack& in = context.input;
-    if (context.options.verbose && context.options.shows_progress() && !context.pass.repeating) {
-        std::string message = "\rReading from file \"";
-        message.append(levelName).append("\"\n");
-        context.platform.standard_error().write(message);
-    }
+    announce_file(context, levelName);
     InputLevel level;
     level.name = std::string(levelName);
     FileInput input;
     input.file = std::move(file);
     input.number = static_cast<int16_t>(in.nextFileNumber++);
     level.source = std::move(input);
-    level.conditionalDepth = context.conditionals.condDepth;
     in.levels.push_back(std::move(level));
-    if (!context.pass.repeating) context.debug.source_file_opened(levelName);
+    if (!context.pass.repeating) context.listener.source_file_opened(levelName);
     load_first_block(context);
 }
 
 }  // namespace
+
+void announce_file(InputContext& context, std::string_view name) {
+    if (!context.options.verbose || !context.options.shows_progress() || context.pass.repeating) return;
+    std::string message = "\rReading from file \"";
+    message.append(name).append("\"\n");
+    context.progress.write(message);
+}
 
 bool open_source_file(InputContext& context, const std::string& fileName) {
     if (nesting_limit_reached(context)) return false;
@@ -245,7 +246,7 @@ namespace {
 /// progress of the level below, like a line of a file.
 bool read_macro_level_line(InputContext& context) {
     LineBuilder line(context.input.lineBuffer.data());
-    const bool expansionEnded = context.input.readMacroLine(context, line);
+    const bool expansionEnded = context.input.macroLines->read_macro_line(line);
     deliver(context, expansionEnded);
     return true;
 }

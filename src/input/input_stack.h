@@ -21,9 +21,17 @@ namespace tolva {
 struct InputContext;
 class LineBuilder;
 
-/// Reads the next line of the macro level on top into `line` and finishes it;
-/// returns whether the line ended the expansion, whose level is popped then.
-using MacroLineReader = bool (*)(InputContext& context, LineBuilder& line);
+/// The macro code reads the lines of its levels: it hands itself in as the
+/// source of those lines with every macro level it pushes.
+class MacroLineSource {
+  public:
+    /// Reads the next line of the macro level on top into `line` and finishes
+    /// it; returns whether the line ended the expansion, whose level is popped then.
+    virtual bool read_macro_line(LineBuilder& line) = 0;
+
+  protected:
+    ~MacroLineSource() = default;
+};
 
 /// What only a file level has: the file and its buffered block.
 struct FileInput {
@@ -44,13 +52,13 @@ struct MacroInput {
     uint16_t expansionNumber = 0;              // the number that replaces the local-name placeholder
     uint16_t repetitionsLeft = 0;              // a repetition block's replays still to come after this one
     std::vector<std::string> repetitionArguments;  // an irp or irpc block's argument of each replay; empty for rept
+    int16_t conditionalDepth = 0;              // the open conditions when the level was pushed
 };
 
 /// One open input: a source file or a macro expansion.
 struct InputLevel {
     std::string name;                          // the file name as opened, or the macro's name
     uint32_t lineNumber = 0;                   // line ends consumed so far in this level
-    int16_t conditionalDepth = 0;              // condDepth when the level was pushed
     std::variant<FileInput, MacroInput> source;
 
     bool is_macro() const { return std::holds_alternative<MacroInput>(source); }
@@ -83,15 +91,14 @@ struct InputStack {
     /// Set when a pass has met so many errors that its rest is skipped: the
     /// next read closes every level and reports the end of the input.
     bool abandoned = false;
-    /// The macro code reads the lines of its levels: it hands in its reader
-    /// with every macro level it pushes.
-    MacroLineReader readMacroLine = nullptr;
+    /// Reads the lines of the macro levels; handed in with every macro level pushed.
+    MacroLineSource* macroLines = nullptr;
 
     int top_index() const { return static_cast<int>(levels.size()) - 1; }
     bool empty() const { return levels.empty(); }
     bool full() const { return levels.size() >= maxLevels; }
-    void push_macro(InputLevel level, MacroLineReader reader) {
-        readMacroLine = reader;
+    void push_macro(InputLevel level, MacroLineSource& lines) {
+        macroLines = &lines;
         levels.push_back(std::move(level));
     }
     void pop() { levels.pop_back(); }
@@ -107,6 +114,9 @@ struct InputStack {
 bool open_source_file(InputContext& context, const std::string& fileName);
 /// The same for a file that is already open (the include search opened it).
 bool open_source_file(InputContext& context, std::unique_ptr<InputFile> file, std::string_view levelName);
+
+/// With "-v", shows on the console's progress stream that the named file is read.
+void announce_file(InputContext& context, std::string_view name);
 
 /// Delivers the next line of the top input into the line buffer; false when the
 /// input of the pass is exhausted (the stack is empty).

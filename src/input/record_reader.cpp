@@ -6,9 +6,10 @@
 
 #include "ascii.h"
 #include "tolva/assembler_options.h"
-#include "codegen/emitter.h"
+#include "input/byte_sink.h"
 #include "input/input_context.h"
 #include "pass_state.h"
+#include "tolva/platform.h"
 #include "reporter.h"
 
 namespace tolva {
@@ -69,13 +70,13 @@ struct RecordLayout {
 constexpr RecordLayout sRecordLayout{4, 8, true};
 constexpr RecordLayout intelLayout{3, 9, false};
 
-/// Writes the line count to standard error at every 100th line, or every 25th in verbose mode.
+/// Shows the line count on the console's progress stream at every 100th line, or every 25th in verbose mode.
 void show_progress(InputContext& context, uint32_t count) {
     if (!context.options.shows_progress() || context.pass.repeating) return;
     if (count % 100 != 0 && !(context.options.verbose && count % 25 == 0)) return;
     char text[32];
     std::snprintf(text, sizeof text, "Reading line %5u\r", static_cast<unsigned>(count));
-    context.platform.standard_error().write(text);
+    context.progress.write(text);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ RecordLine decode_record_line(std::string_view line) {
     return record;
 }
 
-ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& file, const std::string& name) {
+ErrorCode read_record_file(InputContext& context, ByteSink& sink, InputFile& file, const std::string& name) {
     TextLineReader reader(file);
     size_t budget = includeByteBudget;
     bool placing = false;        // a data record has been placed: later ones keep their distance to it
@@ -147,17 +148,17 @@ ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& f
         if (record.kind == RecordKind::invalid) return ErrorCode::invalidRecordLine;
         if (record.kind == RecordKind::skipped) continue;
         if (placing) {
-            emitter.skip_bytes(static_cast<uint16_t>(record.address - expectedAddress));
+            sink.skip_bytes(static_cast<uint16_t>(record.address - expectedAddress));
         }
         placing = true;
         const size_t placed = std::min(record.decoded, budget);
-        for (size_t i = 0; i < placed; ++i) emitter.emit_byte(record.bytes[i]);
+        for (size_t i = 0; i < placed; ++i) sink.emit_byte(record.bytes[i]);
         expectedAddress = static_cast<uint16_t>(record.address + placed);
         budget -= placed;
         if (!record.valid) return ErrorCode::invalidRecordLine;
     }
     if (reader.read_failed()) context.reporter.report_read_error(name);
-    return emitter.deferred_error();
+    return sink.deferred_error();
 }
 
 }  // namespace tolva

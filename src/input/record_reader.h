@@ -14,7 +14,7 @@
 
 namespace tolva {
 
-class Emitter;
+class ByteSink;
 struct InputContext;
 
 /// The data bytes one binary, S-record or Intel-hex include may place.
@@ -92,14 +92,14 @@ int hex_pair(std::string_view line, size_t position);
 /// after the checksum are not examined.
 RecordLine decode_record_line(std::string_view line);
 
-/// Reads the named S-record or Intel-hex file and places its data bytes with
-/// the emitter: the first data record's bytes at the location counter, every
+/// Reads the named S-record or Intel-hex file and places its data bytes in
+/// the sink: the first data record's bytes at the location counter, every
 /// later record at its distance from the first (the statement's byte count is
 /// moved by the difference of the addresses, which may be negative), at most
 /// `includeByteBudget` bytes in all; reading stops after the record in which
 /// the budget runs out. Writes the line-count progress message. Returns
 /// ErrorCode::invalidRecordLine at the first invalid line (the bytes placed before it stay),
 /// otherwise the statement's deferred error. `name` is the file's name in messages.
-ErrorCode read_record_file(InputContext& context, Emitter& emitter, InputFile& file, const std::string& name);
+ErrorCode read_record_file(InputContext& context, ByteSink& sink, InputFile& file, const std::string& name);
 
 }  // namespace tolva

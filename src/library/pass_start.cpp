@@ -1,7 +1,7 @@
 #include "library/pass_start.h"
 
 #include "assembly.h"
-#include "codegen/chip_selection.h"
+#include "statement/chip_selection.h"
 
 namespace tolva {
 

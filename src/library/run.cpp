@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assembly.h"
-#include "codegen/chip_selection.h"
+#include "statement/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "exit_status.h"
 #include "library/file_names.h"
@@ -101,7 +101,7 @@ void run_pass_1(Assembly& as) {
         as.pass.errorCount += report_undefined_names(as.symbols, as.diagnostics, as.messages,
                                                      as.listing, as.options);
     }
-    if (as.pass.errorCount != 0) warn_about_early_reads(as);
+    if (as.pass.errorCount != 0) warn_about_early_reads(as.macroContext);
     write_symbols(as, lookedAhead);
 }
 

@@ -4,7 +4,7 @@
 
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "statement/statement_state.h"
+#include "statement_state.h"
 #include "statement_record.h"
 
 namespace tolva {

@@ -286,6 +286,10 @@ void Diagnostics::explain_range(int32_t value, int32_t lowest, int32_t highest) 
     }
 }
 
+void Diagnostics::add_note_at_line(std::string text) {
+    add_note(current_position(input.lineBuffer.data()), std::move(text));
+}
+
 void Diagnostics::explain_numeral(std::string_view numeral, uint32_t radix) {
     if (keeps_positions()) {
         set_subject("'" + std::string(numeral) + "' has a digit outside radix " + std::to_string(radix));

@@ -19,7 +19,7 @@
 #include "input/source_position.h"
 #include "listing/classic_messages.h"
 #include "listing/gnu_messages.h"
-#include "input/line_place.h"
+#include "line_place.h"
 #include "tolva/warnings.h"
 #include "operand/token_span.h"
 #include "reporter.h"
@@ -69,12 +69,12 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     /// start of the statement. It goes to the console in the classic form,
     /// to standard error in the GNU form, and never into the listing file.
     /// With "--warnings=error" it is an error.
-    void warn(Warning kind, std::string_view text, const char* at = nullptr);
+    void warn(Warning kind, std::string_view text, const char* at = nullptr) override;
     /// A warning of `kind` about a line read before, at `place`, in any pass
     /// (the caller makes sure it is printed once), unless the kind is turned off.
-    void warn_at(Warning kind, std::string_view text, const LinePlace& place);
+    void warn_at(Warning kind, std::string_view text, const LinePlace& place) override;
     /// The current line's place, with the GNU column of `at`.
-    LinePlace place_of_line(const char* at) const;
+    LinePlace place_of_line(const char* at) const override;
 
     /// A source file could not be read to its end: counted as an error of the pass.
     void report_read_error(std::string_view fileName) override;
@@ -106,19 +106,21 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void set_subject(std::string text) override { subject = std::move(text); }
     /// The report's position, for a diagnostic that concerns another line
     /// than the one read (the open `if` at the end of the input).
-    void set_position(SourcePosition position) { positionOverride = std::move(position); }
+    void set_position(SourcePosition position) override { positionOverride = std::move(position); }
     /// A note line after the report.
     void add_note(SourcePosition position, std::string text) { notes.push_back({std::move(position), std::move(text)}); }
+    /// A note after the report, at the first word of the line read.
+    void add_note_at_line(std::string text) override;
     /// The report's column: the start of the field at fault in the line buffer.
     void point_at(const char* field) { focus = field; }
     /// The report's columns: those of the token at fault, when it has a span.
     void point_at(TokenSpan token) { focusToken = token; }
 
     /// Whether the GNU form is written, so that its positions must be kept.
-    bool keeps_positions() const { return options.errorFormat == ErrorFormat::gnu; }
+    bool keeps_positions() const override { return options.errorFormat == ErrorFormat::gnu; }
     /// Where the top input level's line stands, with the column of `at` when
     /// it points into the line of a file level.
-    SourcePosition current_position(const char* at) const;
+    SourcePosition current_position(const char* at) const override;
     /// The same with the first and last column of `token`, when it has a span in the line of a file level.
     SourcePosition current_position(TokenSpan token) const;
 
@@ -130,11 +132,11 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     /// A definition in the current line: a later "Redefinition of label" names the first one in a note.
     void defined(const Symbol& symbol) override;
     /// Names a value outside the range from `lowest` to `highest` in the GNU form ("300, allowed -128 to 255").
-    void explain_range(int32_t value, int32_t lowest, int32_t highest);
+    void explain_range(int32_t value, int32_t lowest, int32_t highest) override;
     /// Names a numeral with a digit outside the radix of its suffix in the GNU form.
     void explain_numeral(std::string_view numeral, uint32_t radix);
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
-    void explain_definition_error(std::string_view name, ErrorCode result);
+    void explain_definition_error(std::string_view name, ErrorCode result) override;
 
     // While pass 1 runs again (`PassState::repeating`) the lines are held, not
     // printed: only the run that settles may show its diagnostics.

@@ -6,12 +6,18 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "assembly.h"
+#include "tolva/assembler_options.h"
+#include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/source_position.h"
-#include "listing/diagnostics.h"
+#include "macro/macro_context.h"
+#include "macro/macro_host.h"
 #include "operand/lexer.h"
-#include "statement/statement_delivery.h"
+#include "operand/lexer_state.h"
+#include "operand/value_stack.h"
+#include "pass_state.h"
+#include "reporter.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 
@@ -73,8 +79,8 @@ bool is_repetition_word(std::string_view name, bool ignoreCase) {
            name_compare(name, "irpc", ignoreCase) == 0;
 }
 
-bool names_macro(Assembly& as, std::string_view name) {
-    const Symbol* symbol = as.symbols.find_symbol(name).node;
+bool names_macro(MacroContext& context, std::string_view name) {
+    const Symbol* symbol = context.symbols.find_symbol(name).node;
     return symbol != nullptr && symbol->type == SymbolType::macro;
 }
 
@@ -84,8 +90,8 @@ bool names_macro(Assembly& as, std::string_view name) {
 /// a call.
 enum class FirstWord { text, closesBody, takesLocals };
 
-FirstWord first_word_role(Assembly& as, BodyScan& scan, std::string_view name, bool inColumnOne) {
-    const bool ignoreCase = as.options.ignoreCase;
+FirstWord first_word_role(MacroContext& context, BodyScan& scan, std::string_view name, bool inColumnOne) {
+    const bool ignoreCase = context.options.ignoreCase;
     const bool macroBody = scan.kind == BodyKind::macro;
     if (name_compare(name, "endm", ignoreCase) == 0) {
         if (macroBody || scan.nestedBlocks == 0) return macroBody ? FirstWord::closesBody : FirstWord::text;
@@ -99,7 +105,7 @@ FirstWord first_word_role(Assembly& as, BodyScan& scan, std::string_view name, b
     if (name_compare(name, "endr", ignoreCase) == 0) {
         if (scan.nestedBlocks == 0) return macroBody ? FirstWord::text : FirstWord::closesBody;
         --scan.nestedBlocks;
-    } else if (is_repetition_word(name, ignoreCase) && !names_macro(as, name)) {
+    } else if (is_repetition_word(name, ignoreCase) && !names_macro(context, name)) {
         ++scan.nestedBlocks;
     }
     return FirstWord::text;
@@ -107,8 +113,8 @@ FirstWord first_word_role(Assembly& as, BodyScan& scan, std::string_view name, b
 
 /// In a repetition body, a macro definition inside counts as a nested block:
 /// `name macro` opens one.
-void note_second_word(Assembly& as, BodyScan& scan, std::string_view name) {
-    if (scan.kind == BodyKind::repetition && name_compare(name, "macro", as.options.ignoreCase) == 0) {
+void note_second_word(MacroContext& context, BodyScan& scan, std::string_view name) {
+    if (scan.kind == BodyKind::repetition && name_compare(name, "macro", context.options.ignoreCase) == 0) {
         ++scan.nestedBlocks;
     }
 }
@@ -118,11 +124,11 @@ void note_second_word(Assembly& as, BodyScan& scan, std::string_view name) {
 /// expansion-number placeholder. `result` tells whether the line was the
 /// closing word; a `local` line adds its names and stores nothing. Returns
 /// ok or the error of a `local` list.
-ErrorCode scan_line(Assembly& as, BodyScan& scan, LineResult& result) {
-    const bool ignoreCase = as.options.ignoreCase;
+ErrorCode scan_line(MacroContext& context, BodyScan& scan, LineResult& result) {
+    const bool ignoreCase = context.options.ignoreCase;
     Definition& definition = scan.definition;
     std::string& body = definition.body.text;
-    const char* const lineStart = as.input.lineBuffer.data();
+    const char* const lineStart = context.input.lineBuffer.data();
     const char* p = lineStart;
     // The body's length without the white space copied since the last other character.
     size_t beforeWhite = body.size();
@@ -137,14 +143,14 @@ ErrorCode scan_line(Assembly& as, BodyScan& scan, LineResult& result) {
             continue;
         }
         if (starts_name(p, lineStart)) {
-            as.lexer.scanPosition = p;
-            const Token token = next_token(as, true);
-            const char* const end = as.lexer.scanPosition;
+            context.lexer.scanPosition = p;
+            const Token token = context.statement.next_word();
+            const char* const end = context.lexer.scanPosition;
             if (token == token::identifier) {
-                const std::string_view name = body_word(definition, as.lexer.tokenText, ignoreCase);
+                const std::string_view name = body_word(definition, context.lexer.tokenText, ignoreCase);
                 if (wordsSeen == 0) {
                     firstInColumnOne = p == lineStart;
-                    const FirstWord role = first_word_role(as, scan, name, firstInColumnOne);
+                    const FirstWord role = first_word_role(context, scan, name, firstInColumnOne);
                     if (role == FirstWord::closesBody) {
                         body.resize(beforeWhite);
                         result = LineResult::endFound;
@@ -153,10 +159,10 @@ ErrorCode scan_line(Assembly& as, BodyScan& scan, LineResult& result) {
                     if (role == FirstWord::takesLocals) {
                         body.resize(beforeWhite);
                         // The rest of the line, its newline included, is not part of the body.
-                        return read_name_list(as, definition.locals);
+                        return read_name_list(context, definition.locals);
                     }
                 } else if (wordsSeen == 1 && firstInColumnOne) {
-                    note_second_word(as, scan, name);
+                    note_second_word(context, scan, name);
                 }
                 p = name.data() + name.size();
                 const size_t parameter = definition.parameters.find(name, ignoreCase);
@@ -201,21 +207,22 @@ ErrorCode scan_line(Assembly& as, BodyScan& scan, LineResult& result) {
 }
 
 /// Marks the definition line just read as coming from an expansion or not, for its listing marker.
-void note_line_source(Assembly& as) {
-    if (!as.input.empty()) as.statement.fromMacro = as.input.top().is_macro();
+void note_line_source(MacroContext& context) {
+    const InputStack& in = context.input;
+    if (!in.empty()) context.statement.note_line_source(in.top().is_macro());
 }
 
 }  // namespace
 
 template <size_t Capacity>
-ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
+ErrorCode read_name_list(MacroContext& context, NameList<Capacity>& list) {
     bool nameExpected = true;
     for (;;) {
-        Token token = next_token(as, true);
+        Token token = context.statement.next_word();
         if (token == token::newline || token == token::newline2 || token == token::endOfInput) break;
         if (nameExpected && token == token::identifier) {
             if (list.count == Capacity) return ErrorCode::macroDefinitionError;
-            list.names[list.count++] = as.lexer.tokenText;
+            list.names[list.count++] = context.lexer.tokenText;
             nameExpected = false;
         } else if (!nameExpected && token == token::comma) {
             nameExpected = true;
@@ -226,53 +233,53 @@ ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list) {
     return ErrorCode::ok;
 }
 
-template ErrorCode read_name_list(Assembly& as, NameList<Definition::maxParameters>& list);
-template ErrorCode read_name_list(Assembly& as, NameList<Definition::maxLocals>& list);
+template ErrorCode read_name_list(MacroContext& context, NameList<Definition::maxParameters>& list);
+template ErrorCode read_name_list(MacroContext& context, NameList<Definition::maxLocals>& list);
 
-void fail_definition(Assembly& as, Definition& definition) {
-    if (!definition.failed) as.diagnostics.report(ErrorCode::macroDefinitionError);
+void fail_definition(MacroContext& context, Definition& definition) {
+    if (!definition.failed) context.reporter.report(ErrorCode::macroDefinitionError);
     definition.failed = true;
 }
 
-ErrorCode read_body(Assembly& as, Definition& definition, BodyKind kind) {
-    list_current_statement(as);
+ErrorCode read_body(MacroContext& context, Definition& definition, BodyKind kind) {
+    context.statement.list_line();
     try {
         definition.body.text.reserve(bodyCapacity);
     } catch (const std::bad_alloc&) {
         return ErrorCode::noMemory;
     }
-    const int definitionLevel = as.input.top_index();
-    const SourcePosition opening = position_of(as.input.top());
+    const int definitionLevel = context.input.top_index();
+    const SourcePosition opening = position_of(context.input.top());
     definition.body.fileName = opening.file;
 
     BodyScan scan{definition, kind};
-    if (read_line(as.inputContext)) {
+    if (read_line(context.reading)) {
         for (;;) {
-            note_line_source(as);
+            note_line_source(context);
             if (definition.body.text.size() + lineReserve > bodyCapacity) return ErrorCode::noMemory;
             LineResult result = LineResult::next;
             const size_t stored = definition.body.text.size();
-            const ErrorCode scanned = scan_line(as, scan, result);
+            const ErrorCode scanned = scan_line(context, scan, result);
             if (result == LineResult::next && definition.body.text.size() > stored) {
-                definition.body.lines.push_back(source_line_of(as.input.top()));
+                definition.body.lines.push_back(source_line_of(context.input.top()));
             }
-            as.values.clear();
-            if (scanned == ErrorCode::macroDefinitionError) fail_definition(as, definition);
+            context.values.clear();
+            if (scanned == ErrorCode::macroDefinitionError) fail_definition(context, definition);
             else if (scanned != ErrorCode::ok) return scanned;
             if (result == LineResult::endFound) break;
-            list_current_statement(as);
-            if (as.input.top_index() != definitionLevel || !read_line(as.inputContext)) break;
+            context.statement.list_line();
+            if (context.input.top_index() != definitionLevel || !read_line(context.reading)) break;
         }
     }
 
     // The closing line is listed; nothing after the closing word is assembled.
-    list_current_statement(as);
-    as.lexer.give_up_line();
+    context.statement.list_line();
+    context.lexer.give_up_line();
 
-    if (as.input.top_index() == definitionLevel || as.pass.stoppedAtLineLimit) return ErrorCode::ok;
-    if (as.diagnostics.keeps_positions()) {
-        as.diagnostics.set_position(opening);
-        as.diagnostics.set_subject(kind == BodyKind::macro ? "no endm before the end of the file"
+    if (context.input.top_index() == definitionLevel || context.pass.stoppedAtLineLimit) return ErrorCode::ok;
+    if (context.reporter.keeps_positions()) {
+        context.reporter.set_position(opening);
+        context.reporter.set_subject(kind == BodyKind::macro ? "no endm before the end of the file"
                                                            : "no endr before the end of the file");
     }
     return ErrorCode::macroDefinitionError;

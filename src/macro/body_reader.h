@@ -15,7 +15,7 @@
 
 namespace tolva {
 
-struct Assembly;
+struct MacroContext;
 
 /// The names of a parameter list or of the `local` lines, in order.
 template <size_t Capacity>
@@ -56,16 +56,16 @@ struct Definition {
 /// of the line; a list may end with a comma. A name beyond the capacity gives
 /// "Error in macro definition", anything but names and commas "Syntax error".
 template <size_t Capacity>
-ErrorCode read_name_list(Assembly& as, NameList<Capacity>& list);
+ErrorCode read_name_list(MacroContext& context, NameList<Capacity>& list);
 
 /// Reports "Error in macro definition" on the current line, once per
 /// definition; the definition goes on to its closing word.
-void fail_definition(Assembly& as, Definition& definition);
+void fail_definition(MacroContext& context, Definition& definition);
 
 /// Lists the opening line, then reads, stores and lists the body lines and
 /// the closing line. Returns ok, an error that ends the definition, or, when
 /// the level of the opening line ends first, "Error in macro definition" (in
 /// the GNU form at the opening line, saying which word is missing).
-ErrorCode read_body(Assembly& as, Definition& definition, BodyKind kind);
+ErrorCode read_body(MacroContext& context, Definition& definition, BodyKind kind);
 
 }  // namespace tolva

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input/source_position.h"
-#include "input/line_place.h"
+#include "line_place.h"
 
 namespace tolva {
 

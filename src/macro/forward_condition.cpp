@@ -3,10 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "assembly.h"
-#include "listing/diagnostics.h"
-#include "tolva/warnings.h"
+#include "input/input_context.h"
+#include "input/input_stack.h"
+#include "macro/conditional_state.h"
+#include "macro/macro_context.h"
+#include "symbols/symbol_table.h"
 #include "operand/lexer_tables.h"
+#include "pass_state.h"
+#include "reporter.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 
@@ -34,29 +39,28 @@ std::string warning_text(std::string_view name) {
 
 }  // namespace
 
-void note_condition_name(Assembly& as, SymbolType type, const Symbol* symbol) {
-    const char* const line = as.input.lineBuffer.data();
-    const std::string_view name = as.lexer.tokenText;
+void note_condition_name(MacroContext& context, std::string_view name, SymbolType type, const Symbol* symbol) {
+    const char* const line = context.input.lineBuffer.data();
     // A name absent from the table comes back as a constant without a symbol.
     const bool defined = symbol != nullptr && is_defined(type);
-    if (as.pass.passIndex == 0) {
+    if (context.pass.passIndex == 0) {
         if (defined || read_before_in_line(line, name)) return;
-        as.conditionals.earlyReads.push_back({std::string(name), as.diagnostics.place_of_line(line)});
+        context.conditionals.earlyReads.push_back({std::string(name), context.reporter.place_of_line(line)});
         return;
     }
     // Defined in pass 1 and not yet again in pass 2: pass 1 read it here before its definition.
     if (!defined || symbol->lastDefinitionPass != 0 || read_before_in_line(line, name)) return;
-    as.diagnostics.warn(Warning::forwardCondition, warning_text(name));
+    context.reporter.warn(Warning::forwardCondition, warning_text(name));
 }
 
-void warn_about_early_reads(Assembly& as) {
-    for (const ConditionalState::EarlyRead& read : as.conditionals.earlyReads) {
-        const Symbol* symbol = as.symbols.find_symbol(read.name).node;
+void warn_about_early_reads(MacroContext& context) {
+    for (const ConditionalState::EarlyRead& read : context.conditionals.earlyReads) {
+        const Symbol* symbol = context.symbols.find_symbol(read.name).node;
         if (symbol != nullptr && is_defined(symbol->type)) {
-            as.diagnostics.warn_at(Warning::forwardCondition, warning_text(read.name), read.place);
+            context.reporter.warn_at(Warning::forwardCondition, warning_text(read.name), read.place);
         }
     }
-    as.conditionals.earlyReads.clear();
+    context.conditionals.earlyReads.clear();
 }
 
 }  // namespace tolva

@@ -9,6 +9,7 @@
 #include "input/input_stack.h"
 #include "input/line_builder.h"
 #include "macro/conditional_state.h"
+#include "macro/expansion_context.h"
 #include "macro/macro_state.h"
 #include "reporter.h"
 
@@ -94,15 +95,16 @@ void refuse_over_long_line(InputContext& context, LineBuilder& line) {
 
 /// Ends what the conditions opened inside the expansion on top: an `if`
 /// without its `endif` ends with the expansion or the repetition.
-void close_conditionals(InputContext& context, const InputLevel& level) {
-    if (context.conditionals.condDepth > level.conditionalDepth) context.conditionals.condDepth = level.conditionalDepth;
+void close_conditionals(ExpansionContext& context, const MacroInput& expansion) {
+    ConditionalState& conditionals = context.conditionals;
+    if (conditionals.condDepth > expansion.conditionalDepth) conditionals.condDepth = expansion.conditionalDepth;
     // A macro is only called where statements are assembled, so every `if`
     // still counted in a skipped block was opened inside this expansion.
-    context.conditionals.condSkipNesting = 0;
+    conditionals.condSkipNesting = 0;
 }
 
 /// Starts the next replay of a repetition block's body, with its argument and a new expansion number.
-void start_repetition(InputContext& context, InputLevel& level) {
+void start_repetition(ExpansionContext& context, InputLevel& level) {
     MacroInput& expansion = level.macro();
     if (!expansion.repetitionArguments.empty()) {
         const size_t index = expansion.repetitionArguments.size() - expansion.repetitionsLeft;
@@ -114,12 +116,34 @@ void start_repetition(InputContext& context, InputLevel& level) {
     level.lineNumber = 0;
 }
 
+/// Pushes the expansion as a level and returns its macro input; reports
+/// ErrorCode::nestingLimit and returns null when the input stack is full.
+MacroInput* push_expansion(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+                           MacroInput expansion) {
+    InputStack& in = context.input;
+    if (in.full()) {
+        context.reading.reporter.report(ErrorCode::nestingLimit);
+        return nullptr;
+    }
+    InputLevel level;
+    level.name = std::string(name);
+    // The expansion shares the body, so it stays intact even when the macro
+    // is defined again while this expansion is being read.
+    expansion.body = body ? std::move(body) : std::make_shared<const MacroBody>();
+    expansion.conditionalDepth = context.conditionals.condDepth;
+    level.source = std::move(expansion);
+    in.push_macro(std::move(level), context);
+    return &in.top().macro();
+}
+
+}  // namespace
+
 /// Reads the next line of the macro expansion on top, whole, with its
 /// substitutions. The end of the body is one more line, which ends the
 /// expansion; a repetition block goes on with its next replay instead until
 /// its last one.
-bool read_macro_line(InputContext& context, LineBuilder& line) {
-    InputLevel& top = context.input.top();
+bool ExpansionContext::read_macro_line(LineBuilder& line) {
+    InputLevel& top = input.top();
     MacroInput& expansion = top.macro();
     const std::string& body = expansion.body->text;
     const auto* const text = reinterpret_cast<const uint8_t*>(body.data());
@@ -127,13 +151,13 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
         const size_t limit = std::min(line.room(), body.size() - expansion.readPosition);
         expansion.readPosition += line.append_run(text + expansion.readPosition, limit, macroRunEnds);
         if (expansion.readPosition == body.size() && expansion.repetitionsLeft > 0) {
-            close_conditionals(context, top);
-            start_repetition(context, top);
+            close_conditionals(*this, expansion);
+            start_repetition(*this, top);
             continue;
         }
         if (expansion.readPosition == body.size()) {
             line.finish();
-            pop_macro_level(context);
+            pop_macro_level(*this);
             return true;
         }
         const uint8_t byte = text[expansion.readPosition];
@@ -143,12 +167,12 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
             break;
         }
         if (line.full()) {
-            refuse_over_long_line(context, line);
+            refuse_over_long_line(reading, line);
             return false;
         }
         ++expansion.readPosition;
         if (byte == '\\' && substitute(expansion, expansion.readPosition, line) == Substitution::lineTooLong) {
-            refuse_over_long_line(context, line);
+            refuse_over_long_line(reading, line);
             return false;
         }
         // other control characters are dropped
@@ -156,28 +180,6 @@ bool read_macro_line(InputContext& context, LineBuilder& line) {
     line.finish();
     return false;
 }
-
-/// Pushes the expansion as a level and returns its macro input; reports
-/// ErrorCode::nestingLimit and returns null when the input stack is full.
-MacroInput* push_expansion(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
-                    MacroInput expansion) {
-    InputStack& in = context.input;
-    if (in.full()) {
-        context.reporter.report(ErrorCode::nestingLimit);
-        return nullptr;
-    }
-    InputLevel level;
-    level.name = std::string(name);
-    // The expansion shares the body, so it stays intact even when the macro
-    // is defined again while this expansion is being read.
-    expansion.body = body ? std::move(body) : std::make_shared<const MacroBody>();
-    level.source = std::move(expansion);
-    level.conditionalDepth = context.conditionals.condDepth;
-    in.push_macro(std::move(level), read_macro_line);
-    return &in.top().macro();
-}
-
-}  // namespace
 
 std::string collect_arguments(const char* rest) {
     rest = ascii::skip_blanks(rest);
@@ -214,7 +216,7 @@ std::vector<std::string> split_arguments(std::string_view arguments) {
     return split;
 }
 
-void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+void push_macro_level(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments) {
     MacroInput expansion;
     expansion.arguments = std::move(arguments);
@@ -222,7 +224,7 @@ void push_macro_level(InputContext& context, std::string_view name, std::shared_
     if (pushed != nullptr) pushed->expansionNumber = context.macros.expansionCounter++;
 }
 
-void push_repetition_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+void push_repetition_level(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                            uint16_t count, std::vector<std::string> arguments) {
     if (count == 0) return;
     MacroInput expansion;
@@ -233,10 +235,10 @@ void push_repetition_level(InputContext& context, std::string_view name, std::sh
     }
 }
 
-ErrorCode pop_macro_level(InputContext& context) {
+ErrorCode pop_macro_level(ExpansionContext& context) {
     InputStack& in = context.input;
     if (in.empty() || !in.top().is_macro()) return ErrorCode::outsideMacro;
-    close_conditionals(context, in.top());
+    close_conditionals(context, in.top().macro());
     in.pop();
     return ErrorCode::ok;
 }

@@ -13,7 +13,7 @@
 
 namespace tolva {
 
-struct InputContext;
+struct ExpansionContext;
 
 /// Separates the arguments of an expansion.
 constexpr char argumentSeparator = '\x1F';
@@ -31,18 +31,18 @@ std::vector<std::string> split_arguments(std::string_view arguments);
 /// Pushes an expansion of the macro with its argument text (arguments
 /// separated by 0x1F); reports ErrorCode::nestingLimit and pushes nothing when the input
 /// stack is full.
-void push_macro_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+void push_macro_level(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                       std::string arguments);
 
 /// Pushes a repetition block: one level that replays the body `count` times,
 /// each time with a new expansion number and, when `arguments` is not empty,
 /// the next of them (one for each replay) as its argument. Reports
 /// ErrorCode::nestingLimit and pushes nothing when the input stack is full.
-void push_repetition_level(InputContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
+void push_repetition_level(ExpansionContext& context, std::string_view name, std::shared_ptr<const MacroBody> body,
                            uint16_t count, std::vector<std::string> arguments);
 
 /// Ends the macro expansion on top of the stack; ErrorCode::outsideMacro when the top
 /// level is not a macro level.
-ErrorCode pop_macro_level(InputContext& context);
+ErrorCode pop_macro_level(ExpansionContext& context);
 
 }  // namespace tolva

@@ -25,7 +25,7 @@ Token value_of_name(Assembly& as) {
     const uint32_t mainFileLine = as.input.levels.empty() ? uint32_t{0} : as.input.levels[0].lineNumber;
     const SymbolTable::Lookup found = as.symbols.lookup_symbol_value(
         as.lexer.tokenText, as.statement.conditionalStatement, mainFileLine);
-    if (as.statement.conditionalStatement) note_condition_name(as, found.type, found.symbol);
+    if (as.statement.conditionalStatement) note_condition_name(as.macroContext, as.lexer.tokenText, found.type, found.symbol);
     if (as.records != nullptr && found.symbol != nullptr) as.records->used(*found.symbol, as.lexer.tokenText.data());
     const bool firstPass = as.pass.passIndex == 0;
     switch (found.type) {

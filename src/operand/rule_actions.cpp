@@ -30,11 +30,11 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
             as.lexer.leave_struct_body();
             return ErrorCode::ok;
         case RuleAction::struct_begin:
-            return struct_begin(as, static_cast<StructHeader>(argument));
+            return struct_begin(as.structContext, static_cast<StructHeader>(argument));
         case RuleAction::struct_field:
-            return struct_field(as, static_cast<StructField>(argument));
+            return struct_field(as.structContext, static_cast<StructField>(argument));
         case RuleAction::struct_space:
-            return struct_space(as, static_cast<StructSpace>(argument));
+            return struct_space(as.structContext, static_cast<StructSpace>(argument));
         case RuleAction::unary_op:
             // The grammar guarantees the operands; the checks only guard input
             // that lost entries to a full stack.

@@ -15,8 +15,4 @@ namespace tolva {
 /// The hint for `word`, which is no mnemonic of the chip in force (`own`), or nothing.
 std::optional<std::string> mnemonic_hint(std::string_view word, bool ignoreCase, InstructionSet own);
 
-/// "'sel mb1' is an 8048/8049/8050 instruction: --cpu=8048 or 'cpu 8048'":
-/// `subject` is one thing (`noun`) of the chips of `set` only.
-std::string chip_hint(std::string_view subject, std::string_view noun, InstructionSet set);
-
 }  // namespace tolva

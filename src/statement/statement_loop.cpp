@@ -13,6 +13,7 @@
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
 #include "operand/operand_parser.h"
+#include "statement/handler_bindings.h"
 #include "statement/label_words.h"
 #include "statement/mnemonic_hints.h"
 #include "statement/mnemonic_table.h"
@@ -58,7 +59,7 @@ void define_label(Assembly& as) {
     StatementState& statement = as.statement;
     if (statement.labelTaken || statement.labelName.empty()) return;
     statement.labelValue = as.location.locationCounter;
-    assume_bank_at(as, as.location.locationCounter);
+    assume_bank_at(as.bankContext, as.location.locationCounter);
     ErrorCode result = as.symbols.define_symbol(statement.labelName, as.location.locationCounter, SymbolType::constant,
                                                 static_cast<uint8_t>(statement.labelAttribute), as.pass.passIndex);
     if (result != ErrorCode::ok) report_label_error(as, result);
@@ -111,7 +112,7 @@ const Symbol* macro_named(Assembly& as, std::string_view name) {
 void expand_macro(Assembly& as, const Symbol& macro) {
     std::string arguments = collect_arguments(as.lexer.scanPosition);
     as.lexer.scanPosition = LexerState::emptyText;
-    push_macro_level(as.inputContext, macro.name, macro.macroBody, std::move(arguments));
+    push_macro_level(as.expansions, macro.name, macro.macroBody, std::move(arguments));
 }
 
 /// Starts the expansion when the word names a macro; true when it did.
@@ -298,7 +299,7 @@ void assemble_statement(Assembly& as, Token first) {
             define_label(as);
             return;
         }
-        if (reservedLabel && row->handler == dir_macro) {
+        if (reservedLabel && row->handler == bound<dir_macro>) {
             refuse_reserved_macro_name(as);
             return;
         }
@@ -316,7 +317,7 @@ void assemble_statement(Assembly& as, Token first) {
 /// statement to the debug file and the listing, advance
 /// the location counter, reset.
 void finish_statement(Assembly& as) {
-    finish_statement_banks(as);
+    finish_statement_banks(as.bankContext);
     deliver_statement(as);
     as.location.locationCounter = static_cast<uint16_t>(as.location.locationCounter + as.statement.bytesEmitted);
     as.statement.reset(as.location.currentSegment);

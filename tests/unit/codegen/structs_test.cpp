@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../test_support.h"
+#include "../silent_reporter.h"
 #include "codegen/structs.h"
 #include "driver/run.h"
+#include "operand/lexer_state.h"
+#include "operand/value_stack.h"
+#include "pass_state.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 namespace {
@@ -213,110 +219,127 @@ TEST(StructDefinition, NameAlreadyDefined) {
     EXPECT_EQ(after->value, 2);
 }
 
+using ListedOffsets = std::vector<std::optional<uint16_t>>;
+
+/// Keeps the offsets of the lines a definition lists.
+class RecordedLines final : public StructLineListing {
+  public:
+    void list_line(std::optional<uint16_t> offset) override { offsets.push_back(offset); }
+    ListedOffsets offsets;
+};
+
 // The actions and the handler called directly, for what a source cannot
 // reach: undefined values (names in a body are never looked up), pass 2
 // comparisons, and entries of the wrong kind.
 class StructActions : public ::testing::Test {
   protected:
-    MemoryRun run;
-    Assembly& as = run.assembly();
+    StructState definition;
+    ValueStack values;
+    SymbolTable symbols;
+    PassState pass;
+    LexerState lexer;
+    RecordedLines lines;
+    testing::SilentReporter reporter;
+    StructContext context{definition, values, symbols, pass, lexer, lines, reporter};
 
-    void push_name(const char* name) { ASSERT_TRUE(as.values.push_string(name)); }
+    void push_name(const char* name) { ASSERT_TRUE(values.push_string(name)); }
     ErrorCode field(StructField kind, const char* name, uint16_t offset) {
-        as.values.clear();
-        as.structDefinition.structOffset = offset;
-        as.lexer.enter_struct_body();
-        as.values.push_string(name);
-        return struct_field(as, kind);
+        values.clear();
+        definition.structOffset = offset;
+        lexer.enter_struct_body();
+        values.push_string(name);
+        return struct_field(context, kind);
     }
 };
 
 TEST_F(StructActions, UndefinedValuesAreUndefinedLabels) {
     struct Case {
         const char* line;
-        ErrorCode (*action)(Assembly&);
+        ErrorCode (*action)(StructContext&);
         bool withName;
     };
     const std::vector<Case> cases = {
-        {"struct n,base", [](Assembly& assembly) { return struct_begin(assembly, StructHeader::withBase); }, true},
-        {"ds n,size", [](Assembly& assembly) { return struct_field(assembly, StructField::ds); }, true},
-        {"align n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::alignTo); }, false},
-        {"ds n", [](Assembly& assembly) { return struct_space(assembly, StructSpace::gap); }, false},
+        {"struct n,base", [](StructContext& c) { return struct_begin(c, StructHeader::withBase); }, true},
+        {"ds n,size", [](StructContext& c) { return struct_field(c, StructField::ds); }, true},
+        {"align n", [](StructContext& c) { return struct_space(c, StructSpace::alignTo); }, false},
+        {"ds n", [](StructContext& c) { return struct_space(c, StructSpace::gap); }, false},
     };
     for (const Case& c : cases) {
-        as.values.clear();
-        as.structDefinition.structOffset = 6;
-        as.lexer.enter_struct_body();
+        values.clear();
+        definition.structOffset = 6;
+        lexer.enter_struct_body();
         if (c.withName) push_name("n");
-        ASSERT_TRUE(as.values.push_undefined());
-        EXPECT_EQ(c.action(as), ErrorCode::undefinedLabel) << c.line;
-        EXPECT_FALSE(as.lexer.in_struct_body()) << c.line;
-        EXPECT_EQ(as.structDefinition.structOffset, 6) << c.line;
+        ASSERT_TRUE(values.push_undefined());
+        EXPECT_EQ(c.action(context), ErrorCode::undefinedLabel) << c.line;
+        EXPECT_FALSE(lexer.in_struct_body()) << c.line;
+        EXPECT_EQ(definition.structOffset, 6) << c.line;
     }
-    EXPECT_NE(as.symbols.find_symbol("n").outcome, FindOutcome::found);
+    EXPECT_NE(symbols.find_symbol("n").outcome, FindOutcome::found);
+    EXPECT_TRUE(lines.offsets.empty()) << "a refused line is not listed as part of the definition";
 }
 
 TEST_F(StructActions, PassTwoConfirmsOrReportsPhaseError) {
-    as.pass.passIndex = 0;
+    pass.passIndex = 0;
     ASSERT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
-    EXPECT_EQ(as.structDefinition.structOffset, 5);
-    as.pass.passIndex = 1;
+    EXPECT_EQ(definition.structOffset, 5);
+    pass.passIndex = 1;
     EXPECT_EQ(field(StructField::dw, "m", 3), ErrorCode::ok);
-    EXPECT_TRUE(as.lexer.in_struct_body());
+    EXPECT_TRUE(lexer.in_struct_body());
     EXPECT_EQ(field(StructField::dw, "m", 4), ErrorCode::phaseError);
-    EXPECT_FALSE(as.lexer.in_struct_body());
-    EXPECT_EQ(as.structDefinition.structOffset, 4) << "a refused member does not advance the offset";
-    EXPECT_EQ(as.symbols.find_symbol("m").node->value, 3);
+    EXPECT_FALSE(lexer.in_struct_body());
+    EXPECT_EQ(definition.structOffset, 4) << "a refused member does not advance the offset";
+    EXPECT_EQ(symbols.find_symbol("m").node->value, 3);
+    EXPECT_EQ(lines.offsets, (ListedOffsets{3, 3})) << "each member line lists its offset; the refused one none";
 
-    as.pass.passIndex = 0;
-    as.structDefinition.structName = "s";
-    as.structDefinition.structOffset = 9;
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
-    as.pass.passIndex = 1;
-    as.structDefinition.structName = "s";
-    as.lexer.enter_struct_body();
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::ok);
-    EXPECT_FALSE(as.lexer.in_struct_body());
-    as.structDefinition.structName = "s";
-    as.structDefinition.structOffset = 10;
-    EXPECT_EQ(dir_struct(as, 0), ErrorCode::phaseError);
-    EXPECT_EQ(as.symbols.find_symbol("s").node->value, 9);
-    EXPECT_TRUE(as.structDefinition.structName.empty()) << "the name is released";
+    pass.passIndex = 0;
+    definition.structName = "s";
+    definition.structOffset = 9;
+    EXPECT_EQ(dir_struct(context, 0), ErrorCode::ok);
+    pass.passIndex = 1;
+    definition.structName = "s";
+    lexer.enter_struct_body();
+    EXPECT_EQ(dir_struct(context, 0), ErrorCode::ok);
+    EXPECT_FALSE(lexer.in_struct_body());
+    definition.structName = "s";
+    definition.structOffset = 10;
+    EXPECT_EQ(dir_struct(context, 0), ErrorCode::phaseError);
+    EXPECT_EQ(symbols.find_symbol("s").node->value, 9);
+    EXPECT_TRUE(definition.structName.empty()) << "the name is released";
 }
 
 TEST_F(StructActions, EntryThatIsNotANameIsASyntaxError) {
     // "db x 5": the default reduction runs with the look-ahead's 5 on top.
     push_name("x");
-    ASSERT_TRUE(as.values.push_number(5));
-    as.lexer.enter_struct_body();
-    EXPECT_EQ(struct_field(as, StructField::db), ErrorCode::syntaxError);
-    EXPECT_FALSE(as.lexer.in_struct_body());
-    ASSERT_EQ(as.values.size(), 2u) << "nothing is taken";
-    EXPECT_EQ(as.values.top().value, 5);
-    EXPECT_NE(as.symbols.find_symbol("x").outcome, FindOutcome::found);
+    ASSERT_TRUE(values.push_number(5));
+    lexer.enter_struct_body();
+    EXPECT_EQ(struct_field(context, StructField::db), ErrorCode::syntaxError);
+    EXPECT_FALSE(lexer.in_struct_body());
+    ASSERT_EQ(values.size(), 2u) << "nothing is taken";
+    EXPECT_EQ(values.top().value, 5);
+    EXPECT_NE(symbols.find_symbol("x").outcome, FindOutcome::found);
 
-    as.values.clear();
-    ASSERT_TRUE(as.values.push_number(1));
-    EXPECT_EQ(struct_begin(as, StructHeader::withoutBase), ErrorCode::syntaxError);
-    as.values.clear();
+    values.clear();
+    ASSERT_TRUE(values.push_number(1));
+    EXPECT_EQ(struct_begin(context, StructHeader::withoutBase), ErrorCode::syntaxError);
+    values.clear();
     push_name("n");
     push_name("m");
-    EXPECT_EQ(struct_begin(as, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
+    EXPECT_EQ(struct_begin(context, StructHeader::withBase), ErrorCode::syntaxError) << "a base must be a number";
 }
 
 TEST_F(StructActions, MembersTakeTheirNamesOffTheStack) {
     // Each member removes its entries, so a long body never fills the stack.
-    as.structDefinition.structOffset = 0;
+    definition.structOffset = 0;
     for (int i = 0; i < 300; ++i) {
         std::string name = "m" + std::to_string(i);
         push_name(name.c_str());
-        ASSERT_TRUE(as.values.push_number(2));
-        ASSERT_EQ(struct_field(as, StructField::ds), ErrorCode::ok) << i;
-        ASSERT_TRUE(as.values.push_number(4));
-        ASSERT_EQ(struct_space(as, StructSpace::alignTo), ErrorCode::ok) << i;
+        ASSERT_TRUE(values.push_number(2));
+        ASSERT_EQ(struct_field(context, StructField::ds), ErrorCode::ok) << i;
+        ASSERT_TRUE(values.push_number(4));
+        ASSERT_EQ(struct_space(context, StructSpace::alignTo), ErrorCode::ok) << i;
     }
-    EXPECT_TRUE(as.values.empty());
-    EXPECT_EQ(as.symbols.find_symbol("m299").node->value, 299 * 4);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(symbols.find_symbol("m299").node->value, 299 * 4);
 }
 
 // The struct form: offset, " =" and 18 spaces (or 24 spaces), 5 more with

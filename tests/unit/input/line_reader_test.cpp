@@ -214,7 +214,7 @@ TEST(LineReader, MissingFileAndNestingLimit) {
     EXPECT_EQ(run.platform.standard_output_text(), "Tolva : File not found.\n");
     ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
     ASSERT_TRUE(read_line(as.inputContext));
-    for (int i = 1; i < 21; ++i) push_macro_level(as.inputContext, "m", nullptr, "");
+    for (int i = 1; i < 21; ++i) push_macro_level(as.expansions, "m", nullptr, "");
     EXPECT_EQ(as.input.levels.size(), 21u);
     EXPECT_FALSE(open_source_file(as.inputContext, "main.a48"));
     EXPECT_EQ(as.input.levels.size(), 21u);

@@ -11,7 +11,7 @@ namespace {
 using testing::MemoryRun;
 
 void push_macro(Assembly& as, const std::string& name, std::string body) {
-    push_macro_level(as.inputContext, name, std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), "");
+    push_macro_level(as.expansions, name, std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), "");
 }
 
 void open_listing_file(MemoryRun& run) {
@@ -178,7 +178,7 @@ TEST(Diagnostics, NoMemoryEndsTheRunAfterTheMessage) {
 // reading the printed lines.
 
 void push_macro_defined_at(Assembly& as, const std::string& name, std::string body, std::vector<uint32_t> lines) {
-    push_macro_level(as.inputContext, name,
+    push_macro_level(as.expansions, name,
                      std::make_shared<const MacroBody>(MacroBody{std::move(body), "defs.inc", std::move(lines)}), "");
 }
 

@@ -16,7 +16,7 @@ using testing::MemoryRun;
 /// Starts an expansion of a macro "m" with the given expansion number.
 void push_macro(Assembly& as, std::string body, std::string arguments, uint16_t number = 1) {
     as.macros.expansionCounter = number;
-    push_macro_level(as.inputContext, "m", std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), std::move(arguments));
+    push_macro_level(as.expansions, "m", std::make_shared<const MacroBody>(MacroBody{std::move(body), {}, {}}), std::move(arguments));
 }
 
 /// Opens a main file whose one line calls the macro and reads that line, as
@@ -136,12 +136,12 @@ TEST(MacroExpansion, PopMacroLevel) {
     Assembly& as = run.assembly();
     run.platform.add_file("main.a48", "x\n");
     ASSERT_TRUE(open_source_file(as.inputContext, "main.a48"));
-    EXPECT_EQ(pop_macro_level(as.inputContext), ErrorCode::outsideMacro);
+    EXPECT_EQ(pop_macro_level(as.expansions), ErrorCode::outsideMacro);
     EXPECT_EQ(as.input.levels.size(), 1u);
     as.conditionals.condDepth = 1;
     push_macro(as, "body\n", "");
     as.conditionals.condDepth = 3;
-    EXPECT_EQ(pop_macro_level(as.inputContext), ErrorCode::ok);
+    EXPECT_EQ(pop_macro_level(as.expansions), ErrorCode::ok);
     EXPECT_EQ(as.conditionals.condDepth, 1) << "conditions opened inside the expansion are abandoned";
     EXPECT_EQ(as.input.levels.size(), 1u);
 }

@@ -101,8 +101,8 @@ TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
     ASSERT_NE(jobf, nullptr);
     ASSERT_NE(jnibf, nullptr);
     const MnemonicEntry& jnz = row("jnz");
-    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, encode_short_jump, 0x86}));
-    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, encode_short_jump, 0xD6}));
+    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>, 0x86}));
+    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>, 0xD6}));
 }
 
 TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
@@ -145,9 +145,10 @@ TEST(MnemonicTable, SynonymsMatchTheirPartnersInEveryFieldButTheName) {
 
 // Instructions, and only they, have a clock count; their handlers are the encoders.
 TEST(MnemonicTable, OnlyInstructionsHaveClocks) {
-    const Handler encoders[] = {encode_implied, encode_return, encode_nop,    encode_alu,        encode_short_jump,
-                                encode_call,    encode_jmp,    encode_clr_cpl, encode_en_dis,     encode_xchd,
-                                encode_in_out,  encode_inc_dec, encode_mov,    encode_sel,        encode_strt};
+    const Handler encoders[] = {
+        bound<encode_implied>, bound<encode_return>,  bound<encode_nop>,  bound<encode_alu>, bound<encode_short_jump>,
+        bound<encode_call>,    bound<encode_jmp>,     bound<encode_clr_cpl>, bound<encode_en_dis>, bound<encode_xchd>,
+        bound<encode_in_out>,  bound<encode_inc_dec>, bound<encode_mov>,  bound<encode_sel>, bound<encode_strt>};
     for (const MnemonicEntry& entry : mnemonicTable) {
         bool encoded = false;
         for (const Handler encoder : encoders) {

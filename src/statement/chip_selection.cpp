@@ -1,4 +1,4 @@
-#include "codegen/chip_selection.h"
+#include "statement/chip_selection.h"
 
 #include <string>
 #include <string_view>

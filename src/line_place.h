@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "input/source_position.h"
+#include "tolva/source_span.h"
 
 namespace tolva {
 
