@@ -76,6 +76,7 @@ struct Assembly {
     /// The host's services; a FIFO among the inputs is read once and replayed to later passes.
     ReplayingPlatform platform;
     /// Where the run's messages and progress go: the host's console streams on the command line.
+    /// The GNU form of the diagnostics goes with the progress, to standard error there.
     Console console;
     /// The one printer of the console's messages.
     MessagePrinter messages;

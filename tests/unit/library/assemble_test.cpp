@@ -152,7 +152,9 @@ TEST(Library, ASilentRunThatFailsPrintsNothing) {
     platform.add_file("bad.a48", "        jmp     nowhere\n");
     const std::vector<std::pair<std::string, int>> cases = {{"missing.a48", 2}, {"bad.a48", 3}};
     for (const auto& [name, status] : cases) {
-        EXPECT_EQ(assemble(options_for_source(name, platform), platform).exitStatus, status) << name;
+        AssemblerOptions options = options_for_source(name, platform);
+        options.verbose = true;  // the banner, the names of the files read and the summaries
+        EXPECT_EQ(assemble(options, platform).exitStatus, status) << name;
     }
     EXPECT_EQ(platform.standard_output_text(), "") << "the messages went to a console that drops them";
     EXPECT_EQ(platform.standard_error_text(), "");
