@@ -28,7 +28,9 @@
 #include "macro/expansion_context.h"
 #include "macro/macro_context.h"
 #include "macro/macro_state.h"
+#include "operand/input_lines.h"
 #include "operand/lexer_state.h"
+#include "operand/operand_context.h"
 #include "operand/operand_state.h"
 #include "operand/value_stack.h"
 #include "output/debug_file.h"
@@ -39,7 +41,9 @@
 #include "platform/replaying_platform.h"
 #include "statement/input_events.h"
 #include "statement/loop_macro_host.h"
+#include "statement/operand_services.h"
 #include "statement/struct_line_lister.h"
+#include "statement/word_lookup.h"
 #include "statement_state.h"
 #include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
@@ -67,8 +71,24 @@ struct Assembly {
                                forwardReferences, dataDirectives, bankContext, diagnostics},
           structLines(listing, options, input),
           structContext{structDefinition, values, symbols, pass, lexer, structLines, diagnostics},
+          inputLines(inputContext),
+          operandServices(*this),
+          operandContext{lexer,
+                         values,
+                         operands,
+                         symbols,
+                         input,
+                         pass,
+                         location,
+                         statement.conditionalStatement,
+                         diagnostics,
+                         console.messages,
+                         operandServices,
+                         operandServices},
           listingContext{listing, options, pass, operands, values, diagnostics} {
         listing.chip = &chip;
+        lexer.read_from(input.lineBuffer, inputLines, options);
+        lexer.words = &word_table(InstructionSet::mcs48);
     }
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
@@ -127,6 +147,9 @@ struct Assembly {
     DataDirectiveContext dataDirectiveContext;
     StructLineLister structLines;
     StructContext structContext;
+    InputLines inputLines;
+    OperandServices operandServices;
+    OperandContext operandContext;
     ListingContext listingContext;
 };
 

@@ -10,6 +10,7 @@
 #include "tolva/error_code.h"
 #include "line_place.h"
 #include "tolva/source_span.h"
+#include "token_span.h"
 #include "tolva/warnings.h"
 
 namespace tolva {
@@ -26,6 +27,8 @@ class Reporter {
     virtual void report_read_error(std::string_view fileName) = 0;
     /// What the next report is about, named after its message in the GNU form.
     virtual void set_subject(std::string text) = 0;
+    /// The next report's columns: those of the token at fault, when it has a span.
+    virtual void point_at(TokenSpan token) = 0;
 
     /// A warning of `kind` at the current line, in pass 2 alone; `at` points
     /// into the line buffer for the GNU column, null for the start of the statement.

@@ -290,12 +290,6 @@ void Diagnostics::add_note_at_line(std::string text) {
     add_note(current_position(input.lineBuffer.data()), std::move(text));
 }
 
-void Diagnostics::explain_numeral(std::string_view numeral, uint32_t radix) {
-    if (keeps_positions()) {
-        set_subject("'" + std::string(numeral) + "' has a digit outside radix " + std::to_string(radix));
-    }
-}
-
 void Diagnostics::explain_definition_error(std::string_view name, ErrorCode result) {
     if (!keeps_positions() || name.empty() || !subject.empty()) return;
     if (result != ErrorCode::redefinition && result != ErrorCode::phaseError) return;

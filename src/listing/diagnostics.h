@@ -21,7 +21,7 @@
 #include "listing/gnu_messages.h"
 #include "line_place.h"
 #include "tolva/warnings.h"
-#include "operand/token_span.h"
+#include "token_span.h"
 #include "reporter.h"
 #include "symbols/symbol_table.h"
 
@@ -114,7 +114,7 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     /// The report's column: the start of the field at fault in the line buffer.
     void point_at(const char* field) { focus = field; }
     /// The report's columns: those of the token at fault, when it has a span.
-    void point_at(TokenSpan token) { focusToken = token; }
+    void point_at(TokenSpan token) override { focusToken = token; }
 
     /// Whether the GNU form is written, so that its positions must be kept.
     bool keeps_positions() const override { return options.errorFormat == ErrorFormat::gnu; }
@@ -133,8 +133,6 @@ class Diagnostics final : public DefinitionListener, public Reporter {
     void defined(const Symbol& symbol) override;
     /// Names a value outside the range from `lowest` to `highest` in the GNU form ("300, allowed -128 to 255").
     void explain_range(int32_t value, int32_t lowest, int32_t highest) override;
-    /// Names a numeral with a digit outside the radix of its suffix in the GNU form.
-    void explain_numeral(std::string_view numeral, uint32_t radix);
     /// Names the symbol of a failed definition (a redefinition, a phase error) in the GNU form.
     void explain_definition_error(std::string_view name, ErrorCode result) override;
 

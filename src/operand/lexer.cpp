@@ -8,17 +8,11 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "assembly.h"
-#include "input/input_stack.h"
-#include "listing/diagnostics.h"
+#include "tolva/assembler_options.h"
+#include "operand/label_words.h"
 #include "operand/lexer_tables.h"
-#include "operand/prefix_warning.h"
-#include "operand/rule_actions.h"
-#include "operand/value_stack.h"
 #include "operand/operator_words.h"
-#include "statement/label_words.h"
 #include "symbols/name_compare.h"
-#include "statement/word_lookup.h"
 
 namespace tolva {
 
@@ -71,35 +65,38 @@ uint32_t read_digits(const char*& p, uint32_t radix) {
     }
 }
 
-/// Pushes a number for the numeral that ends before `p` and returns `<number>`.
-Token finish_number(Assembly& as, const char* p, uint32_t value) {
-    as.lexer.scanPosition = p;  // before the push: a stack overflow gives the line up
-    if (!as.values.push_scalar(ValueType::number, static_cast<int32_t>(value))) {
-        as.diagnostics.report(ErrorCode::stackOverflow);
-    }
-    return finish(as.lexer, token::number);
+/// A number for the numeral that ends before `p`: returns `<number>` with its value.
+Token finish_number(LexerState& lexer, const char* p, uint32_t value) {
+    lexer.scanPosition = p;
+    lexer.numberValue = static_cast<int32_t>(value);
+    return finish(lexer, token::number);
+}
+
+/// A bad character, or with a `radix` a numeral with a digit outside the radix of its suffix.
+Token bad_character(LexerState& lexer, uint8_t radix = 0) {
+    lexer.badNumeralRadix = radix;
+    return finish(lexer, badCharacter);
 }
 
 /// A decimal value followed at `p` by "x", "b" or "#": 0x hex, 0b binary or radix#digits.
-Token scan_radix_numeral(Assembly& as, const char* p, uint32_t value) {
-    LexerState& lexer = as.lexer;
+Token scan_radix_numeral(LexerState& lexer, const char* p, uint32_t value) {
     if (*p == '#') {
         ++p;
         if (value < 2 || value > 36) {
             lexer.scanPosition = p;
-            return finish(lexer, badCharacter);
+            return bad_character(lexer);
         }
         value = read_digits(p, value);
     } else {
         if (value != 0) {
             lexer.scanPosition = p;  // the letter stays unread
-            return finish(lexer, badCharacter);
+            return bad_character(lexer);
         }
         const uint32_t radix = *p == 'x' ? 16 : 2;
         ++p;
         value = read_digits(p, radix);
     }
-    return finish_number(as, p, value);
+    return finish_number(lexer, p, value);
 }
 
 bool is_letter_or_digit(char c) { return ascii::is_letter(c) || ascii::is_digit(c); }
@@ -119,40 +116,39 @@ uint32_t radix_of_suffix(char suffix) {
 /// A numeral in the Intel form, from the decimal digit at `start` to `end`
 /// (letters and digits) whose last letter gives the radix: "0ffh", "101b",
 /// "377q", "12d". A digit out of the radix is an error that names the numeral.
-Token scan_intel_numeral(Assembly& as, const char* start, const char* end) {
+Token scan_intel_numeral(LexerState& lexer, const char* start, const char* end) {
     const uint32_t radix = radix_of_suffix(end[-1]);
     const char* p = start;
     const uint32_t value = read_digits(p, radix);
     if (p != end - 1) {
-        as.lexer.scanPosition = end;
-        as.diagnostics.explain_numeral(std::string_view(start, static_cast<size_t>(end - start)), radix);
-        return finish(as.lexer, badCharacter);
+        lexer.scanPosition = end;
+        return bad_character(lexer, static_cast<uint8_t>(radix));
     }
-    return finish_number(as, end, value);
+    return finish_number(lexer, end, value);
 }
 
 /// A numeral from `start` whose decimal digits end at `p` before a letter or "#": radix#digits, "0x" hex,
 /// "0b" binary and the digits of an Intel numeral. The specified forms read as they always have; a numeral
 /// they leave letters or digits after, or refuse, is read in the Intel form when it ends in a radix
 /// letter ("0bh" is 0x0b, "101b" is 5).
-Token scan_numeral_with_letter(Assembly& as, const char* start, const char* p, uint32_t value) {
-    if (*p == '#') return scan_radix_numeral(as, p, value);
+Token scan_numeral_with_letter(LexerState& lexer, const char* start, const char* p, uint32_t value) {
+    if (*p == '#') return scan_radix_numeral(lexer, p, value);
     const char* end = p;
     while (is_letter_or_digit(*end)) ++end;
     const char next = *p;
     if ((next == 'x' || next == 'b') && value == 0) {
         const char* specifiedEnd = p + 1;
         read_digits(specifiedEnd, next == 'x' ? 16 : 2);
-        if (specifiedEnd == end || radix_of_suffix(end[-1]) == 0) return scan_radix_numeral(as, p, value);
+        if (specifiedEnd == end || radix_of_suffix(end[-1]) == 0) return scan_radix_numeral(lexer, p, value);
     } else if (radix_of_suffix(end[-1]) == 0) {
-        if (next == 'x' || next == 'b') return scan_radix_numeral(as, p, value);
-        return finish_number(as, p, value);
+        if (next == 'x' || next == 'b') return scan_radix_numeral(lexer, p, value);
+        return finish_number(lexer, p, value);
     }
-    return scan_intel_numeral(as, start, end);
+    return scan_intel_numeral(lexer, start, end);
 }
 
 /// A numeral starting with the decimal digit at `p`.
-Token scan_numeral(Assembly& as, const char* p, bool) {
+Token scan_numeral(LexerState& lexer, const char* p, bool) {
     const char* const start = p;
     uint32_t value = static_cast<uint32_t>(*p - '0');
     for (;;) {
@@ -161,24 +157,23 @@ Token scan_numeral(Assembly& as, const char* p, bool) {
         value = value * 10 + digit;
     }
     const char next = *p;
-    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(as, start, p, value);
-    return finish_number(as, p, value);
+    if (next == '#' || ascii::is_letter(next)) return scan_numeral_with_letter(lexer, start, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// "$" at `p`: a hexadecimal number when a hex digit follows, else the location counter.
-Token scan_dollar(Assembly& as, const char* p, bool) {
+Token scan_dollar(LexerState& lexer, const char* p, bool) {
     ++p;
     if (digit_of(*p) >= 16) {
-        as.lexer.scanPosition = p;
-        return finish(as.lexer, token::dollar);
+        lexer.scanPosition = p;
+        return finish(lexer, token::dollar);
     }
     const uint32_t value = read_digits(p, 16);
-    return finish_number(as, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// "%" at `p`: the remainder operator after an operand, else a binary number.
-Token scan_percent(Assembly& as, const char* p, bool) {
-    LexerState& lexer = as.lexer;
+Token scan_percent(LexerState& lexer, const char* p, bool) {
     ++p;
     switch (lexer.previousToken) {
         case token::rightParen:
@@ -192,13 +187,12 @@ Token scan_percent(Assembly& as, const char* p, bool) {
             break;
     }
     const uint32_t value = read_digits(p, 2);
-    return finish_number(as, p, value);
+    return finish_number(lexer, p, value);
 }
 
 /// A string whose text, from `start`, holds its quote doubled, which stands for
 /// one quote: 'IT''S', "say ""hi""". The text is kept by the lexer.
-Token scan_string_with_doubled_quotes(Assembly& as, const char* start, char quote) {
-    LexerState& lexer = as.lexer;
+Token scan_string_with_doubled_quotes(LexerState& lexer, const char* start, char quote) {
     std::string& text = lexer.unquotedText;
     text.clear();
     const char* p = start;
@@ -215,13 +209,11 @@ Token scan_string_with_doubled_quotes(Assembly& as, const char* start, char quot
     }
     lexer.tokenText = text;
     lexer.scanPosition = p + 1;
-    push_text(as, lexer.tokenText);
     return finish(lexer, token::string);
 }
 
 /// A string opened by the quote at `p` and closed by the same quote on the same line.
-Token scan_string(Assembly& as, const char* p, bool) {
-    LexerState& lexer = as.lexer;
+Token scan_string(LexerState& lexer, const char* p, bool) {
     const char quote = *p++;
     const char* const start = p;
     size_t length = 0;
@@ -234,14 +226,13 @@ Token scan_string(Assembly& as, const char* p, bool) {
         lexer.scanPosition = p;
         return finish(lexer, badString);
     }
-    if (p[1] == quote) return scan_string_with_doubled_quotes(as, start, quote);
+    if (p[1] == quote) return scan_string_with_doubled_quotes(lexer, start, quote);
     lexer.scanPosition = p + 1;
-    push_text(as, lexer.tokenText);
     return finish(lexer, token::string);
 }
 
 /// An operator at `p` that may be the first of a two-character operator.
-Token scan_pair_operator(Assembly& as, const char* p, bool) {
+Token scan_pair_operator(LexerState& lexer, const char* p, bool) {
     const char first = *p++;
     const char next = *p;
     Token result = 0;
@@ -275,29 +266,23 @@ Token scan_pair_operator(Assembly& as, const char* p, bool) {
             }
             break;
     }
-    as.lexer.scanPosition = p;
-    return finish(as.lexer, result);
+    lexer.scanPosition = p;
+    return finish(lexer, result);
 }
 
 /// A run of illegal characters at `p`; the line's newline or end always ends it.
-Token skip_illegal(Assembly& as, const char* p, bool) {
+Token skip_illegal(LexerState& lexer, const char* p, bool) {
     do ++p;
     while (lexer_tables::actions[byte_of(*p)] == action::illegal);
-    as.lexer.scanPosition = p;
-    return finish(as.lexer, badCharacter);
+    lexer.scanPosition = p;
+    return bad_character(lexer);
 }
 
-/// A name in a struct body (not a keyword, not at the line start, in an operand): its text is pushed.
-Token push_struct_body_name(Assembly& as) {
-    push_text(as, as.lexer.tokenText);
-    return finish(as.lexer, token::identifier);
-}
-
-/// A keyword other than the struct words inside a struct body ends the body with an error.
-Token refuse_struct_body_keyword(Assembly& as) {
-    as.diagnostics.report(ErrorCode::invalidMnemonic);
-    as.lexer.leave_struct_body();
-    return finish(as.lexer, token::newline);
+/// A name in a struct body (not a keyword, not at the line start, in an operand): an identifier
+/// to what follows it, whose text the token reader pushes.
+Token struct_body_name(LexerState& lexer) {
+    lexer.previousToken = token::identifier;
+    return structBodyName;
 }
 
 /// Whether `token` is an operator, after which no expression starts: a prefix
@@ -325,14 +310,10 @@ Token byte_function_of_keyword(const LexerState& lexer, Token keyword) {
     return keyword == token::keywordHi ? token::hiFunction : token::loFunction;
 }
 
-/// `hi` or `lo` in an operand: the function after an operator and before a
-/// "(", else the prefix, which is warned about where it reaches past the "(...)" after it.
-Token byte_operator(Assembly& as, Token keyword) {
-    if (const Token function = byte_function_of_keyword(as.lexer, keyword); function != 0) return function;
-    if (as.pass.passIndex != 0 && parenthesis_follows(as.lexer.scanPosition)) {
-        warn_prefix_beyond_parentheses(as, as.lexer.tokenText);
-    }
-    return keyword;
+/// `hi` or `lo` in an operand: the function after an operator and before a "(", else the prefix.
+Token byte_operator(const LexerState& lexer, Token keyword) {
+    const Token function = byte_function_of_keyword(lexer, keyword);
+    return function != 0 ? function : keyword;
 }
 
 /// The function token of the name `high` or `low` before a "(" (0 for any other name).
@@ -353,16 +334,15 @@ const char* name_end(const char* p) {
 }
 
 /// A name starting at `p`: a keyword, an identifier, or in an operand a symbol's value.
-Token scan_name(Assembly& as, const char* p, bool statementLevel) {
-    LexerState& lexer = as.lexer;
+Token scan_name(LexerState& lexer, const char* p, bool statementLevel) {
     const char* const start = p;
     const char* const end = name_end(start);
     const std::string_view text(start, static_cast<size_t>(end - start));
     lexer.scanPosition = end;
     lexer.tokenText = text;
-    lexer.tokenAtLineStart = start == as.input.lineBuffer.data();
+    lexer.tokenAtLineStart = start == lexer.lineBuffer->data();
 
-    const WordMeaning meaning = word_meaning(text, as.options.ignoreCase, *lexer.words);
+    const WordMeaning meaning = lexer.words->meaning(text, lexer.options->ignoreCase);
     lexer.tokenMnemonic = meaning.mnemonic;
     const Token keyword = meaning.keyword;
     if (keyword != 0) {
@@ -370,15 +350,14 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
         if (!lexer.in_struct_body()) {
             if (structWord) return finish(lexer, token::identifier);
             if (!statementLevel && (keyword == token::keywordHi || keyword == token::keywordLo)) {
-                return finish(lexer, byte_operator(as, keyword));
+                return finish(lexer, byte_operator(lexer, keyword));
             }
             return finish(lexer, keyword);
         }
-        if (structWord) return finish(lexer, keyword);
-        return refuse_struct_body_keyword(as);
+        return finish(lexer, structWord ? keyword : keywordInStructBody);
     }
     if (statementLevel || lexer.tokenAtLineStart) return finish(lexer, token::identifier);
-    if (lexer.in_struct_body()) return push_struct_body_name(as);
+    if (lexer.in_struct_body()) return struct_body_name(lexer);
     if (const Token op = operator_of_word(text, lexer.previousToken, end); op != 0) return finish(lexer, op);
     if (*end == '(' || *end == ' ') {
         if (const Token function = byte_function_of_name(lexer); function != 0) return finish(lexer, function);
@@ -389,9 +368,8 @@ Token scan_name(Assembly& as, const char* p, bool statementLevel) {
 /// The line is used up and both of its end-of-line tokens are gone: reads the next line. Returns false
 /// when the token to return instead is stored: at the end of the input one end-of-line token and
 /// then the end of input.
-bool start_next_line(Assembly& as) {
-    LexerState& lexer = as.lexer;
-    if (!read_line(as.inputContext)) {
+bool start_next_line(LexerState& lexer) {
+    if (!lexer.lines->read_next_line()) {
         lexer.scanPosition = LexerState::emptyText;
         lexer.tokenStart = nullptr;
         if (lexer.lineState == -1) {
@@ -402,44 +380,42 @@ bool start_next_line(Assembly& as) {
         }
         return false;
     }
-    const char* const line = as.input.lineBuffer.data();
+    const char* const line = lexer.lineBuffer->data();
     lexer.scanPosition = line;
     // The line reader ends every line with a newline. Should a line be empty all the same, its zero
     // is taken as an illegal character, not as a used-up line, so that no further line is read.
     if (*line != '\0') return true;
     lexer.tokenStart = nullptr;
-    finish(lexer, badCharacter);
+    bad_character(lexer);
     return false;
 }
 
-Token scan_token(Assembly& as, const char* p, bool statementLevel);
+Token scan_token_at(LexerState& lexer, const char* p, bool statementLevel);
 
 /// A tab at `p`: the token after it.
-Token scan_after_tab(Assembly& as, const char* p, bool statementLevel) {
-    return scan_token(as, p + 1, statementLevel);
+Token scan_after_tab(LexerState& lexer, const char* p, bool statementLevel) {
+    return scan_token_at(lexer, p + 1, statementLevel);
 }
 
 /// The newline or a comment: the end of the line's tokens.
-Token scan_line_end(Assembly& as, const char*, bool) { return end_line(as.lexer); }
+Token scan_line_end(LexerState& lexer, const char*, bool) { return end_line(lexer); }
 
 /// The end of the line's text: its second end-of-line token, or the first token of the next line.
-Token scan_text_end(Assembly& as, const char*, bool statementLevel) {
-    LexerState& lexer = as.lexer;
+Token scan_text_end(LexerState& lexer, const char*, bool statementLevel) {
     if (lexer.lineState == 1) return second_line_end(lexer);
-    if (!start_next_line(as)) return lexer.previousToken;
-    return scan_token(as, lexer.scanPosition, statementLevel);
+    if (!start_next_line(lexer)) return lexer.previousToken;
+    return scan_token_at(lexer, lexer.scanPosition, statementLevel);
 }
 
 /// "*" at `p`: a comment line in the first column, else the operator.
-Token scan_star(Assembly& as, const char* p, bool) {
-    LexerState& lexer = as.lexer;
-    if (p == as.input.lineBuffer.data()) return end_line(lexer);
+Token scan_star(LexerState& lexer, const char* p, bool) {
+    if (p == lexer.lineBuffer->data()) return end_line(lexer);
     lexer.scanPosition = p + 1;
     return finish(lexer, token::star);
 }
 
 /// Scans the token that starts with the character at `p`.
-using TokenScanner = Token (*)(Assembly& as, const char* p, bool statementLevel);
+using TokenScanner = Token (*)(LexerState& lexer, const char* p, bool statementLevel);
 
 /// The scanner of each action that is not an operator token, indexed by action.
 constexpr std::array<TokenScanner, action::count> make_scanners() {
@@ -464,31 +440,30 @@ static_assert(std::find(scanners.begin(), scanners.end(), nullptr) == scanners.e
 
 /// The token that starts at `p` after any spaces: an operator without a two-character form is taken
 /// here, every other token by the scanner of its first character.
-Token scan_token(Assembly& as, const char* p, bool statementLevel) {
+Token scan_token_at(LexerState& lexer, const char* p, bool statementLevel) {
     while (*p == ' ') ++p;
-    as.lexer.tokenStart = p;
+    lexer.tokenStart = p;
     const uint8_t what = lexer_tables::actions[byte_of(*p)];
     if (what >= lexer_tables::firstOperatorToken) {
-        as.lexer.scanPosition = p + 1;
-        return finish(as.lexer, what);
+        lexer.scanPosition = p + 1;
+        return finish(lexer, what);
     }
-    return scanners[what](as, p, statementLevel);
+    return scanners[what](lexer, p, statementLevel);
 }
 
 }  // namespace
 
-Token next_token(Assembly& as, bool statementLevel) {
-    LexerState& lexer = as.lexer;
-    const Token result = scan_token(as, lexer.scanPosition, statementLevel);
+Token scan_token(LexerState& lexer, bool statementLevel) {
+    const Token result = scan_token_at(lexer, lexer.scanPosition, statementLevel);
     // A token that ended or gave up the line has cleared its start.
     if (lexer.tokenStart != nullptr) lexer.tokenLength = static_cast<size_t>(lexer.scanPosition - lexer.tokenStart);
     return result;
 }
 
-Token read_word_as_name(Assembly& as, Token word) {
-    const bool structWord = word == token::identifier && !as.lexer.in_struct_body();
+Token read_word_as_name(LexerState& lexer, Token word) {
+    const bool structWord = word == token::identifier && !lexer.in_struct_body();
     if (!structWord && !keyword_may_be_label(word)) return 0;
-    return finish(as.lexer, operandName);
+    return finish(lexer, operandName);
 }
 
 }  // namespace tolva

@@ -1,25 +1,36 @@
 #pragma once
-// The lexer's state: its position in the current line, shared with the parts
-// that give up a line (diagnostics) or read its raw rest (macro calls), and
-// what it knows of the tokens it returned last.
+// The lexer's state: what it reads from, its position in the current line,
+// shared with the parts that give up a line (diagnostics) or read its raw rest
+// (macro calls), and what it knows of the tokens it returned last.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "tolva/instruction_set.h"
-#include "operand/token_span.h"
+#include "token_span.h"
+#include "operand/line_reader.h"
 #include "operand/tokens.h"
-#include "statement/word_lookup.h"
+#include "operand/word_classifier.h"
 
 namespace tolva {
 
-struct MnemonicEntry;
+struct AssemblerOptions;
 
 struct LexerState {
-    /// The keywords and mnemonics of the run's instruction set.
-    const WordTable* words = &word_table(InstructionSet::mcs48);
+    /// What the lexer reads, handed in once by the run: the line buffer, where its next line comes
+    /// from, and the options (names compared ignoring case with "-i").
+    void read_from(const std::vector<char>& buffer, LineReader& reader, const AssemblerOptions& runOptions) {
+        lineBuffer = &buffer;
+        lines = &reader;
+        options = &runOptions;
+    }
+    const std::vector<char>* lineBuffer = nullptr;
+    LineReader* lines = nullptr;
+    const AssemblerOptions* options = nullptr;
+    /// The keywords and mnemonics of the run's instruction set, handed in by the statement layer.
+    const WordClassifier* words = nullptr;
 
     /// An empty text: the line has been finished or given up.
     static constexpr const char* emptyText = "";
@@ -45,6 +56,11 @@ struct LexerState {
     const MnemonicEntry* tokenMnemonic = nullptr;
     /// The last name began at the first character of the line.
     bool tokenAtLineStart = false;
+    /// The value of the last number, modulo 2^32.
+    int32_t numberValue = 0;
+    /// For the last `badCharacter`: the radix of the suffix of a numeral with a digit outside it (the
+    /// numeral is the token's span), or 0 for any other bad character.
+    uint8_t badNumeralRadix = 0;
 
     /// The name returned last stands for `meaning` (its value's token), which
     /// decides what a "%" after it is.

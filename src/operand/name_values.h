@@ -6,12 +6,12 @@
 
 namespace tolva {
 
-struct Assembly;
+struct OperandContext;
 
 /// Looks up the name the lexer has just returned as `operandName` (its text in
 /// `tokenText`) and pushes its value. Returns `<number>`, or `badCharacter`
 /// for a macro name in pass 2; a name still undefined in pass 2 ends the run
 /// with exit status 127.
-Token value_of_name(Assembly& as);
+Token value_of_name(OperandContext& context);
 
 }  // namespace tolva

@@ -1,49 +1,41 @@
 #include "operand/operand_parser.h"
 
-#include "assembly.h"
-#include "listing/diagnostics.h"
-#include "operand/lexer.h"
 #include "operand/lr_parser.h"
-#include "operand/name_values.h"
+#include "operand/lexer_state.h"
+#include "operand/operand_context.h"
 #include "operand/rule_actions.h"
+#include "operand/token_reader.h"
+#include "reporter.h"
 
 namespace tolva {
 
 namespace {
 
-/// Connects the parser to the lexer, the rule actions and the diagnostics of a run.
-class AssemblyParserHost final : public ParserHost {
-public:
-    explicit AssemblyParserHost(Assembly& as) : as(as) {}
-    Token next_token() override { return take_name(tolva::next_token(as, false)); }
-    Token read_as_name(Token word) override { return take_name(tolva::read_word_as_name(as, word)); }
+/// Connects the parser to the token reader, the rule actions and the reporter of a run.
+class OperandParserHost final : public ParserHost {
+  public:
+    explicit OperandParserHost(OperandContext& context) : context(context) {}
+    Token next_token() override { return tolva::next_token(context, false); }
+    Token read_as_name(Token word) override { return tolva::read_as_name(context, word); }
     ErrorCode run_action(RuleAction action, int8_t argument) override {
-        return run_rule_action(as, action, argument);
+        return run_rule_action(context, action, argument);
     }
     void report(ErrorCode code) override {
         // The token the parser could not take, which the lexer has just read, is at fault.
-        as.diagnostics.point_at(as.lexer.token_span());
-        as.diagnostics.report(code);
+        context.reporter.point_at(context.lexer.token_span());
+        context.reporter.report(code);
     }
 
-private:
-    /// A name from the lexer becomes its value.
-    Token take_name(Token token) {
-        if (token != operandName) return token;
-        const Token value = value_of_name(as);
-        as.lexer.name_read_as(value);
-        return value;
-    }
-
-    Assembly& as;
+  private:
+    OperandContext& context;
 };
 
 }  // namespace
 
-bool parse_operands(Assembly& as, Token statementClass) {
+bool parse_operands(OperandContext& context, Token statementClass) {
     // The class counts as the token before the operands: a "%" after it starts a binary number.
-    as.lexer.previousToken = statementClass;
-    AssemblyParserHost host(as);
+    context.lexer.previousToken = statementClass;
+    OperandParserHost host(context);
     return run_parser(parse_tables(), host, statementClass);
 }
 

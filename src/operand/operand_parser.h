@@ -5,11 +5,11 @@
 
 namespace tolva {
 
-struct Assembly;
+struct OperandContext;
 
 /// Parses the operands of a statement of `statementClass`, the parser's first
 /// token. True when accepted: the values are on the value stack and
 /// `operandForm` is set; false after the error has been reported.
-bool parse_operands(Assembly& as, Token statementClass);
+bool parse_operands(OperandContext& context, Token statementClass);
 
 }  // namespace tolva

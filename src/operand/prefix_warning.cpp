@@ -3,8 +3,7 @@
 #include <string>
 
 #include "ascii.h"
-#include "assembly.h"
-#include "listing/diagnostics.h"
+#include "reporter.h"
 #include "tolva/warnings.h"
 
 namespace tolva {
@@ -66,7 +65,7 @@ std::string function_name(std::string_view word) {
 
 }  // namespace
 
-void warn_prefix_beyond_parentheses(Assembly& as, std::string_view word) {
+void warn_prefix_beyond_parentheses(Reporter& reporter, std::string_view word) {
     const char* const open = ascii::skip_blanks(word.data() + word.size());
     const char* const close = matching_parenthesis(open);
     if (close == nullptr) return;
@@ -78,7 +77,7 @@ void warn_prefix_beyond_parentheses(Assembly& as, std::string_view word) {
     const std::string text = std::string(word) + " applies to the whole expression; write " + function_name(word) +
                              "(" + inside + ")" + std::string(rest) + " or (" + std::string(word) + " " + inside +
                              ")" + std::string(rest);
-    as.diagnostics.warn(Warning::hiPrefix, text, word.data());
+    reporter.warn(Warning::hiPrefix, text, word.data());
 }
 
 }  // namespace tolva

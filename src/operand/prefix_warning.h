@@ -7,11 +7,11 @@
 
 namespace tolva {
 
-struct Assembly;
+class Reporter;
 
 /// Warns when the prefix `word`, as written in the line buffer and followed by
 /// "(", applies to more than the parentheses: the expression goes on after
 /// the matching ")". Silent otherwise.
-void warn_prefix_beyond_parentheses(Assembly& as, std::string_view word);
+void warn_prefix_beyond_parentheses(Reporter& reporter, std::string_view word);
 
 }  // namespace tolva

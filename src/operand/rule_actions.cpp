@@ -1,40 +1,45 @@
 #include "operand/rule_actions.h"
 
-#include "assembly.h"
-#include "codegen/structs.h"
-#include "listing/diagnostics.h"
+#include <string>
+
+#include "codegen/location.h"
 #include "operand/expression.h"
+#include "operand/lexer_state.h"
+#include "operand/operand_context.h"
+#include "operand/operand_state.h"
+#include "operand/struct_lines.h"
+#include "reporter.h"
 
 namespace tolva {
 
-void push_text(Assembly& as, std::string_view text) {
-    if (!as.values.push_string(std::string(text))) as.diagnostics.report(ErrorCode::stackOverflow);
+void push_text(OperandContext& context, std::string_view text) {
+    if (!context.values.push_string(std::string(text))) context.reporter.report(ErrorCode::stackOverflow);
 }
 
-void push_scalar(Assembly& as, ValueType type, int32_t value) {
-    if (!as.values.push_scalar(type, value)) as.diagnostics.report(ErrorCode::stackOverflow);
+void push_scalar(OperandContext& context, ValueType type, int32_t value) {
+    if (!context.values.push_scalar(type, value)) context.reporter.report(ErrorCode::stackOverflow);
 }
 
-ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
-    ValueStack& values = as.values;
+ErrorCode run_rule_action(OperandContext& context, RuleAction action, int8_t argument) {
+    ValueStack& values = context.values;
     switch (action) {
         case RuleAction::none:
             return ErrorCode::ok;
         case RuleAction::set_form:
-            as.operands.operandForm = argument;
+            context.operands.operandForm = argument;
             return ErrorCode::ok;
         case RuleAction::push_code:
-            push_scalar(as, ValueType::registerCode, argument);
+            push_scalar(context, ValueType::registerCode, argument);
             return ErrorCode::ok;
         case RuleAction::end_struct_body:
-            as.lexer.leave_struct_body();
+            context.lexer.leave_struct_body();
             return ErrorCode::ok;
         case RuleAction::struct_begin:
-            return struct_begin(as.structContext, static_cast<StructHeader>(argument));
+            return context.structs.begin(static_cast<StructHeader>(argument));
         case RuleAction::struct_field:
-            return struct_field(as.structContext, static_cast<StructField>(argument));
+            return context.structs.field(static_cast<StructField>(argument));
         case RuleAction::struct_space:
-            return struct_space(as.structContext, static_cast<StructSpace>(argument));
+            return context.structs.space(static_cast<StructSpace>(argument));
         case RuleAction::unary_op:
             // The grammar guarantees the operands; the checks only guard input
             // that lost entries to a full stack.
@@ -47,7 +52,7 @@ ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument) {
         case RuleAction::string_value:
             return string_value(values);
         case RuleAction::location_value:
-            push_scalar(as, ValueType::number, as.location.locationCounter);
+            push_scalar(context, ValueType::number, context.location.locationCounter);
             return ErrorCode::ok;
     }
     return ErrorCode::ok;

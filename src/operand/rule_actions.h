@@ -11,16 +11,16 @@
 
 namespace tolva {
 
-struct Assembly;
+struct OperandContext;
 
 /// Pushes a string entry with a copy of `text`; on a full stack reports
 /// `stackOverflow` and pushes nothing.
-void push_text(Assembly& as, std::string_view text);
+void push_text(OperandContext& context, std::string_view text);
 /// The same for an entry without text: a number, undefined or a register code.
-void push_scalar(Assembly& as, ValueType type, int32_t value);
+void push_scalar(OperandContext& context, ValueType type, int32_t value);
 
 /// Runs rule action `action` with the production's argument, read as the
 /// enum that the action takes (see `actionTaking` in operand/grammar.h).
-ErrorCode run_rule_action(Assembly& as, RuleAction action, int8_t argument);
+ErrorCode run_rule_action(OperandContext& context, RuleAction action, int8_t argument);
 
 }  // namespace tolva

@@ -7,6 +7,7 @@
 #include "assembly.h"
 #include "cpu_models.h"
 #include "operand/lexer.h"
+#include "operand/token_reader.h"
 #include "statement/word_lookup.h"
 
 namespace tolva {
@@ -52,7 +53,7 @@ ErrorCode dir_cpu(Assembly& as, uint16_t) {
     as.lexer.scanPosition = end;
     const CpuModel* model = find_cpu_model(name);
     if (model == nullptr) return refuse_name(as, name);
-    if (!is_end_of_line(next_token(as, true))) return ErrorCode::invalidFormat;
+    if (!is_end_of_line(next_token(as.operandContext, true))) return ErrorCode::invalidFormat;
     select_chip(as, model->instructionSet, model->name, model->memorySize);
     return ErrorCode::ok;
 }

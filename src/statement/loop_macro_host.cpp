@@ -1,12 +1,12 @@
 #include "statement/loop_macro_host.h"
 
 #include "assembly.h"
-#include "operand/lexer.h"
+#include "operand/token_reader.h"
 #include "statement/statement_delivery.h"
 
 namespace tolva {
 
-Token LoopMacroHost::next_word() { return next_token(as, true); }
+Token LoopMacroHost::next_word() { return next_token(as.operandContext, true); }
 
 std::string LoopMacroHost::take_label() {
     std::string label(as.statement.labelName);

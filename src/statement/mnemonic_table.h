@@ -180,11 +180,11 @@ static_assert(mnemonicTable.size() == 112, "the mnemonic table has 112 named row
 /// Whether the row's word may not be a label in the first column.
 constexpr bool reserves_word(const MnemonicEntry* row) { return row != nullptr && row->reserved; }
 
-struct WordTable;
+class WordClassifier;
 
 /// The row whose name equals `word` (ASCII case ignored when `ignoreCase`)
 /// among the words of the table's instruction set, null when there is none; a lookup
 /// through `word_meaning`.
-const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table);
+const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordClassifier& table);
 
 }  // namespace tolva

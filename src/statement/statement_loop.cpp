@@ -12,9 +12,10 @@
 #include "listing/listing.h"
 #include "macro/macro_expansion.h"
 #include "operand/lexer.h"
+#include "operand/token_reader.h"
 #include "operand/operand_parser.h"
+#include "operand/label_words.h"
 #include "statement/handler_bindings.h"
-#include "statement/label_words.h"
 #include "statement/mnemonic_hints.h"
 #include "statement/mnemonic_table.h"
 #include "statement/statement_delivery.h"
@@ -30,14 +31,13 @@ constexpr uint16_t machineCodeKind = 5;
 bool is_end_of_line(Token token) { return token == token::newline || token == token::newline2; }
 
 Token next_statement_token(Assembly& as) {
-    Token token = next_token(as, true);
+    Token token = next_token(as.operandContext, true);
     as.statement.fromMacro = !as.input.empty() && as.input.top().is_macro();
     return token;
 }
 
-/// Passes over the rest of a skipped line without scanning it: numbers in it
-/// would be pushed as values, and a skipped line with over 100 of them would
-/// report a stack overflow and lose the next line with the error.
+/// Passes over the rest of a skipped line without scanning it: its tokens are
+/// not the program's, and a keyword in it must not end a struct body.
 void skip_line(Assembly& as, Token first) {
     if (!is_end_of_line(first)) as.lexer.pass_over_line();
 }
@@ -71,7 +71,7 @@ void run_handler(Assembly& as, const MnemonicEntry& row) {
     const char* const operandField =
         row.operandClass == token::blank ? as.lexer.tokenText.data() : as.lexer.scanPosition;
     as.operands.operandField = operandField;
-    if (row.operandClass != 0 && !parse_operands(as, row.operandClass)) {
+    if (row.operandClass != 0 && !parse_operands(as.operandContext, row.operandClass)) {
         // A failed struct definition ends with its statement: the lines
         // after the error are ordinary statements.
         as.lexer.leave_struct_body();
@@ -143,8 +143,8 @@ const MnemonicEntry* row_or_report(Assembly& as, const MnemonicEntry* row) {
 /// after the label starts its expansion; the label takes the location before
 /// any byte of it.
 const MnemonicEntry* read_after_label(Assembly& as) {
-    Token token = next_token(as, true);
-    if (token == token::colon) token = next_token(as, true);
+    Token token = next_token(as.operandContext, true);
+    if (token == token::colon) token = next_token(as.operandContext, true);
     if (is_end_of_line(token)) return nullptr;
     if (token < 0) {
         as.diagnostics.report(ErrorCode::invalidFormat);

@@ -141,7 +141,14 @@ constexpr bool every_word_is_its_own(std::span<const Word> words, const Slots& s
 }  // namespace
 
 /// The hash table of one set's words.
-struct WordTable {
+struct WordTable final : WordClassifier {
+    constexpr explicit WordTable(const Slots& words) : slots(words) {}
+
+    WordMeaning meaning(std::string_view word, bool ignoreCase) const override {
+        const Word* found = find_word(slots, word, ignoreCase);
+        return found == nullptr ? WordMeaning{} : found->meaning;
+    }
+
     Slots slots;
 };
 
@@ -154,14 +161,13 @@ static_assert(every_word_is_its_own(upiWords, upiTable.slots));
 
 }  // namespace
 
-const WordTable& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiTable : mcs48Table; }
+const WordClassifier& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiTable : mcs48Table; }
 
-WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordTable& table) {
-    const Word* found = find_word(table.slots, word, ignoreCase);
-    return found == nullptr ? WordMeaning{} : found->meaning;
+WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordClassifier& table) {
+    return table.meaning(word, ignoreCase);
 }
 
-const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordTable& table) {
+const MnemonicEntry* mnemonic_lookup(std::string_view word, bool ignoreCase, const WordClassifier& table) {
     return word_meaning(word, ignoreCase, table).mnemonic;
 }
 

@@ -22,6 +22,7 @@ class SilentReporter : public Reporter {
     void warn(Warning, std::string_view, const char*) override {}
     void warn_at(Warning, std::string_view, const LinePlace&) override {}
     LinePlace place_of_line(const char*) const override { return {}; }
+    void point_at(TokenSpan) override {}
     bool keeps_positions() const override { return false; }
     SourcePosition current_position(const char*) const override { return {}; }
     void set_position(SourcePosition) override {}

@@ -9,25 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "../test_support.h"
-#include "tolva/error_code.h"
-#include "exit_status.h"
+#include "source_lines.h"
+#include "tolva/assembler_options.h"
 #include "input/input_stack.h"
-#include "operand/name_values.h"
+#include "operand/lexer_state.h"
 #include "operand/tokens.h"
 #include "statement/mnemonic_table.h"
-#include "symbols/symbol_table.h"
+#include "statement/word_lookup.h"
 
 namespace tolva {
 namespace {
 
-using testing::MemoryRun;
-
-/// One token as the tests see it: the token, what it pushed ("" nothing, "31" a number, "?" an
-/// undefined value, "'text'" a string) and, for identifiers and strings, the token text.
+/// One token as the tests see it: the token, a number's value and, for names and strings, the token text.
 struct Item {
     Token token;
-    std::string pushed;
+    int32_t value = 0;
     std::string text;
     bool operator==(const Item&) const = default;
 };
@@ -37,63 +33,24 @@ void PrintTo(const Item& item, std::ostream* out) {
     if (item.token >= 0 && static_cast<size_t>(item.token) < tokenNames.size()) {
         *out << " " << tokenNames[static_cast<size_t>(item.token)];
     }
-    *out << " pushed=[" << item.pushed << "] text=[" << item.text << "]}";
-}
-
-std::string describe(const ValueEntry& entry) {
-    switch (entry.type) {
-        case ValueType::number: return std::to_string(entry.value);
-        case ValueType::undefined: return entry.value == 0 ? "?" : "?" + std::to_string(entry.value);
-        case ValueType::string: return "'" + entry.text + "'";
-        case ValueType::registerCode: return "reg" + std::to_string(entry.value);
-    }
-    return "bad";
+    *out << " value=" << item.value << " text=[" << item.text << "]}";
 }
 
 // Shorthands for expected items.
-Item N(int32_t value) { return {token::number, std::to_string(value), ""}; }
-Item U() { return {token::number, "?", ""}; }  // a name whose value is not known in pass 1
-Item S(const std::string& text) { return {token::string, "'" + text + "'", text}; }
-Item Id(const std::string& name) { return {token::identifier, "", name}; }
-Item IdS(const std::string& name) { return {token::identifier, "'" + name + "'", name}; }  // struct body
-Item T(Token token) { return {token, "", ""}; }
+Item N(int32_t value) { return {token::number, value, ""}; }
+Item S(const std::string& text) { return {token::string, 0, text}; }
+Item Id(const std::string& name) { return {token::identifier, 0, name}; }
+Item Name(const std::string& name) { return {operandName, 0, name}; }          // looked up by the token reader
+Item BodyName(const std::string& name) { return {structBodyName, 0, name}; }  // a struct body's name
+Item T(Token token) { return {token, 0, ""}; }
 const Item NL = T(token::newline);
 const Item NL2 = T(token::newline2);
-const Item E1 = T(-1);
-const Item E2 = T(-2);
+const Item E1 = T(badCharacter);
+const Item E2 = T(badString);
 const Item EOI = T(token::endOfInput);
 
-/// An operand name becomes its value, as the parser takes it from the lexer.
-Token take_name(Assembly& as, Token token) {
-    if (token != operandName) return token;
-    const Token value = value_of_name(as);
-    as.lexer.name_read_as(value);
-    return value;
-}
-
-/// Reads one token, an operand name taken as the parser takes it, and what it pushed.
-Item next(Assembly& as, bool statementLevel = false) {
-    const size_t before = as.values.size();
-    const Token read = next_token(as, statementLevel);
-    if (read == operandName) {
-        EXPECT_EQ(as.values.size(), before) << "the lexer pushes nothing for a name";
-    }
-    Item item{take_name(as, read), "", ""};
-    if (as.values.size() > before) item.pushed = describe(as.values.top());
-    if (item.token == token::identifier || item.token == token::string) item.text = as.lexer.tokenText;
-    EXPECT_EQ(as.lexer.previousToken, item.token) << "every result is stored";
-    return item;
-}
-
-/// Reads tokens up to and including the first end-of-line (or end-of-input) token.
-std::vector<Item> rest_of_line(Assembly& as, bool statementLevel = false) {
-    std::vector<Item> items;
-    for (int i = 0; i < 400; ++i) {
-        items.push_back(next(as, statementLevel));
-        const Token t = items.back().token;
-        if (t == token::newline || t == token::newline2 || t == token::endOfInput) break;
-    }
-    return items;
+bool has_text(Token token) {
+    return token == token::identifier || token == token::string || token == operandName || token == structBodyName;
 }
 
 struct Setup {
@@ -103,22 +60,58 @@ struct Setup {
     InstructionSet instructionSet = InstructionSet::mcs48;
 };
 
+/// A lexer over the given lines and nothing else.
+class LineLexer {
+  public:
+    explicit LineLexer(std::vector<std::string> source, Setup setup = {})
+        : lines(buffer, std::move(source)), readsStatements(setup.statementLevel) {
+        options.ignoreCase = setup.ignoreCase;
+        state.read_from(buffer, lines, options);
+        state.words = &word_table(setup.instructionSet);
+        if (setup.structBody) state.enter_struct_body();
+    }
+
+    /// Reads one token.
+    Item next() { return next(readsStatements); }
+    Item next(bool atStatementLevel) {
+        const Token read = scan_token(state, atStatementLevel);
+        Item item{read, read == token::number ? state.numberValue : 0, ""};
+        if (has_text(read)) item.text = state.tokenText;
+        // A struct body's name is an identifier to the "%" after it.
+        EXPECT_EQ(state.previousToken, read == structBodyName ? token::identifier : read) << "every result is stored";
+        return item;
+    }
+
+    /// Reads tokens up to and including the first end-of-line (or end-of-input) token.
+    std::vector<Item> rest_of_line() {
+        std::vector<Item> items;
+        for (int i = 0; i < 400; ++i) {
+            items.push_back(next());
+            const Token t = items.back().token;
+            if (t == token::newline || t == token::newline2 || t == token::endOfInput) break;
+        }
+        return items;
+    }
+
+    /// The column of the token read last, from 1.
+    size_t column() const { return static_cast<size_t>(state.token_span().start - buffer.data()) + 1; }
+
+    std::vector<char> buffer;
+    testing::SourceLines lines;
+    AssemblerOptions options;
+    LexerState state;
+    bool readsStatements;
+};
+
 struct LineCase {
     std::string line;
     std::vector<Item> expected;
     Setup setup = {};
 };
 
-/// Lexes `line` as the only line of a fresh pass-1 run.
+/// Lexes `line` as the only line of the input.
 std::vector<Item> lex_line(const std::string& line, Setup setup = {}) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    as.options.ignoreCase = setup.ignoreCase;
-    if (setup.structBody) as.lexer.enter_struct_body();
-    as.lexer.words = &word_table(setup.instructionSet);
-    run.platform.add_file("t.a48", line + "\n");
-    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    return rest_of_line(as, setup.statementLevel);
+    return LineLexer({line}, setup).rest_of_line();
 }
 
 void check_lines(const std::vector<LineCase>& cases) {
@@ -126,6 +119,8 @@ void check_lines(const std::vector<LineCase>& cases) {
 }
 
 constexpr Setup statementLevel{true, false, false};
+constexpr Setup ignoringCase{false, true, false};
+constexpr Setup structBody{false, false, true};
 constexpr Setup upiSet{false, false, false, InstructionSet::upi};
 constexpr Setup upiIgnoringCase{false, true, false, InstructionSet::upi};
 
@@ -279,14 +274,12 @@ TEST(Lexer, Strings) {
 
 /// Puts `text` and a line end directly into the line buffer, which holds more than a source line may.
 std::vector<Item> lex_buffer(const std::string& text) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    const std::string line = text + "\n";
-    EXPECT_LT(line.size(), as.input.lineBuffer.size());
-    line.copy(as.input.lineBuffer.data(), line.size());
-    as.input.lineBuffer[line.size()] = '\0';
-    as.lexer.scanPosition = as.input.lineBuffer.data();
-    return rest_of_line(as);
+    LineLexer lexer({});
+    lexer.buffer.assign(text.begin(), text.end());
+    lexer.buffer.push_back('\n');
+    lexer.buffer.push_back('\0');
+    lexer.state.scanPosition = lexer.buffer.data();
+    return lexer.rest_of_line();
 }
 
 TEST(Lexer, StringLengthLimit) {
@@ -311,24 +304,23 @@ TEST(Lexer, NamesAreReadWhole) {
         {first31 + "a", {Id(first31 + "a"), NL}, statementLevel},
         {first31 + "db x", {Id(first31 + "db"), Id("x"), NL}, statementLevel},
         {"_x.y?9 .5", {Id("_x.y?9"), Id(".5"), NL}, statementLevel},
-        // In an operand the whole name is looked up: unknown in pass 1.
-        {" " + name35 + "+1", {U(), T(token::plus), N(1), NL}},
-        {" " + name35 + "+1", {IdS(name35), T(token::plus), N(1), NL2}, {false, false, true}},
+        // In an operand the whole name is the one to look up, or in a struct body the one to push.
+        {" " + name35 + "+1", {Name(name35), T(token::plus), N(1), NL}},
+        {" " + name35 + "+1", {BodyName(name35), T(token::plus), N(1), NL2}, structBody},
     });
 }
 
 /// Lexes `text` at statement level from a buffer of exactly its size and its terminating zero, so
 /// that a read past the zero is caught by the address sanitizer, up to the end of the input.
 std::vector<Item> lex_exact_text(const std::string& text) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
+    LineLexer lexer({}, statementLevel);
     const auto buffer = std::make_unique<char[]>(text.size() + 1);
     text.copy(buffer.get(), text.size());
     buffer[text.size()] = '\0';
-    as.lexer.scanPosition = buffer.get();
+    lexer.state.scanPosition = buffer.get();
     std::vector<Item> items;
     for (int i = 0; i < 100; ++i) {
-        items.push_back(next(as, true));
+        items.push_back(lexer.next());
         if (items.back().token == token::endOfInput) break;
     }
     return items;
@@ -388,11 +380,13 @@ TEST(Lexer, Keywords) {
     using namespace token;
     check_lines({
         {" a,r0", {T(keywordA), T(comma), T(keywordR0), NL}},
-        {" A,R0", {T(keywordA), T(comma), T(keywordR0), NL}, {false, true, false}},
+        {" A,R0", {T(keywordA), T(comma), T(keywordR0), NL}, ignoringCase},
         {" Psw tcnt TCNTI timer", {T(keywordPsw), T(keywordTcnt), T(keywordTcnti), T(keywordTimer), NL},
-         {false, true, false}},
+         ignoringCase},
+        // Without "-i" upper-case register names are names like any other.
+        {" A,R0", {Name("A"), T(comma), Name("R0"), NL}},
         // Names next to keywords in the sorted table.
-        {" r8 p0 tcn timers ab", {U(), U(), U(), U(), U(), NL}},
+        {" r8 p0 tcn timers ab", {Name("r8"), Name("p0"), Name("tcn"), Name("timers"), Name("ab"), NL}},
         // The struct words are identifiers outside a struct body, never looked up.
         {"#end", {T(hash), Id("end"), NL}},
         {" label+1", {Id("label"), T(plus), N(1), NL}},
@@ -401,7 +395,7 @@ TEST(Lexer, Keywords) {
         {" align db dd ds dw end label struct",
          {T(keywordAlign), T(keywordDb), T(keywordDd), T(keywordDs), T(keywordDw), T(keywordEnd),
           T(keywordLabel), T(keywordStruct), NL2},
-         {false, false, true}},
+         structBody},
         {" LABEL Db", {T(keywordLabel), T(keywordDb), NL2}, {false, true, true}},
     });
 
@@ -416,24 +410,20 @@ TEST(Lexer, Keywords) {
         const bool upiWord = word == "dbb" || word == "dma" || word == "flags" || word == "sts";
         const Item expected = structWord ? Id(word) : T(k);
         const Item expectedUpper = structWord ? Id(upper) : T(k);
-        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{upiWord ? U() : expected, NL})) << word;
-        EXPECT_EQ(lex_line(" " + upper, {false, true, false}), (std::vector<Item>{upiWord ? U() : expectedUpper, NL}))
+        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{upiWord ? Name(word) : expected, NL})) << word;
+        EXPECT_EQ(lex_line(" " + upper, ignoringCase), (std::vector<Item>{upiWord ? Name(upper) : expectedUpper, NL}))
             << upper;
         EXPECT_EQ(lex_line(" " + word, upiSet), (std::vector<Item>{expected, NL})) << word;
         EXPECT_EQ(lex_line(" " + upper, upiIgnoringCase), (std::vector<Item>{expectedUpper, NL})) << upper;
     }
 }
 
-/// The mnemonic row of each name of `line` as the lexer reads it at statement level.
+/// The mnemonic row that the lexer finds for each name of `line` at statement level.
 std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ignoreCase) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    as.options.ignoreCase = ignoreCase;
-    run.platform.add_file("t.a48", line + "\n");
-    EXPECT_TRUE(open_source_file(as.inputContext, "t.a48"));
+    LineLexer lexer({line}, {true, ignoreCase});
     std::vector<const MnemonicEntry*> rows;
-    for (Token t = next_token(as, true); t != token::newline; t = next_token(as, true)) {
-        rows.push_back(mnemonic_lookup(as.lexer.tokenText, ignoreCase, *as.lexer.words));
+    for (Item item = lexer.next(); item.token != token::newline; item = lexer.next()) {
+        rows.push_back(lexer.state.tokenMnemonic);
     }
     return rows;
 }
@@ -456,89 +446,56 @@ TEST(Lexer, EveryMnemonicIsFoundAndOtherNamesHaveNoRow) {
               (std::vector<const MnemonicEntry*>{&*mov, nullptr, nullptr, &*mov}));
 }
 
-TEST(Lexer, UpperCaseRegistersAreSymbolsWithoutIgnoreCase) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", " A,R0\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), T(token::comma), U(), NL}));
-    for (const char* name : {"A", "R0"}) {
-        FindResult found = as.symbols.find_symbol(name);
-        ASSERT_EQ(found.outcome, FindOutcome::found) << name;
-        EXPECT_EQ(found.node->type, SymbolType::undefined) << name;
-    }
-    EXPECT_NE(as.symbols.find_symbol("a").outcome, FindOutcome::found);
+TEST(Lexer, KeywordOtherThanAStructWordInAStructBodyIsAnErrorToken) {
+    LineLexer lexer({" db a, 1"}, structBody);
+    EXPECT_EQ(lexer.next(), T(token::keywordDb));
+    EXPECT_EQ(lexer.next(), T(keywordInStructBody));
+    EXPECT_EQ(lexer.column(), 5u);
+    EXPECT_EQ(lexer.state.token_span().length, 1u);
+    EXPECT_TRUE(lexer.state.in_struct_body()) << "the token reader ends the body, not the lexer";
 }
 
-TEST(Lexer, KeywordOtherThanAStructWordEndsTheStructBody) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", " db a, 1\n 2\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    as.lexer.enter_struct_body();
-    EXPECT_EQ(next(as), T(token::keywordDb));
-    EXPECT_EQ(next(as), NL) << "ErrorCode::invalidMnemonic ends the statement with <newline>";
-    EXPECT_FALSE(as.lexer.in_struct_body());
-    ASSERT_EQ(as.reportedErrors.size(), 1u);
-    EXPECT_EQ(as.reportedErrors[0].code, ErrorCode::invalidMnemonic);
-    // The rest of the line and both of its end-of-line tokens are gone.
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(2), NL}));
-}
-
-TEST(Lexer, StructBodyNamesPushTheirText) {
+TEST(Lexer, StructBodyNamesAreTheirOwnToken) {
     check_lines({
-        {" x,y", {IdS("x"), T(token::comma), IdS("y"), NL2}, {false, false, true}},
-        {"x", {Id("x"), NL2}, {false, false, true}},  // at the line start: a label, nothing pushed
-        {" x", {Id("x"), NL2}, {true, false, true}},  // at statement level: nothing pushed
+        {" x,y", {BodyName("x"), T(token::comma), BodyName("y"), NL2}, structBody},
+        {"x", {Id("x"), NL2}, structBody},               // at the line start: a label
+        {" x", {Id("x"), NL2}, {true, false, true}},     // at statement level
+        {" x %1", {BodyName("x"), T(token::percent), N(1), NL2}, structBody},  // an operand before "%"
     });
 }
 
 TEST(Lexer, LabelAndMnemonicAtStatementLevel) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", "name: db 1\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    EXPECT_EQ(next(as, true), Id("name"));
-    EXPECT_TRUE(as.lexer.tokenAtLineStart);
-    EXPECT_EQ(next(as, true), T(token::colon));
-    EXPECT_EQ(next(as, true), Id("db"));
-    EXPECT_FALSE(as.lexer.tokenAtLineStart);
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(1), NL}));
-    EXPECT_EQ(as.symbols.size(), 0u) << "nothing was looked up";
+    LineLexer lexer({"name: db 1"});
+    EXPECT_EQ(lexer.next(true), Id("name"));
+    EXPECT_TRUE(lexer.state.tokenAtLineStart);
+    EXPECT_EQ(lexer.next(true), T(token::colon));
+    EXPECT_EQ(lexer.next(true), Id("db"));
+    EXPECT_FALSE(lexer.state.tokenAtLineStart);
+    EXPECT_EQ(lexer.rest_of_line(), (std::vector<Item>{N(1), NL}));
 }
 
 TEST(Lexer, EveryLineEndsTwiceAndTheInputOnce) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", "name\n\n  \t \nnext 1 ; done\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
+    LineLexer lexer({"name", "", "  \t ", "next 1 ; done"}, statementLevel);
     std::vector<Item> items;
-    for (int i = 0; i < 14; ++i) items.push_back(next(as, true));
+    for (int i = 0; i < 14; ++i) items.push_back(lexer.next());
     EXPECT_EQ(items, (std::vector<Item>{Id("name"), NL, NL, NL, NL, NL, NL, Id("next"), N(1), NL, NL, NL, EOI,
                                         EOI}));
-    EXPECT_EQ(as.lexer.lineState, -1);
+    EXPECT_EQ(lexer.state.lineState, -1);
 }
 
 TEST(Lexer, EmptyInputGivesOneLineEndAndThenEndOfInput) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", "");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    EXPECT_EQ(next(as), NL);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(next(as), EOI);
+    LineLexer lexer({});
+    EXPECT_EQ(lexer.next(), NL);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lexer.next(), EOI);
 }
 
 TEST(Lexer, StructBodyLineEndsAreNewline2) {
-    MemoryRun run;
-    Assembly& as = run.assembly();
-    run.platform.add_file("t.a48", " db\n");
-    ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
-    as.lexer.enter_struct_body();
-    EXPECT_EQ(next(as), T(token::keywordDb));
-    EXPECT_EQ(next(as), NL2);
-    EXPECT_EQ(next(as), NL2);
-    EXPECT_EQ(next(as), NL2) << "end of input, still in the struct body";
-    EXPECT_EQ(next(as), EOI);
+    LineLexer lexer({" db"}, structBody);
+    EXPECT_EQ(lexer.next(), T(token::keywordDb));
+    EXPECT_EQ(lexer.next(), NL2);
+    EXPECT_EQ(lexer.next(), NL2);
+    EXPECT_EQ(lexer.next(), NL2) << "end of input, still in the struct body";
+    EXPECT_EQ(lexer.next(), EOI);
 }
 
 TEST(Lexer, IllegalCharacterRuns) {
@@ -551,112 +508,39 @@ TEST(Lexer, IllegalCharacterRuns) {
     });
 }
 
-class LexerSymbols : public ::testing::Test {
-protected:
-    MemoryRun run;
-    Assembly& as = run.assembly();
-
-    void open(const std::string& text) {
-        run.platform.add_file("t.a48", text);
-        ASSERT_TRUE(open_source_file(as.inputContext, "t.a48"));
+TEST(Lexer, EveryTokenHasTheSpanOfItsTextAndALineEndNone) {
+    struct Span {
+        size_t column;
+        size_t length;
+        bool operator==(const Span&) const = default;
+    };
+    LineLexer lexer({" 1+k <= 'ab' 0ffh \\`{ $ xyz 'it''s'"});
+    std::vector<Span> spans;
+    for (Item item = lexer.next(); item.token != token::newline; item = lexer.next()) {
+        spans.push_back({lexer.column(), lexer.state.token_span().length});
     }
-    void define(const char* name, int32_t value, SymbolType type) {
-        ASSERT_EQ(as.symbols.define_symbol(name, value, type, 0, 0), ErrorCode::ok);
-    }
-    /// Skips the first `count` lines.
-    void skip_lines(int count) {
-        for (int i = 0; i < 2 * count; ++i) ASSERT_EQ(next(as), NL);
-    }
-};
-
-TEST_F(LexerSymbols, DefinedSymbolsGiveTheirValues) {
-    define("k", 5, SymbolType::constant);
-    define("v", -3, SymbolType::variable);
-    open(" k+v\n k+v\n");
-    for (int16_t pass : {0, 1}) {
-        as.pass.passIndex = pass;
-        EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(5), T(token::plus), N(-3), NL})) << pass;
-        EXPECT_EQ(next(as), NL);
-    }
+    EXPECT_FALSE(lexer.state.token_span().known());
+    EXPECT_EQ(spans, (std::vector<Span>{{2, 1}, {3, 1}, {4, 1}, {6, 2}, {9, 4}, {14, 4}, {19, 3}, {23, 1},
+                                         {25, 3}, {29, 7}}));
 }
 
-TEST_F(LexerSymbols, UndefinedInPass1IsEnteredWithTheMainFileLine) {
-    open("\n\n fwd,fwd\n");
-    skip_lines(2);
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), T(token::comma), U(), NL}));
-    FindResult found = as.symbols.find_symbol("fwd");
-    ASSERT_EQ(found.outcome, FindOutcome::found);
-    EXPECT_EQ(found.node->type, SymbolType::undefined);
-    EXPECT_EQ(found.node->value, 3) << "the line of the first use";
-    EXPECT_TRUE(run.platform.standard_output_text().empty());
-}
-
-TEST_F(LexerSymbols, UnknownNameInAConditionalIsZeroAndNotEntered) {
-    open(" unknown\n unknown\n");
-    as.statement.conditionalStatement = true;
-    for (int16_t pass : {0, 1}) {
-        as.pass.passIndex = pass;
-        EXPECT_EQ(rest_of_line(as), (std::vector<Item>{N(0), NL})) << pass;
-        EXPECT_EQ(next(as), NL);
-        EXPECT_EQ(as.symbols.find_symbol("unknown").outcome, FindOutcome::absent);
-        EXPECT_EQ(as.symbols.size(), 0u);
+TEST(Lexer, ANumeralWithADigitOutsideItsRadixNamesTheRadix) {
+    struct NumeralCase {
+        std::string line;
+        uint8_t radix;  // 0: a bad character of another kind
+        size_t length;  // of the error token
+    };
+    const std::vector<NumeralCase> cases = {
+        {"129b", 2, 4}, {"8q", 8, 2}, {"1gh", 16, 3}, {"12ab", 2, 4}, {"0x1fh", 16, 5},
+        {"\\", 0, 1},   {"1#0", 0, 2}, {"37#1", 0, 3}, {"12x", 0, 2},
+    };
+    for (const NumeralCase& c : cases) {
+        LineLexer lexer({c.line});
+        EXPECT_EQ(lexer.next(), E1) << c.line;
+        EXPECT_EQ(lexer.state.badNumeralRadix, c.radix) << c.line;
+        EXPECT_EQ(lexer.column(), 1u) << c.line;
+        EXPECT_EQ(lexer.state.token_span().length, c.length) << c.line;
     }
-}
-
-TEST(LexerSymbolsPass2, UndefinedNameEndsTheRun) {
-    for (bool enteredInPass1 : {false, true}) {
-        MemoryRun fresh;
-        Assembly& a = fresh.assembly();
-        if (enteredInPass1) {
-            ASSERT_EQ(a.symbols.define_symbol("late", 1, SymbolType::undefined, 0, 0), ErrorCode::ok);
-        }
-        a.pass.passIndex = 1;
-        fresh.platform.add_file("t.a48", " 1+late\n");
-        ASSERT_TRUE(open_source_file(a.inputContext, "t.a48"));
-        EXPECT_EQ(next(a), N(1));
-        EXPECT_EQ(next(a), T(token::plus));
-        int status = -1;
-        ASSERT_EQ(next_token(a, false), operandName) << "the lexer looks nothing up";
-        try {
-            value_of_name(a);
-        } catch (const ExitRequest& request) {
-            status = request.status;
-        }
-        EXPECT_EQ(status, 127) << enteredInPass1;
-        EXPECT_EQ(fresh.platform.standard_output_text(), "Internal error: undefined label in 2nd pass\n");
-    }
-}
-
-TEST_F(LexerSymbols, MacroNameAsOperand) {
-    define("m", 0, SymbolType::macro);
-    open(" m\n m\n");
-    EXPECT_EQ(rest_of_line(as), (std::vector<Item>{U(), NL})) << "pass 1: an undefined value";
-    EXPECT_EQ(next(as), NL);
-    as.pass.passIndex = 1;
-    EXPECT_EQ(next(as), (Item{-1, "?", ""})) << "pass 2: an undefined value and -1";
-    EXPECT_TRUE(as.reportedErrors.empty());
-}
-
-TEST_F(LexerSymbols, AnOperandNameIsReturnedWithItsTextAndSpan) {
-    define("k", 5, SymbolType::constant);
-    open(" 1+k\n");
-    ASSERT_EQ(next(as), N(1));
-    ASSERT_EQ(next(as), T(token::plus));
-    EXPECT_EQ(next_token(as, false), operandName);
-    EXPECT_EQ(as.lexer.tokenText, "k");
-    EXPECT_EQ(as.values.size(), 1u) << "the value is pushed when the parser's side takes the name";
-    const TokenSpan span = as.lexer.token_span();
-    EXPECT_EQ(span.start - as.input.lineBuffer.data(), 3);
-    EXPECT_EQ(span.length, 1u);
-    EXPECT_EQ(next(as), NL);
-    EXPECT_FALSE(as.lexer.token_span().known()) << "a line end has no span";
-}
-
-TEST_F(LexerSymbols, NamesAtStatementLevelOrLineStartAreNotLookedUp) {
-    open("first second\n");
-    EXPECT_EQ(next(as), Id("first")) << "a name at the line start is a label";
-    EXPECT_EQ(next(as, true), Id("second"));
-    EXPECT_EQ(as.symbols.size(), 0u);
 }
 
 }  // namespace

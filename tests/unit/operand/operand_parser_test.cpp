@@ -48,7 +48,7 @@ Parsed parse(Token statementClass, const std::string& operands) {
     as.lexer.scanPosition = as.input.lineBuffer.data() + 3;
     if (statementClass == token::structClass) as.lexer.enter_struct_body();
     as.lexer.previousToken = token::identifier;  // the mnemonic, as the statement loop leaves it
-    Parsed parsed{parse_operands(as, statementClass), as.operands.operandForm, {}, {}};
+    Parsed parsed{parse_operands(as.operandContext, statementClass), as.operands.operandForm, {}, {}};
     for (size_t i = 0; i < as.values.size(); ++i) parsed.values.push_back(describe(as.values.at(i)));
     for (const ReportedError& error : as.reportedErrors) parsed.errors.push_back(error.code);
     return parsed;

@@ -18,8 +18,8 @@
 namespace tolva {
 namespace {
 
-const WordTable& mcs48 = word_table(InstructionSet::mcs48);
-const WordTable& upi = word_table(InstructionSet::upi);
+const WordClassifier& mcs48 = word_table(InstructionSet::mcs48);
+const WordClassifier& upi = word_table(InstructionSet::upi);
 
 std::string upper_case(std::string_view text) {
     std::string result(text);
