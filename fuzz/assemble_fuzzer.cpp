@@ -238,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryPlatform platform;
     platform.add_file("main.a48", source);
     platform.add_file(includeNames[(kinds >> 2) & 3], included);
-    Assembly as(platform);
+    Assembly as(platform, host_console(platform));
     int status = tolva::run(as, options_from(switches, kinds, more));
     if (status != 0 && status != 1 && status != 2 && status != 3 && status != 4 && status != 127) {
         fail("undocumented exit status", std::to_string(status));

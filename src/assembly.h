@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
@@ -17,12 +17,13 @@
 #include "codegen/memory_banks.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
-#include "library/run_records.h"
 #include "listing/diagnostics.h"
+#include "listing/listing_context.h"
 #include "listing/listing_state.h"
+#include "listing/message_printer.h"
 #include "macro/conditional_state.h"
 #include "macro/expansion_context.h"
 #include "macro/macro_context.h"
@@ -36,7 +37,7 @@
 #include "output/output_files.h"
 #include "pass_state.h"
 #include "platform/console.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/input_events.h"
 #include "statement/loop_macro_host.h"
@@ -44,16 +45,18 @@
 #include "statement/struct_line_lister.h"
 #include "statement/word_lookup.h"
 #include "statement_state.h"
+#include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
 
 struct Assembly {
-    explicit Assembly(Platform& host)
+    Assembly(Platform& host, Console console)
         : platform(host),
-          console{platform.standard_output(), platform.standard_error()},
+          console(console),
+          messages(console.messages),
           emitter(image, location, statement, pass),
-          diagnostics(platform.standard_output(), platform.standard_error(), listing, options, input, lexer, pass,
+          diagnostics(messages, console.progress, listing, options, input, lexer, pass,
                       reportedErrors, shownDiagnostics),
           inputEvents(listing, debug),
           inputContext{input, platform, console.progress, options, pass, inputEvents, diagnostics},
@@ -81,7 +84,8 @@ struct Assembly {
                          diagnostics,
                          console.messages,
                          operandServices,
-                         operandServices} {
+                         operandServices},
+          listingContext{listing, options, pass, operands, values, diagnostics} {
         listing.chip = &chip;
         lexer.read_from(input.lineBuffer, inputLines, options);
         lexer.words = &word_table(InstructionSet::mcs48);
@@ -91,8 +95,11 @@ struct Assembly {
 
     /// The host's services; a FIFO among the inputs is read once and replayed to later passes.
     ReplayingPlatform platform;
-    /// The run's messages and progress; for now the host's console streams.
+    /// Where the run's messages and progress go: the host's console streams on the command line.
+    /// The GNU form of the diagnostics goes with the progress, to standard error there.
     Console console;
+    /// The one printer of the console's messages.
+    MessagePrinter messages;
     AssemblerOptions options;
 
     // A record per concern. The driver's start of a pass calls the begin_pass
@@ -122,7 +129,7 @@ struct Assembly {
     OutputFiles outputs;
 
     /// What a library run keeps for its result; null for the command line. Owned by the library call.
-    RunRecords* records = nullptr;
+    RunRecorder* records = nullptr;
 
     std::vector<ReportedError> reportedErrors;
     /// Every diagnostic the run printed, errors, warnings and notes, in order.
@@ -143,6 +150,7 @@ struct Assembly {
     InputLines inputLines;
     OperandServices operandServices;
     OperandContext operandContext;
+    ListingContext listingContext;
 };
 
 }  // namespace tolva

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

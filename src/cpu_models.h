@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "source_span.h"
+#include "tolva/source_span.h"
 
 namespace tolva {
 

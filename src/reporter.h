@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "line_place.h"
-#include "source_span.h"
+#include "tolva/source_span.h"
 #include "token_span.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 

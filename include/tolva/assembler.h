@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "assembler_options.h"
-#include "diagnostic.h"
-#include "platform/platform.h"
-#include "source_span.h"
-#include "symbols/symbol_table.h"
+#include "tolva/assembler_options.h"
+#include "tolva/diagnostic.h"
+#include "tolva/platform.h"
+#include "tolva/source_span.h"
+#include "tolva/symbol_type.h"
 
 namespace tolva {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

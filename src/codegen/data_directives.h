@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

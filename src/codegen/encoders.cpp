@@ -18,7 +18,7 @@
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 #include "operand/operand_forms.h"
 #include "operand/operand_state.h"
 #include "operand/register_codes.h"

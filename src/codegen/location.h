@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "codegen/segments.h"
-#include "instruction_set.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/emitter.h"
@@ -15,7 +15,7 @@
 #include "statement_state.h"
 #include "symbols/symbol_table.h"
 #include "text_format.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 namespace {

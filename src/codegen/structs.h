@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/struct_lines.h"
 
 namespace tolva {

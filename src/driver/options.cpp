@@ -6,7 +6,8 @@
 #include "ascii.h"
 #include "cpu_models.h"
 #include "exit_status.h"
-#include "warnings.h"
+#include "library/option_defaults.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 
@@ -59,7 +60,6 @@ constexpr std::array<std::string_view, 12> longOptionHelpLines = {
     "--version          : Show the banner line",
 };
 
-constexpr size_t includePathLimit = 255;
 constexpr uint16_t defaultWideListing = 131;
 constexpr uint16_t minimumPageWidth = 60;
 constexpr uint16_t minimumPageHeight = 20;
@@ -171,12 +171,6 @@ std::optional<uint16_t> read_decimal(std::string_view text, size_t& position) {
     return static_cast<uint16_t>(value);
 }
 
-void append_include_entry(std::string& includePath, std::string_view entry) {
-    if (includePath != ";") includePath += ';';
-    includePath += entry;
-    if (includePath.size() > includePathLimit) includePath.resize(includePathLimit);
-}
-
 /// Adds the definition of "-D" followed by `text`; false when a value is
 /// given that is not wholly a number.
 bool add_definition(AssemblerOptions& options, std::string_view text) {
@@ -227,10 +221,7 @@ class CommandLineParser {
             print(usage_line());
             throw ExitRequest{exit_status::usage};
         }
-        if (std::optional<std::string> include = platform.environment("INCLUDE")) {
-            append_include_entry(options.includePath, *include);
-        }
-        settle_listing_levels();
+        settle_options(options, platform, listingLevelOption);
     }
 
   private:
@@ -360,7 +351,7 @@ class CommandLineParser {
                     options.ignoreCase = true;
                     break;
                 case 'I':
-                    append_include_entry(options.includePath, rest);
+                    append_include_entry(options, rest);
                     return;
                 case 'l':
                     if (!rest.empty()) {
@@ -420,12 +411,6 @@ class CommandLineParser {
                     unknown_option('-', letter);
             }
         }
-    }
-
-    void settle_listing_levels() {
-        if (!options.listingName.empty() && !listingLevelOption) options.pass2ListingLevel = 1;
-        if (options.pass1ListingLevel == 0) options.pass1ListingLevel = noListingLevel;
-        if (options.pass2ListingLevel == 0) options.pass2ListingLevel = noListingLevel;
     }
 };
 
@@ -502,8 +487,7 @@ std::string long_option_help() {
 }
 
 AssemblerOptions parse_command_line(const std::vector<std::string>& arguments, Platform& platform) {
-    AssemblerOptions options;
-    options.banner = std::string(productName) + std::string(bannerFamily) + std::string(bannerVersion);
+    AssemblerOptions options = default_options();
     CommandLineParser(options, platform).parse(arguments);
     return options;
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler_options.h"
-#include "platform/platform.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 #include "product.h"
 
 namespace tolva {

@@ -1,11 +1,12 @@
 #pragma once
-// One run of the assembler: the command line, both passes, the summaries and
-// the exit status.
+// The command line as a client of the library: the arguments are read into
+// options, and the library runs the assembler with them on the platform's
+// console.
 
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 
@@ -17,8 +18,5 @@ int run(const std::vector<std::string>& arguments, Platform& platform);
 
 /// The same on a context that the caller owns and may inspect afterwards.
 int run(Assembly& as, const std::vector<std::string>& arguments);
-
-/// The same with the options already in `as.options`, as a library client gives them.
-int run_with_options(Assembly& as);
 
 }  // namespace tolva

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdio>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/input_listener.h"
 #include "input/line_builder.h"
 #include "input/line_limit.h"
 #include "pass_state.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "reporter.h"
 
 namespace tolva {

@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "input/files_read.h"
 #include "symbols/macro_body.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

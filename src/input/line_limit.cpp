@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "assembler_options.h"
-#include "error_code.h"
+#include "tolva/assembler_options.h"
+#include "tolva/error_code.h"
 #include "input/input_stack.h"
 #include "reporter.h"
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "ascii.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/byte_sink.h"
 #include "input/input_context.h"
 #include "pass_state.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "reporter.h"
 
 namespace tolva {

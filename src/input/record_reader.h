@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "error_code.h"
-#include "platform/platform.h"
+#include "tolva/error_code.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

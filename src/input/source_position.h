@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "source_span.h"
+#include "tolva/source_span.h"
 
 namespace tolva {
 

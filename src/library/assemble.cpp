@@ -1,11 +1,11 @@
 #include <memory>
 
 #include "assembly.h"
-#include "driver/options.h"
-#include "driver/run.h"
-#include "exit_status.h"
+#include "library/option_defaults.h"
+#include "library/run.h"
 #include "library/run_records.h"
 #include "library/silent_platform.h"
+#include "platform/console.h"
 #include "tolva/assembler.h"
 
 namespace tolva {
@@ -55,13 +55,13 @@ std::vector<StatementLine> statement_lines(std::vector<KeptStatement>& kept) {
     return lines;
 }
 
-AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform) {
-    Assembly as(platform);
+AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform, Console console) {
+    Assembly as(platform, console);
     as.options = options;
     RunRecords records(as.diagnostics, as.input, options.recordsSymbolUses);
     as.records = &records;
     AssemblyResult result;
-    result.exitStatus = run_with_options(as);
+    result.exitStatus = run_assembly(as);
     copy_memory(as.image, result);
     result.startAddress = as.location.startAddress;
     result.symbols = symbol_records(as.symbols, records);
@@ -74,16 +74,18 @@ AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform) 
 }  // namespace
 
 AssemblerOptions options_for_source(const std::string& sourceName, Platform& platform) {
-    SilentPlatform silent(platform);
-    AssemblerOptions options = parse_command_line({sourceName}, silent);
+    AssemblerOptions options = default_options();
+    options.sourceName = sourceName;
+    settle_options(options, platform, false);
     options.writesNothing = true;
     return options;
 }
 
 AssemblyResult assemble(const AssemblerOptions& options, Platform& platform) {
-    if (!options.writesNothing) return assemble_on(options, platform);
+    if (!options.writesNothing) return assemble_on(options, platform, host_console(platform));
     SilentPlatform silent(platform);
-    return assemble_on(options, silent);
+    DiscardingStream dropped;
+    return assemble_on(options, silent, Console{dropped, dropped});
 }
 
 }  // namespace tolva

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "assembly.h"
+#include "input/input_stack.h"
 #include "listing/diagnostics.h"
+#include "statement_state.h"
 #include "statement_record.h"
 
 namespace tolva {
@@ -25,17 +26,17 @@ void RunRecords::keep_use(const Symbol& symbol, const char* at) {
     uses[&symbol].push_back(diagnostics.current_position(at));
 }
 
-void RunRecords::statement_assembled(const Assembly& as, const StatementRecord& record) {
+void RunRecords::statement_assembled(const StatementRecord& record) {
     if (!record.fromSource) return;
     KeptStatement statement;
-    statement.file = as.input.innermost_file_level().name;
+    statement.file = input.innermost_file_level().name;
     statement.line = record.line;
     statement.address = record.address;
     const size_t shown = std::min<size_t>(record.byteCount, StatementState::keptBytes);
     statement.bytes.assign(record.bytes, record.bytes + shown);
     statement.byteCount = record.byteCount;
     statement.clocks = record.cycles;
-    const InputLevel& top = as.input.top();
+    const InputLevel& top = input.top();
     if (top.is_macro()) {
         statement.macro = top.name;
         statement.expansionNumber = top.macro().expansionNumber;

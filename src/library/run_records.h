@@ -9,14 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "source_span.h"
+#include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
+#include "tolva/source_span.h"
 
 namespace tolva {
 
-struct Assembly;
 struct InputStack;
-struct StatementRecord;
 class Diagnostics;
 
 /// A statement of pass 2, as the line map keeps it.
@@ -31,24 +30,19 @@ struct KeptStatement {
     uint16_t expansionNumber = 0;
 };
 
-class RunRecords final : public DefinitionListener {
+class RunRecords final : public RunRecorder {
   public:
     RunRecords(const Diagnostics& diagnostics, const InputStack& input, bool keepsUses)
         : diagnostics(diagnostics), input(input), keepsUses(keepsUses) {}
 
-    /// Passes each definition on to `next` (none when null) after noting it.
-    void forward_to(DefinitionListener* next) { forwarded = next; }
+    void forward_to(DefinitionListener* next) override { forwarded = next; }
     void defined(const Symbol& symbol) override;
-    /// The line read is a macro's header: the macro, entered at its `endm`, is defined here.
-    void macro_header_read();
-    /// A use of the name in an operand, at `at` in the line.
-    void used(const Symbol& symbol, const char* at) {
+    void macro_header_read() override;
+    void used(const Symbol& symbol, const char* at) override {
         if (keepsUses) keep_use(symbol, at);
     }
-    /// A pass starts, or pass 1 runs again: the uses of the one before are forgotten.
-    void begin_pass() { uses.clear(); }
-    /// The statement just assembled, in pass 2.
-    void statement_assembled(const Assembly& as, const StatementRecord& record);
+    void begin_pass() override { uses.clear(); }
+    void statement_assembled(const StatementRecord& record) override;
 
     /// Where the symbol was first defined, if it was.
     std::optional<SourcePosition> definition_of(const Symbol& symbol) const;

@@ -1,7 +1,8 @@
 #pragma once
 // A platform that reads through another one and writes nothing: the files it
-// creates and the console streams discard their bytes, and removing or
-// renaming a file leaves the other platform's files as they are.
+// creates discard their bytes, and removing or renaming a file leaves the
+// other platform's files as they are. A run on it gets a console of
+// discarding streams too.
 
 #include <memory>
 #include <string>
@@ -12,17 +13,19 @@ namespace tolva {
 
 class SilentPlatform final : public ForwardingPlatform {
   public:
-    explicit SilentPlatform(Platform& reader);
-    ~SilentPlatform() override;
+    explicit SilentPlatform(Platform& reader) : ForwardingPlatform(reader) {}
 
     std::unique_ptr<OutputStream> create_output(const std::string& name, StreamMode mode) override;
     void remove_file(const std::string&) override {}
     bool rename_file(const std::string&, const std::string&) override { return true; }
-    OutputStream& standard_output() override { return *console; }
-    OutputStream& standard_error() override { return *console; }
+};
 
-  private:
-    std::unique_ptr<OutputStream> console;
+/// A stream that drops whatever is written to it.
+class DiscardingStream final : public OutputStream {
+  public:
+    void write(std::string_view) override {}
+    bool flush() override { return true; }
+    bool close() override { return true; }
 };
 
 }  // namespace tolva

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
-#include "platform/platform.h"
+#include "listing/message_printer.h"
 
 namespace tolva {
 
@@ -32,9 +32,9 @@ void ClassicMessages::print(const Diagnostic& diagnostic) {
 }
 
 void ClassicMessages::write_line(std::string_view line, bool toConsole, bool toListing) {
-    if (toConsole) console.write(line);
+    if (toConsole) console.print(line);
     if (toListing) {
-        listing.listingStream->write(line);
+        write_listing(listing, line);
         listing_line_done(listing, options);
     }
 }

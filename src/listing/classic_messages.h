@@ -4,17 +4,17 @@
 // With "--error-format=gnu" standard error has the diagnostics, and the
 // classic form goes into the listing file alone.
 
-#include "diagnostic.h"
+#include "tolva/diagnostic.h"
 
 namespace tolva {
 
 struct AssemblerOptions;
 struct ListingState;
-class OutputStream;
+class MessagePrinter;
 
 class ClassicMessages {
   public:
-    ClassicMessages(OutputStream& console, ListingState& listing, const AssemblerOptions& options)
+    ClassicMessages(MessagePrinter& console, ListingState& listing, const AssemblerOptions& options)
         : console(console), listing(listing), options(options) {}
 
     void print(const Diagnostic& diagnostic);
@@ -22,7 +22,7 @@ class ClassicMessages {
   private:
     void write_line(std::string_view line, bool toConsole, bool toListing);
 
-    OutputStream& console;
+    MessagePrinter& console;
     ListingState& listing;
     const AssemblerOptions& options;
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ascii.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "operand/lexer_state.h"

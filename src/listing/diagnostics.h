@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "assembler_options.h"
-#include "diagnostic.h"
-#include "error_code.h"
+#include "tolva/assembler_options.h"
+#include "tolva/diagnostic.h"
+#include "tolva/error_code.h"
 #include "input/source_position.h"
 #include "listing/classic_messages.h"
 #include "listing/gnu_messages.h"
 #include "line_place.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 #include "token_span.h"
 #include "reporter.h"
 #include "symbols/symbol_table.h"
@@ -45,7 +45,7 @@ struct ReportedError {
 /// to the symbol table, to name a redefined label's first definition.
 class Diagnostics final : public DefinitionListener, public Reporter {
   public:
-    Diagnostics(OutputStream& console, OutputStream& errorStream, ListingState& listing,
+    Diagnostics(MessagePrinter& console, OutputStream& errorStream, ListingState& listing,
                 const AssemblerOptions& options, InputStack& input, LexerState& lexer, PassState& pass,
                 std::vector<ReportedError>& reportedErrors, std::vector<Diagnostic>& shown)
         : classicMessages(console, listing, options), gnuMessages(errorStream), options(options), input(input),

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "product.h"
 
 namespace tolva {

@@ -4,7 +4,7 @@
 // after it a note for each macro call the line came from and each note of
 // the diagnostic.
 
-#include "diagnostic.h"
+#include "tolva/diagnostic.h"
 
 namespace tolva {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "codegen/segments.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
@@ -139,9 +139,24 @@ void list_struct_line(ListingState& listing, const AssemblerOptions& options, ch
     listing_line_done(listing, options);
 }
 
-void write_listing(ListingState& listing, std::string_view text) {
-    if (listing.listingStream != nullptr) listing.listingStream->write(text);
+void write_listing(ListingState& listing, std::string_view text) { listing.writer.write(text); }
+
+void copy_to_listing_file(ListingState& listing, std::string_view text) {
+    if (listing.is_file()) write_listing(listing, text);
 }
+
+void list_binary_summary(ListingState& listing, const AssemblerOptions& options, std::string_view summary,
+                         std::string_view startLine) {
+    if (!listing.is_file()) return;
+    write_listing(listing, summary);
+    if (!startLine.empty()) {
+        write_listing(listing, startLine);
+        listing_line_done(listing, options);
+    }
+    write_listing(listing, "\f");
+}
+
+void end_last_page(ListingState& listing) { write_listing(listing, "\f"); }
 
 void listing_line_done(ListingState& listing, const AssemblerOptions& options) {
     listing.listingStarted = true;

@@ -15,8 +15,21 @@ struct StatementRecord;
 /// A statement's line shows at most this many of its bytes.
 inline constexpr size_t listedStatementBytes = 8;
 
-/// Writes text into the listing stream.
+/// Writes text into the listing: the primitive of the listing's own files.
 void write_listing(ListingState& listing, std::string_view text);
+
+/// A summary the console shows too (of a pass, or why the object file was not
+/// written), copied into a listing file; a listing on the console has it already.
+void copy_to_listing_file(ListingState& listing, std::string_view text);
+
+/// What a listing file says of the binary file written: the summary, the
+/// program's start address as a counted line unless `startLine` is empty, and
+/// the end of the page.
+void list_binary_summary(ListingState& listing, const AssemblerOptions& options, std::string_view summary,
+                         std::string_view startLine);
+
+/// Ends the listing's last page with a form feed, when no object file is written.
+void end_last_page(ListingState& listing);
 
 /// Writes the listing line of an assembled statement, when its line is to be
 /// listed: the value, or the location, the bytes and the clocks with "-c";

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 
-struct Assembly;
+struct ListingContext;
 
 /// Arguments of dir_listing.
 namespace listing_control {
@@ -19,6 +19,6 @@ inline constexpr uint16_t title = 3;
 }  // namespace listing_control
 
 /// nolist, list, page and title, by the argument.
-ErrorCode dir_listing(Assembly& as, uint16_t argument);
+ErrorCode dir_listing(ListingContext& context, uint16_t argument);
 
 }  // namespace tolva

@@ -1,20 +1,17 @@
 #pragma once
-// Page accounting and the listing stream.
+// Page accounting and the listing's writer.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "chip_state.h"
-#include "platform/platform.h"
+#include "listing/listing_writer.h"
 
 namespace tolva {
 
 struct ListingState {
-    /// The listing: standard output, or the created listing file.
-    OutputStream* listingStream = nullptr;
-    bool toStandardOutput = false;
-    std::unique_ptr<OutputStream> file;
+    /// The listing's stream, a file or the console; closed when there is no listing.
+    ListingWriter writer;
 
     int16_t pageNumber = 0;
     /// Lines counted since the page header; -1: the next counted line starts a new page.
@@ -41,7 +38,7 @@ struct ListingState {
     }
 
     /// True when the listing is a file (diagnostics and summaries are copied into it).
-    bool is_file() const { return listingStream != nullptr && !toStandardOutput; }
+    bool is_file() const { return writer.is_file(); }
 };
 
 }  // namespace tolva

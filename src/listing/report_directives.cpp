@@ -7,37 +7,36 @@
 
 #include <string>
 
-#include "assembly.h"
-#include "listing/diagnostics.h"
+#include "listing/listing_context.h"
 #include "operand/operand_forms.h"
 
 namespace tolva {
 
-ErrorCode dir_report(Assembly& as, uint16_t argument) {
-    const std::string text = as.values.pop().text;
+ErrorCode dir_report(ListingContext& context, uint16_t argument) {
+    const std::string text = context.values.pop().text;
     if (argument == report_kind::error) {
-        as.diagnostics.report_text(text);
+        context.diagnostics.report_text(text);
         return ErrorCode::ok;
     }
-    if (as.pass.passIndex == 0) return ErrorCode::ok;
-    if (argument == report_kind::warning) as.diagnostics.warn(text);
-    else as.diagnostics.print_note(text);
+    if (context.pass.passIndex == 0) return ErrorCode::ok;
+    if (argument == report_kind::warning) context.diagnostics.warn(text);
+    else context.diagnostics.print_note(text);
     return ErrorCode::ok;
 }
 
-ErrorCode dir_assert(Assembly& as, uint16_t) {
-    const int16_t form = as.operands.operandForm;
+ErrorCode dir_assert(ListingContext& context, uint16_t) {
+    const int16_t form = context.operands.operandForm;
     if (is_form(form, CmapForm::restoreIdentity)) return ErrorCode::syntaxError;
     std::string text = "Assertion failed";
     if (is_form(form, CmapForm::listFromIndex)) {
         // After the condition one string alone.
-        if (as.values.size() != 2 || as.values.top().type != ValueType::string) return ErrorCode::syntaxError;
-        text = as.values.top().text;
+        if (context.values.size() != 2 || context.values.top().type != ValueType::string) return ErrorCode::syntaxError;
+        text = context.values.top().text;
     }
     // Pass 1 does not know the names defined further down yet.
-    if (as.pass.passIndex == 0) return ErrorCode::ok;
-    const ValueEntry& condition = as.values.at(0);
-    if (condition.type == ValueType::number && condition.value == 0) as.diagnostics.report_text(text);
+    if (context.pass.passIndex == 0) return ErrorCode::ok;
+    const ValueEntry& condition = context.values.at(0);
+    if (condition.type == ValueType::number && condition.value == 0) context.diagnostics.report_text(text);
     return ErrorCode::ok;
 }
 

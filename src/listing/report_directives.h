@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 
-struct Assembly;
+struct ListingContext;
 
 /// Arguments of dir_report.
 namespace report_kind {
@@ -18,11 +18,11 @@ inline constexpr uint16_t message = 2;  ///< a line of its own, printed in pass 
 }  // namespace report_kind
 
 /// error, warning and message, by the argument; the text is the string operand.
-ErrorCode dir_report(Assembly& as, uint16_t argument);
+ErrorCode dir_report(ListingContext& context, uint16_t argument);
 
 /// assert EXPR[, "text"]: in pass 2, where every value is settled, a zero
 /// value is an error with the text, or "Assertion failed" without one. The
 /// operand is read in the grammar of `cmap` (an expression, then a list).
-ErrorCode dir_assert(Assembly& as, uint16_t argument);
+ErrorCode dir_assert(ListingContext& context, uint16_t argument);
 
 }  // namespace tolva

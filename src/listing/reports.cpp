@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "codegen/memory_image.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
+#include "listing/message_printer.h"
 #include "text_format.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "symbols/symbol_table.h"
 
 namespace tolva {
@@ -20,7 +21,7 @@ constexpr uint32_t blockSize = 64;
 
 /// A name used in an operand but never defined; its value is the main-file
 /// line of the first use.
-void report_undefined(Diagnostics& diagnostics, OutputStream& console, ListingState& listing,
+void report_undefined(Diagnostics& diagnostics, MessagePrinter& console, ListingState& listing,
                       const AssemblerOptions& options, const Symbol& symbol) {
     std::string line = "File ";
     line.append(options.sourceName)
@@ -30,9 +31,9 @@ void report_undefined(Diagnostics& diagnostics, OutputStream& console, ListingSt
         .append(symbol.name)
         .append("\n");
     // The GNU form writes its own line on standard error; the run keeps the diagnostic in both forms.
-    if (options.errorFormat == ErrorFormat::classic) console.write(line);
+    if (options.errorFormat == ErrorFormat::classic) console.print(line);
     diagnostics.report_undefined_name(symbol);
-    if (listing.is_file()) listing.listingStream->write(line);
+    copy_to_listing_file(listing, line);
     listing_line_done(listing, options);
 }
 
@@ -66,7 +67,7 @@ void write_symbol_line(ListingState& listing, const AssemblerOptions& options, c
 
 }  // namespace
 
-uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, OutputStream& console,
+uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, MessagePrinter& console,
                                 ListingState& listing,
                                 const AssemblerOptions& options) {
     // A scan first checks whether there is any, so that a clean run needs no ordering.

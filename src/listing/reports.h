@@ -10,7 +10,7 @@ struct AssemblerOptions;
 struct ListingState;
 class MemoryImage;
 class Diagnostics;
-class OutputStream;
+class MessagePrinter;
 class SymbolTable;
 
 /// Reports every name still undefined after pass 1, in collation order, as
@@ -18,7 +18,7 @@ class SymbolTable;
 /// `console` (in the GNU form through `diagnostics` instead) and, when the
 /// listing is a file, in the listing. Returns the number of names reported,
 /// each one an error of the pass.
-uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, OutputStream& console,
+uint32_t report_undefined_names(SymbolTable& symbols, Diagnostics& diagnostics, MessagePrinter& console,
                                 ListingState& listing,
                                 const AssemblerOptions& options);
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/source_position.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "symbols/macro_body.h"
 #include "symbols/name_compare.h"
 

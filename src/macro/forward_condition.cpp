@@ -11,7 +11,7 @@
 #include "operand/lexer_tables.h"
 #include "pass_state.h"
 #include "reporter.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "symbols/macro_body.h"
 
 namespace tolva {

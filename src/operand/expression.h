@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/operators.h"
 #include "operand/value_stack.h"
 

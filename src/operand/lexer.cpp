@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "operand/label_words.h"
 #include "operand/lexer_tables.h"
 #include "operand/operator_words.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/lr_automaton.h"
 #include "operand/tokens.h"

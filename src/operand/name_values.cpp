@@ -8,7 +8,7 @@
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 #include "reporter.h"
 
 namespace tolva {

@@ -4,7 +4,7 @@
 
 #include "ascii.h"
 #include "reporter.h"
-#include "warnings.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/value_stack.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "output/debug_info.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

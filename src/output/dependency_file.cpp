@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "listing/message_printer.h"
 #include "output/output_files.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 
@@ -32,8 +33,6 @@ void append_prerequisites(std::string& text, size_t column, const std::vector<st
         column += 1 + quoted.size();
     }
 }
-
-void print(Platform& platform, const std::string& line) { platform.standard_output().write(line); }
 
 }  // namespace
 
@@ -70,20 +69,22 @@ std::string dependency_text(const DependencyRule& rule) {
     return text;
 }
 
-bool write_dependency_file(Platform& platform, const std::string& name, const DependencyRule& rule) {
+bool write_dependency_file(Platform& platform, MessagePrinter& messages, const std::string& name,
+                           const DependencyRule& rule) {
     // A device such as /dev/null is written as it is: a file renamed onto it would replace it.
     const bool device = platform.file_exists(name) && !platform.is_regular_file(name);
     const std::string writtenName = device ? name : temporary_name(name);
     std::unique_ptr<OutputStream> file = platform.create_output(writtenName, StreamMode::text);
     if (!file) {
-        print(platform, "Can't create output file " + name + ".\n");
+        messages.cannot_create(name);
         return false;
     }
     file->write(dependency_text(rule));
     const bool written = file->close();
     file.reset();
     if (written && (device || platform.rename_file(writtenName, name))) return true;
-    print(platform, std::string(written ? "Can't create output file " : "Error writing output file ") + name + ".\n");
+    if (written) messages.cannot_create(name);
+    else messages.error_writing(name);
     if (!device) platform.remove_file(writtenName);
     return false;
 }

@@ -9,6 +9,7 @@
 
 namespace tolva {
 
+class MessagePrinter;
 class Platform;
 
 struct DependencyRule {
@@ -28,8 +29,9 @@ std::string dependency_text(const DependencyRule& rule);
 
 /// Writes the rule to a temporary file beside `name` ("name.tmp") and renames
 /// it to `name`, so that the file is never found half-written; a device is
-/// written directly. When that fails, prints why and returns false; an earlier
-/// file of the name is left as it was.
-bool write_dependency_file(Platform& platform, const std::string& name, const DependencyRule& rule);
+/// written directly. When that fails, prints why on `messages` and returns
+/// false; an earlier file of the name is left as it was.
+bool write_dependency_file(Platform& platform, MessagePrinter& messages, const std::string& name,
+                           const DependencyRule& rule);
 
 }  // namespace tolva

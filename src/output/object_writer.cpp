@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
-#include "listing/listing_state.h"
+#include "listing/message_printer.h"
 #include "output/object_formats.h"
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 
@@ -20,10 +20,11 @@ struct Writer {
     const ObjectFile& object;
     const MemoryImage& image;
     Platform& platform;
+    MessagePrinter& messages;
     ListingState& listing;
     const AssemblerOptions& options;
 
-    void print(const std::string& text) { platform.standard_output().write(text); }
+    void print(const std::string& text) { messages.print(text); }
 };
 
 std::string start_address_line(uint16_t address) {
@@ -52,7 +53,7 @@ std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
     const std::string& name = writer.object.name;
     std::unique_ptr<OutputStream> file = writer.platform.create_output(name, mode);
     if (!file) {
-        writer.print("Can't create output file " + name + ".\n");
+        writer.messages.cannot_create(name);
         throw ExitRequest{exit_status::fileError};
     }
     return file;
@@ -63,7 +64,7 @@ std::unique_ptr<OutputStream> create(Writer& writer, StreamMode mode) {
 void finish(Writer& writer, OutputStream& file) {
     if (file.close()) return;
     const std::string& name = writer.object.name;
-    writer.print("Error writing output file " + name + ".\n");
+    writer.messages.error_writing(name);
     if (writer.platform.is_regular_file(name)) writer.platform.remove_file(name);
     throw ExitRequest{exit_status::fileError};
 }
@@ -90,7 +91,7 @@ BinaryRange named_range(Writer& writer, const AddressRange& named) {
     if (outside) {
         const std::string line = outside_range_line(*outside, named);
         writer.print(line);
-        if (writer.listing.is_file()) write_listing(writer.listing, line + "\f");
+        copy_to_listing_file(writer.listing, line + "\f");
         throw ExitRequest{exit_status::assemblyErrors};
     }
     return BinaryRange{true, named.first, named.last};
@@ -102,19 +103,12 @@ void write_binary(Writer& writer) {
     const bool hasStart = object.startAddress != noStartAddress;
     if (verbose) {
         writer.print("Checking binary file boundaries.\n");
-        writer.platform.standard_output().flush();
+        writer.messages.flush();
     }
     const BinaryRange range = object.binaryRange ? named_range(writer, *object.binaryRange)
                                                  : find_binary_range(writer.image, object.limit);
-    ListingState& listing = writer.listing;
-    if (listing.is_file()) {
-        write_listing(listing, binary_summary(range));
-        if (hasStart) {
-            write_listing(listing, start_address_line(object.startAddress));
-            listing_line_done(listing, writer.options);
-        }
-        write_listing(listing, "\f");
-    }
+    list_binary_summary(writer.listing, writer.options, binary_summary(range),
+                        hasStart ? start_address_line(object.startAddress) : std::string());
     std::unique_ptr<OutputStream> file;
     if (range.hasCode) {
         file = create(writer, StreamMode::binary);
@@ -131,8 +125,8 @@ void write_binary(Writer& writer) {
 }  // namespace
 
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
-                       ListingState& listing, const AssemblerOptions& options) {
-    Writer writer{object, image, platform, listing, options};
+                       MessagePrinter& messages, ListingState& listing, const AssemblerOptions& options) {
+    Writer writer{object, image, platform, messages, listing, options};
     if (object.format == ObjectFormat::binary) write_binary(writer);
     else write_records(writer);
 }

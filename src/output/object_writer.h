@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 
 struct ListingState;
 class MemoryImage;
+class MessagePrinter;
 class Platform;
 
 /// The object formats: 0 binary, 1 S-records, 2 Intel hex.
@@ -30,11 +31,11 @@ struct ObjectFile {
 };
 
 /// Writes the used addresses of the image in the format, with the verbose
-/// messages ("-v" of `options`) and (for binary files) the summary in the
+/// messages ("-v" of `options`) on `messages` and (for binary files) the summary in the
 /// listing. Ends the run with status 2 when the file cannot be created or written,
 /// and with status 3, writing no file, when a used address lies outside the
 /// binary range.
 void write_object_file(const ObjectFile& object, const MemoryImage& image, Platform& platform,
-                       ListingState& listing, const AssemblerOptions& options);
+                       MessagePrinter& messages, ListingState& listing, const AssemblerOptions& options);
 
 }  // namespace tolva

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -3,7 +3,7 @@
 // streams and its environment. It also serves the Windows program, through
 // the POSIX calls of MinGW-w64's C runtime.
 
-#include "platform/platform.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assembly.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "macro/macro_context.h"
 
 namespace tolva {
@@ -30,6 +30,12 @@ ErrorCode bound(Assembly& as, uint16_t argument) {
 template <ErrorCode (*Handle)(MacroContext&, uint16_t)>
 ErrorCode bound(Assembly& as, uint16_t argument) {
     return Handle(as.macroContext, argument);
+}
+
+/// A listing or report directive, run on the run's listing context.
+template <ErrorCode (*Handle)(ListingContext&, uint16_t)>
+ErrorCode bound(Assembly& as, uint16_t argument) {
+    return Handle(as.listingContext, argument);
 }
 
 }  // namespace tolva

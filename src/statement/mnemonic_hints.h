@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "assembler_options.h"
-#include "instruction_set.h"
+#include "tolva/assembler_options.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

@@ -12,7 +12,7 @@
 #include "codegen/encoders.h"
 #include "codegen/segments.h"
 #include "codegen/structs.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "listing/listing_directives.h"
 #include "listing/report_directives.h"
 #include "macro/macro_directives.h"
@@ -57,7 +57,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"and",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
     {"anl",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
     {"anld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
-    {"assert",  token::cmap,        LabelRule::forbidden, 0, 0,  dir_assert,        0x0000, false},
+    {"assert",  token::cmap,        LabelRule::forbidden, 0, 0,  bound<dir_assert>,        0x0000, false},
     {"bss",     token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_segment>, segment::bss},
     {"call",    token::expression,  LabelRule::optional,  0, 30, bound<encode_call>, 0x0000},
     {"clr",     token::clrcpl,      LabelRule::optional,  0, 15, bound<encode_clr_cpl>, 0x0000},
@@ -85,7 +85,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"endr",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_outside_macro>, error_argument(ErrorCode::outsideMacro), false},
     {"ent0",    token::clk,         LabelRule::optional,  0, 15, bound<encode_implied>, 0x0075},
     {"equ",     token::expression,  LabelRule::required,  0, 0,  bound<dir_equ>,    named_value::constant},
-    {"error",   token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::error, false},
+    {"error",   token::text,        LabelRule::forbidden, 0, 0,  bound<dir_report>,        report_kind::error, false},
     {"ex",      token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0020},
     {"exd",     token::xchd,        LabelRule::optional,  0, 15, bound<encode_xchd>, 0x0000},
     {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_exitm>,         0x0000},
@@ -121,17 +121,17 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"jtf",     token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x0016},
     {"jz",      token::expression,  LabelRule::optional,  0, 30, bound<encode_short_jump>, 0x00C6},
     {"ld",      token::move,        LabelRule::optional,  0, 15, bound<encode_mov>, move_variant::mov},
-    {"list",    token::blank,       LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::list},
+    {"list",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::list},
     {"local",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_outside_macro>, error_argument(ErrorCode::outsideMacro)},
     {"macro",   0,                  LabelRule::required,  0, 0,  bound<dir_macro>,         0x0000},
     {"memsize", token::expression,  LabelRule::forbidden, 0, 0,  bound<dir_memsize>, 0x0000},
-    {"message", token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::message, false},
+    {"message", token::text,        LabelRule::forbidden, 0, 0,  bound<dir_report>,        report_kind::message, false},
     {"mov",     token::move,        LabelRule::optional,  0, 15, bound<encode_mov>, move_variant::mov},
     {"movd",    token::move,        LabelRule::optional,  0, 30, bound<encode_mov>, move_variant::movd},
     {"movp",    token::movp,        LabelRule::optional,  0, 30, bound<encode_implied>, 0x00A3},
     {"movp3",   token::movp,        LabelRule::optional,  0, 30, bound<encode_implied>, 0x00E3},
     {"movx",    token::move,        LabelRule::optional,  0, 30, bound<encode_mov>, move_variant::movx},
-    {"nolist",  token::blank,       LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::nolist},
+    {"nolist",  token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::nolist},
     {"noopt",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_opt>,    optimization::off},
     {"nop",     token::optexpr,     LabelRule::optional,  0, 15, bound<encode_nop>, 0x0000},
     {"opt",     token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_opt>,    optimization::on},
@@ -141,7 +141,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"orld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, 0x0040},
     {"out",     token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::out},
     {"outl",    token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::outl},
-    {"page",    token::optexpr,     LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::page},
+    {"page",    token::optexpr,     LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::page},
     {"rept",    token::expression,  LabelRule::forbidden, 0, 0,  bound<dir_rept>,          0x0000, false},
     {"ret",     token::blank,       LabelRule::optional,  0, 30, bound<encode_return>, 0x0083},
     {"retr",    token::blank,       LabelRule::optional,  0, 30, bound<encode_return>, 0x0093},
@@ -156,8 +156,8 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"strt",    token::start,       LabelRule::optional,  0, 15, bound<encode_strt>, 0x0000},
     {"struct",  token::structClass, LabelRule::forbidden, 0, 0,  bound<dir_struct>, 0x0000},
     {"swap",    token::accu,        LabelRule::optional,  0, 15, bound<encode_implied>, 0x0047},
-    {"title",   token::text,        LabelRule::forbidden, 0, 0,  dir_listing,       listing_control::title},
-    {"warning", token::text,        LabelRule::forbidden, 0, 0,  dir_report,        report_kind::warning, false},
+    {"title",   token::text,        LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::title},
+    {"warning", token::text,        LabelRule::forbidden, 0, 0,  bound<dir_report>,        report_kind::warning, false},
     {"xch",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0020},
     {"xchd",    token::xchd,        LabelRule::optional,  0, 15, bound<encode_xchd>, 0x0000},
     {"xor",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x00D0},

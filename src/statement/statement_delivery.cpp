@@ -43,7 +43,7 @@ void deliver_statement(Assembly& as) {
     const bool toRecords = as.records != nullptr && as.pass.passIndex == 1;
     if (!toDebug && !toRecords && !as.listing.listThisLine) return;  // nothing to list otherwise
     const StatementRecord record = record_statement(as);
-    if (toRecords) as.records->statement_assembled(as, record);
+    if (toRecords) as.records->statement_assembled(record);
     if (toDebug) {
         const ErrorCode kept = as.debug.statement_assembled(record);
         if (kept != ErrorCode::ok) as.diagnostics.report(kept);

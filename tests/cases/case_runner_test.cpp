@@ -38,7 +38,7 @@
 #include "byte_dump.h"
 #include "case_support.h"
 #include "driver/run.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "platform/memory_platform.h"
 
 namespace tolva {

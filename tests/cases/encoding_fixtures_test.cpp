@@ -52,7 +52,7 @@
 #include "../unit/test_support.h"
 #include "case_support.h"
 #include "driver/run.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "platform/memory_platform.h"
 
 namespace tolva {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/emitter.h"

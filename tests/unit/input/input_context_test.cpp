@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/input_listener.h"
 #include "input/input_stack.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../test_support.h"
-#include "error_code.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 namespace {

@@ -135,6 +135,32 @@ TEST(Library, ErrorIsAValueWithItsSpan) {
 }
 
 // The example of the manual's appendix, and the same run with output.
+TEST(Library, OptionsForSourceAreTheCommandLinesDefaults) {
+    MemoryPlatform platform;
+    platform.set_environment("INCLUDE", "lib;inc");
+    const AssemblerOptions options = options_for_source("prog", platform);
+    EXPECT_EQ(options.sourceName, "prog");
+    EXPECT_EQ(options.banner, "Tolva Assembler for i8048/49/50 [1.30].");
+    EXPECT_EQ(options.includePath, ";lib;inc") << "the environment's path after the empty first entry";
+    EXPECT_EQ(options.pass1ListingLevel, noListingLevel);
+    EXPECT_EQ(options.pass2ListingLevel, noListingLevel);
+    EXPECT_TRUE(options.writesNothing);
+}
+
+TEST(Library, ASilentRunThatFailsPrintsNothing) {
+    MemoryPlatform platform;
+    platform.add_file("bad.a48", "        jmp     nowhere\n");
+    const std::vector<std::pair<std::string, int>> cases = {{"missing.a48", 2}, {"bad.a48", 3}};
+    for (const auto& [name, status] : cases) {
+        AssemblerOptions options = options_for_source(name, platform);
+        options.verbose = true;  // the banner, the names of the files read and the summaries
+        EXPECT_EQ(assemble(options, platform).exitStatus, status) << name;
+    }
+    EXPECT_EQ(platform.standard_output_text(), "") << "the messages went to a console that drops them";
+    EXPECT_EQ(platform.standard_error_text(), "");
+    EXPECT_EQ(platform.file_names(), std::vector<std::string>{"bad.a48"});
+}
+
 TEST(Library, ManualExampleAndTheRunThatWrites) {
     MemoryPlatform platform;
     platform.add_file("main.a48", "start:  jmp     helper\n        include \"lib.a48\"\n");

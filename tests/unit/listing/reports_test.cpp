@@ -23,8 +23,7 @@ struct ListingOnFile {
     ListingState listing;
 
     ListingOnFile() {
-        listing.file = platform.create_output("t.lst", StreamMode::text);
-        listing.listingStream = listing.file.get();
+        listing.writer.open_file(platform.create_output("t.lst", StreamMode::text));
         listing.lineOnPage = 0;
         listing.pageNumber = 1;
     }

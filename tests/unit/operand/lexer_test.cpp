@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "source_lines.h"
-#include "assembler_options.h"
+#include "tolva/assembler_options.h"
 #include "input/input_stack.h"
 #include "operand/lexer_state.h"
 #include "operand/tokens.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "error_code.h"
+#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/lr_automaton.h"
 #include "operand/tokens.h"

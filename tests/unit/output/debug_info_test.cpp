@@ -10,6 +10,7 @@
 #include "driver/run.h"
 #include "output/debug_file.h"
 #include "statement_record.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 namespace {

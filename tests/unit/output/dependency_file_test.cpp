@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/message_printer.h"
 #include "output/dependency_file.h"
 #include "platform/memory_platform.h"
 
@@ -74,8 +75,9 @@ TEST(DependencyFile, LongRulesAreContinued) {
 
 TEST(DependencyFile, WrittenThroughATemporaryFile) {
     MemoryPlatform platform;
+    MessagePrinter messages(platform.standard_output());
     platform.add_file("prog.d", "old rule\n");
-    ASSERT_TRUE(write_dependency_file(platform, "prog.d", {{"prog.bin"}, {"prog.a48"}}));
+    ASSERT_TRUE(write_dependency_file(platform, messages, "prog.d", {{"prog.bin"}, {"prog.a48"}}));
     ASSERT_TRUE(platform.has_file("prog.d"));
     EXPECT_EQ(*platform.file("prog.d"), "prog.bin: prog.a48\n");
     EXPECT_FALSE(platform.has_file("prog.d.tmp"));
@@ -94,8 +96,9 @@ TEST(DependencyFile, FailuresLeaveTheOldFileAndNoTemporaryOne) {
     };
     for (const Case& c : cases) {
         MemoryPlatform platform;
+        MessagePrinter messages(platform.standard_output());
         platform.add_directory(c.directory);
-        EXPECT_FALSE(write_dependency_file(platform, "deps/prog.d", {{"prog.bin"}, {"prog.a48"}})) << c.what;
+        EXPECT_FALSE(write_dependency_file(platform, messages, "deps/prog.d", {{"prog.bin"}, {"prog.a48"}})) << c.what;
         EXPECT_EQ(platform.standard_output_text(), c.message) << c.what;
         EXPECT_FALSE(platform.has_file("deps/prog.d.tmp")) << c.what;
         EXPECT_FALSE(platform.has_file("deps/prog.d")) << c.what;
@@ -104,8 +107,9 @@ TEST(DependencyFile, FailuresLeaveTheOldFileAndNoTemporaryOne) {
 
 TEST(DependencyFile, DeviceIsWrittenDirectly) {
     MemoryPlatform platform;
+    MessagePrinter messages(platform.standard_output());
     platform.add_full_device("full");
-    EXPECT_FALSE(write_dependency_file(platform, "full", {{"prog.bin"}, {"prog.a48"}}));
+    EXPECT_FALSE(write_dependency_file(platform, messages, "full", {{"prog.bin"}, {"prog.a48"}}));
     EXPECT_EQ(platform.standard_output_text(), "Error writing output file full.\n");
     EXPECT_TRUE(platform.has_file("full")) << "the device stays";
     EXPECT_FALSE(platform.has_file("full.tmp"));

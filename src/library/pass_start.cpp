@@ -1,4 +1,4 @@
-#include "driver/pass_start.h"
+#include "library/pass_start.h"
 
 #include "assembly.h"
 #include "statement/chip_selection.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "error_code.h"
-#include "source_span.h"
+#include "tolva/error_code.h"
+#include "tolva/source_span.h"
 
 namespace tolva {
 

@@ -1,9 +1,9 @@
-#include "driver/output_clashes.h"
+#include "library/output_clashes.h"
 
 #include <string>
 
 #include "assembly.h"
-#include "driver/file_names.h"
+#include "library/file_names.h"
 #include "exit_status.h"
 
 namespace tolva {
@@ -22,7 +22,7 @@ void add_outputs(const AssemblerOptions& options, Platform& platform, OutputFile
 
 /// Prints the clash and ends the run.
 void refuse(Assembly& as, const RunFile& output, const RunFile& other) {
-    as.platform.standard_output().write(clash_message(output, other) + ".\n");
+    as.messages.print(clash_message(output, other) + ".\n");
     throw ExitRequest{exit_status::usage};
 }
 

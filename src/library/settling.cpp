@@ -1,4 +1,4 @@
-#include "driver/settling.h"
+#include "library/settling.h"
 
 #include <optional>
 #include <string>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembly.h"
-#include "driver/pass_start.h"
-#include "driver/run_snapshot.h"
+#include "library/pass_start.h"
+#include "library/run_snapshot.h"
 #include "exit_status.h"
 #include "statement/statement_loop.h"
 

@@ -1,4 +1,4 @@
-#include "driver/run_snapshot.h"
+#include "library/run_snapshot.h"
 
 #include "assembly.h"
 

@@ -1,4 +1,4 @@
-#include "driver/file_names.h"
+#include "library/file_names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exit_status.h"
+#include "listing/message_printer.h"
 #include "platform/memory_platform.h"
 
 namespace tolva {
@@ -48,7 +49,8 @@ Located locate(AssemblerOptions options, const std::vector<std::string>& files,
     for (const std::string& name : directories) platform.add_directory(name);
     Located located;
     try {
-        locate_source_and_names(options, platform);
+        MessagePrinter messages(platform.standard_output());
+        locate_source_and_names(options, platform, messages);
     } catch (const ExitRequest& request) {
         located.status = request.status;
     }

@@ -1,10 +1,11 @@
-#include "driver/file_names.h"
+#include "library/file_names.h"
 
 #include <array>
 
 #include "ascii.h"
 #include "exit_status.h"
 #include "input/file_kinds.h"
+#include "listing/message_printer.h"
 
 namespace tolva {
 
@@ -59,14 +60,14 @@ std::string_view without_extension(std::string_view name) {
     return name;
 }
 
-void locate_source_and_names(AssemblerOptions& options, Platform& platform) {
+void locate_source_and_names(AssemblerOptions& options, Platform& platform, MessagePrinter& messages) {
     std::string found = options.sourceName;
     if (!find_source(found, platform)) {
-        platform.standard_output().write("Can't open source file " + found + ".\n");
+        messages.print("Can't open source file " + found + ".\n");
         throw ExitRequest{exit_status::fileError};
     }
     if (const std::string_view refused = refused_file_kind(platform.file_kind(found)); !refused.empty()) {
-        platform.standard_output().write("Source file " + found + " is " + std::string(refused) + ", not a file.\n");
+        messages.print("Source file " + found + " is " + std::string(refused) + ", not a file.\n");
         throw ExitRequest{exit_status::fileError};
     }
     // The name is kept as found, letter case included: on a file system that

@@ -1,8 +1,8 @@
-#include "driver/pass_two_preview.h"
+#include "library/pass_two_preview.h"
 
 #include "assembly.h"
-#include "driver/pass_start.h"
-#include "driver/run_snapshot.h"
+#include "library/pass_start.h"
+#include "library/run_snapshot.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {

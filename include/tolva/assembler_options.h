@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "instruction_set.h"
-#include "warnings.h"
+#include "tolva/instruction_set.h"
+#include "tolva/warnings.h"
 
 namespace tolva {
 
