@@ -32,7 +32,7 @@ int closed_output(Assembly& as, bool written, const std::string& name, int statu
 /// lost, which the console's other stream says.
 int flushed_messages(Assembly& as, int status) {
     if (as.messages.flush()) return status;
-    as.console.progress.write("Error writing standard output.\n");
+    as.console.errors.write("Error writing standard output.\n");
     return write_failed(status);
 }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/options.h"
@@ -57,6 +59,36 @@ inline const SymbolRecord* symbol_of(const AssemblyResult& result, const std::st
     const auto found = std::find_if(result.symbols.begin(), result.symbols.end(),
                                     [&name](const SymbolRecord& symbol) { return symbol.name == name; });
     return found == result.symbols.end() ? nullptr : &*found;
+}
+
+/// Errors by code and line, both passes, as program-level tests compare them.
+using CodeLines = std::vector<std::pair<ErrorCode, uint32_t>>;
+
+/// A program assembled from one source, prog.a48, with what it left behind.
+struct Assembled {
+    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
+    AssemblyResult result;
+    int status = 0;
+    CodeLines errors;
+
+    const SymbolRecord* symbol(const std::string& name) const { return symbol_of(result, name); }
+    /// What the run printed on standard output.
+    const std::string& out() const { return platform->standard_output_text(); }
+    /// The listing file prog.lst, empty when the run wrote none.
+    std::string listing() const {
+        const std::string* text = platform->file("prog.lst");
+        return text == nullptr ? std::string() : *text;
+    }
+};
+
+/// Assembles `source` as prog.a48 with the options.
+inline Assembled assemble_source(const std::string& source, std::vector<std::string> options = {}) {
+    Assembled assembled;
+    assembled.platform->add_file("prog.a48", source);
+    assembled.result = assemble_program(*assembled.platform, std::move(options));
+    assembled.status = assembled.result.exitStatus;
+    for (const ErrorAt& error : errors_of(assembled.result)) assembled.errors.emplace_back(error.code, error.line);
+    return assembled;
 }
 
 /// An address that nothing wrote, in an expected byte run.

@@ -18,31 +18,9 @@
 namespace tolva {
 namespace {
 
-using Errors = std::vector<std::pair<ErrorCode, uint32_t>>;
-
-struct Assembled {
-    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
-    AssemblyResult result;
-    int status = 0;
-    Errors errors;  // code and line, both passes
-
-    const SymbolRecord* symbol(const std::string& name) const { return testing::symbol_of(result, name); }
-    std::string listing() const {
-        const std::string* text = platform->file("prog.lst");
-        return text == nullptr ? std::string() : *text;
-    }
-};
-
-Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
-    Assembled assembled;
-    assembled.platform->add_file("prog.a48", source);
-    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
-    assembled.status = assembled.result.exitStatus;
-    for (const testing::ErrorAt& error : testing::errors_of(assembled.result)) {
-        assembled.errors.emplace_back(error.code, error.line);
-    }
-    return assembled;
-}
+using Errors = testing::CodeLines;
+using testing::Assembled;
+using testing::assemble_source;
 
 struct Expected {
     const char* name;
@@ -92,7 +70,7 @@ TEST(StructDefinition, MembersAndNameTakeTheirOffsets) {
         {" struct e,7\n\n end struct\n", {{"e", 7, 0x40}}},
     };
     for (const Case& c : cases) {
-        Assembled result = assemble(c.source);
+        Assembled result = assemble_source(c.source);
         EXPECT_EQ(result.status, 0) << c.source;  // both passes ran: pass 2 confirmed every value
         EXPECT_EQ(result.errors, Errors{}) << c.source;
         for (const Expected& expected : c.symbols) {
@@ -107,7 +85,7 @@ TEST(StructDefinition, MembersAndNameTakeTheirOffsets) {
 }
 
 TEST(StructDefinition, EmitsNothingAndKeepsTheLocation) {
-    Assembled result = assemble("before: nop\n struct s,0x40\n db x\n ds buf,20\n end struct\nafter: nop\n");
+    Assembled result = assemble_source("before: nop\n struct s,0x40\n db x\n ds buf,20\n end struct\nafter: nop\n");
     ASSERT_EQ(result.status, 0);
     const SymbolRecord* after = result.symbol("after");
     ASSERT_NE(after, nullptr);
@@ -154,7 +132,7 @@ TEST(StructDefinition, FailingMemberEndsTheDefinition) {
     for (const Case& c : cases) {
         std::string source = "taken:  nop\n        struct s\n        db first\n" + std::string(c.line) +
                              "\n        mov a,r0\nafter:\n        end struct\n";
-        Assembled result = assemble(source);
+        Assembled result = assemble_source(source);
         Errors expected = c.errors;
         expected.emplace_back(ErrorCode::syntaxError, 7);  // "end" with the operand "struct"
         EXPECT_EQ(result.errors, expected) << c.line;
@@ -191,21 +169,21 @@ TEST(StructDefinition, FailingHeaderEndsTheDefinition) {
         {" struct s,1/0", ErrorCode::divisionByZero},
     };
     for (const Case& c : cases) {
-        Assembled result = assemble(std::string(c.header) + "\n mov a,r0\nafter:\n");
+        Assembled result = assemble_source(std::string(c.header) + "\n mov a,r0\nafter:\n");
         EXPECT_EQ(result.errors, (Errors{{c.error, 1}})) << c.header;
         const SymbolRecord* after = result.symbol("after");
         ASSERT_NE(after, nullptr) << c.header;
         EXPECT_EQ(after->value, 1) << c.header;
         EXPECT_EQ(result.symbol("s"), nullptr) << c.header;
     }
-    Assembled unterminated = assemble(" struct s\n db x\n");
+    Assembled unterminated = assemble_source(" struct s\n db x\n");
     ASSERT_EQ(unterminated.errors.size(), 1u);
     EXPECT_EQ(unterminated.errors[0].first, ErrorCode::syntaxError) << "the input ended before \"end struct\"";
     EXPECT_NE(unterminated.symbol("x"), nullptr);
 }
 
 TEST(StructDefinition, NameAlreadyDefined) {
-    Assembled result = assemble("s:      nop\n        struct s\n        db m\n        end struct\n"
+    Assembled result = assemble_source("s:      nop\n        struct s\n        db m\n        end struct\n"
                                 "        mov a,r0\nafter:\n");
     EXPECT_EQ(result.errors, (Errors{{ErrorCode::redefinition, 4}}));
     const SymbolRecord* member = result.symbol("m");
@@ -354,14 +332,14 @@ TEST(StructListing, LinesShowTheOffsets) {
     const std::string closing = "        end     struct\n";
     const std::string source = header + member + "\n" + gap + last + closing;
 
-    Assembled plain = assemble(source, {"-l"});
+    Assembled plain = assemble_source(source, {"-l"});
     ASSERT_EQ(plain.status, 0);
     const std::string expected = "0010 =" + std::string(18, ' ') + header + "0010 =" + std::string(18, ' ') + member +
                                  blank + gap + "0014 =" + std::string(18, ' ') + last + blank + closing;
     EXPECT_NE(plain.listing().find("pass 1.\n" + expected + "No errors in pass 2.\n"), std::string::npos)
         << plain.listing();
 
-    Assembled clocks = assemble(source, {"-l", "-c"});
+    Assembled clocks = assemble_source(source, {"-l", "-c"});
     ASSERT_EQ(clocks.status, 0);
     const std::string five(5, ' ');
     const std::string withClocks = "0010 =" + std::string(18, ' ') + five + header + "0010 =" + std::string(18, ' ') +
@@ -370,7 +348,7 @@ TEST(StructListing, LinesShowTheOffsets) {
     EXPECT_NE(clocks.listing().find("pass 1.\n" + withClocks + "No errors in pass 2.\n"), std::string::npos)
         << clocks.listing();
 
-    Assembled unlisted = assemble(source);
+    Assembled unlisted = assemble_source(source);
     ASSERT_EQ(unlisted.status, 0);
     EXPECT_EQ(unlisted.listing().find("struct"), std::string::npos) << "no listing was requested";
 }
@@ -378,7 +356,7 @@ TEST(StructListing, LinesShowTheOffsets) {
 TEST(StructListing, LongLinesAreCut) {
     // Width 60 leaves 35 characters for the text, its newline included.
     const std::string source = " struct s\n db member ; a comment that is too long for the room\n end struct\n";
-    Assembled result = assemble(source, {"-l", "-w60"});
+    Assembled result = assemble_source(source, {"-l", "-w60"});
     ASSERT_EQ(result.status, 0);
     const std::string cut = "0000 =" + std::string(18, ' ') + " db member ; a comment that is too \n";
     EXPECT_NE(result.listing().find("\n" + cut), std::string::npos) << result.listing();

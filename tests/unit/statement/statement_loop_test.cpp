@@ -10,28 +10,9 @@
 namespace tolva {
 namespace {
 
-using Errors = std::vector<std::pair<ErrorCode, uint32_t>>;
-
-struct Assembled {
-    std::unique_ptr<MemoryPlatform> platform = std::make_unique<MemoryPlatform>();
-    AssemblyResult result;
-    int status = 0;
-    Errors errors;  // code and line, pass 1 and 2
-    const SymbolRecord* symbol(const std::string& name) const { return testing::symbol_of(result, name); }
-    const std::string& out() const { return platform->standard_output_text(); }
-};
-
-/// Assembles `source` as prog.a48 with the options.
-Assembled assemble(const std::string& source, std::vector<std::string> options = {}) {
-    Assembled assembled;
-    assembled.platform->add_file("prog.a48", source);
-    assembled.result = testing::assemble_program(*assembled.platform, std::move(options));
-    assembled.status = assembled.result.exitStatus;
-    for (const testing::ErrorAt& error : testing::errors_of(assembled.result)) {
-        assembled.errors.emplace_back(error.code, error.line);
-    }
-    return assembled;
-}
+using Errors = testing::CodeLines;
+using testing::Assembled;
+using testing::assemble_source;
 
 TEST(StatementLoop, StatementErrors) {
     struct Case {
@@ -65,14 +46,14 @@ TEST(StatementLoop, StatementErrors) {
         {" (\n", {}, {{ErrorCode::expectingLabelOrOpcode, 1}}},
     };
     for (const Case& c : cases) {
-        Assembled result = assemble(c.source, c.options);
+        Assembled result = assemble_source(c.source, c.options);
         EXPECT_EQ(result.errors, c.errors) << c.source;
         EXPECT_EQ(result.status, c.errors.empty() ? 0 : 3) << c.source;
     }
 }
 
 TEST(StatementLoop, LabelsTakeTheLocationAndTheirKind) {
-    Assembled result = assemble("begin: nop\nalone\nlater:\n        nop\n");
+    Assembled result = assemble_source("begin: nop\nalone\nlater:\n        nop\n");
     ASSERT_EQ(result.status, 0);
     const SymbolRecord* start = result.symbol("begin");
     ASSERT_NE(start, nullptr);
@@ -82,9 +63,9 @@ TEST(StatementLoop, LabelsTakeTheLocationAndTheirKind) {
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->attribute, 0x00) << "a label alone has no kind";
     EXPECT_NE(result.symbol("later"), nullptr);
-    const SymbolRecord* errored = assemble("bad bogus\n").symbol("bad");
+    const SymbolRecord* errored = assemble_source("bad bogus\n").symbol("bad");
     ASSERT_NE(errored, nullptr) << "a statement with an error still defines its label";
-    EXPECT_EQ(assemble("lbl if 1\n").symbol("lbl"), nullptr) << "a refused label is not defined";
+    EXPECT_EQ(assemble_source("lbl if 1\n").symbol("lbl"), nullptr) << "a refused label is not defined";
 }
 
 // Lines 1 to 4: a macro whose two lines are its two arguments.
@@ -92,23 +73,23 @@ const std::string argumentsAsLines = "mac macro first,second\n first\n second\n 
 
 TEST(StatementLoop, MacroCallsAndTheirArguments) {
     // The expansion's lines carry the arguments; the echo lines of their errors show them.
-    Assembled result = assemble(argumentsAsLines + " mac (a,b),zz ; note\n");
+    Assembled result = assemble_source(argumentsAsLines + " mac (a,b),zz ; note\n");
     const std::string& out = result.out();
     EXPECT_NE(out.find("1: (a,b)\n\"prog.a48\",5 (mac) : Expecting label or opcode.\n"), std::string::npos) << out;
     EXPECT_NE(out.find("2: zz\n\"prog.a48\",5 (mac) : Invalid mnemonic.\n"), std::string::npos)
         << "the comment and the blanks before it are no part of the last argument\n" << out;
 
-    Assembled quoted = assemble(argumentsAsLines + " mac 'x,y', z\n");
+    Assembled quoted = assemble_source(argumentsAsLines + " mac 'x,y', z\n");
     const std::string& quotedOut = quoted.out();
     EXPECT_NE(quotedOut.find("1: 'x,y'\n"), std::string::npos) << "a comma inside quotes is kept";
     EXPECT_NE(quotedOut.find("2:  z\n"), std::string::npos) << quotedOut;
 
-    Assembled semicolons = assemble(argumentsAsLines + " mac ';', \"a;b\" \t; note\n");
+    Assembled semicolons = assemble_source(argumentsAsLines + " mac ';', \"a;b\" \t; note\n");
     const std::string& semicolonsOut = semicolons.out();
     EXPECT_NE(semicolonsOut.find("1: ';'\n"), std::string::npos) << "a semicolon in quotes is text\n" << semicolonsOut;
     EXPECT_NE(semicolonsOut.find("2:  \"a;b\"\n"), std::string::npos) << semicolonsOut;
 
-    Assembled afterLabel = assemble(argumentsAsLines + "lbl mac x,y\n");
+    Assembled afterLabel = assemble_source(argumentsAsLines + "lbl mac x,y\n");
     const std::string& afterLabelOut = afterLabel.out();
     EXPECT_NE(afterLabelOut.find("1: x\n"), std::string::npos) << "a macro call after a label\n" << afterLabelOut;
     EXPECT_NE(afterLabelOut.find("2: y\n"), std::string::npos) << afterLabelOut;
