@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/data_directives.h"
@@ -17,7 +16,6 @@
 #include "codegen/memory_banks.h"
 #include "codegen/memory_image.h"
 #include "codegen/structs.h"
-#include "tolva/error_code.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
@@ -37,7 +35,6 @@
 #include "output/output_files.h"
 #include "pass_state.h"
 #include "platform/console.h"
-#include "tolva/platform.h"
 #include "platform/replaying_platform.h"
 #include "statement/input_events.h"
 #include "statement/loop_macro_host.h"
@@ -47,6 +44,9 @@
 #include "statement_state.h"
 #include "symbols/run_recorder.h"
 #include "symbols/symbol_table.h"
+#include "tolva/assembler_options.h"
+#include "tolva/error_code.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

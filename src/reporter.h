@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "tolva/error_code.h"
 #include "line_place.h"
-#include "tolva/source_span.h"
 #include "token_span.h"
+#include "tolva/error_code.h"
+#include "tolva/source_span.h"
 #include "tolva/warnings.h"
 
 namespace tolva {

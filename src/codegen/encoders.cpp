@@ -18,7 +18,6 @@
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
 #include "codegen/value_rules.h"
-#include "tolva/instruction_set.h"
 #include "operand/operand_forms.h"
 #include "operand/operand_state.h"
 #include "operand/register_codes.h"
@@ -26,6 +25,7 @@
 #include "pass_state.h"
 #include "reporter.h"
 #include "statement_state.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 namespace {

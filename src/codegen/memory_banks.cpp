@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "tolva/assembler_options.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/emitter.h"
@@ -15,6 +14,7 @@
 #include "statement_state.h"
 #include "symbols/symbol_table.h"
 #include "text_format.h"
+#include "tolva/assembler_options.h"
 #include "tolva/warnings.h"
 
 namespace tolva {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "tolva/error_code.h"
 #include "operand/struct_lines.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

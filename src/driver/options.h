@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "product.h"
 #include "tolva/assembler_options.h"
 #include "tolva/platform.h"
-#include "product.h"
 
 namespace tolva {
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdio>
 
-#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/input_listener.h"
 #include "input/line_builder.h"
 #include "input/line_limit.h"
 #include "pass_state.h"
-#include "tolva/platform.h"
 #include "reporter.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "tolva/error_code.h"
 #include "input/files_read.h"
 #include "symbols/macro_body.h"
+#include "tolva/error_code.h"
 #include "tolva/platform.h"
 
 namespace tolva {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "tolva/assembler_options.h"
-#include "tolva/error_code.h"
 #include "input/input_stack.h"
 #include "reporter.h"
+#include "tolva/assembler_options.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

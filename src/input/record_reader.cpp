@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "ascii.h"
-#include "tolva/assembler_options.h"
 #include "input/byte_sink.h"
 #include "input/input_context.h"
 #include "pass_state.h"
-#include "tolva/platform.h"
 #include "reporter.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

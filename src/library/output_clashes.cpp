@@ -3,8 +3,8 @@
 #include <string>
 
 #include "assembly.h"
-#include "library/file_names.h"
 #include "exit_status.h"
+#include "library/file_names.h"
 
 namespace tolva {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "assembly.h"
-#include "statement/chip_selection.h"
 #include "codegen/data_directives.h"
 #include "exit_status.h"
 #include "library/file_names.h"
@@ -22,6 +21,7 @@
 #include "listing/reports.h"
 #include "macro/forward_condition.h"
 #include "product.h"
+#include "statement/chip_selection.h"
 #include "statement/statement_loop.h"
 #include "statement/word_lookup.h"
 

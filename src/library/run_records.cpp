@@ -4,8 +4,8 @@
 
 #include "input/input_stack.h"
 #include "listing/diagnostics.h"
-#include "statement_state.h"
 #include "statement_record.h"
+#include "statement_state.h"
 
 namespace tolva {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "assembly.h"
+#include "exit_status.h"
 #include "library/pass_start.h"
 #include "library/run_snapshot.h"
-#include "exit_status.h"
 #include "statement/statement_loop.h"
 
 namespace tolva {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "tolva/assembler_options.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "listing/message_printer.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "ascii.h"
-#include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
 #include "operand/lexer_state.h"
 #include "pass_state.h"
 #include "product.h"
 #include "symbols/symbol_table.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

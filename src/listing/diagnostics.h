@@ -13,17 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "input/source_position.h"
+#include "line_place.h"
+#include "listing/classic_messages.h"
+#include "listing/gnu_messages.h"
+#include "reporter.h"
+#include "symbols/symbol_table.h"
+#include "token_span.h"
 #include "tolva/assembler_options.h"
 #include "tolva/diagnostic.h"
 #include "tolva/error_code.h"
-#include "input/source_position.h"
-#include "listing/classic_messages.h"
-#include "listing/gnu_messages.h"
-#include "line_place.h"
 #include "tolva/warnings.h"
-#include "token_span.h"
-#include "reporter.h"
-#include "symbols/symbol_table.h"
 
 namespace tolva {
 

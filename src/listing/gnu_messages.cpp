@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tolva/platform.h"
 #include "product.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

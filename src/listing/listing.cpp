@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "tolva/assembler_options.h"
 #include "codegen/segments.h"
 #include "input/input_stack.h"
 #include "listing/listing_state.h"
-#include "text_format.h"
 #include "product.h"
 #include "statement_record.h"
+#include "text_format.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

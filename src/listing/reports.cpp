@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "tolva/assembler_options.h"
 #include "codegen/memory_image.h"
 #include "listing/diagnostics.h"
 #include "listing/listing.h"
 #include "listing/listing_state.h"
 #include "listing/message_printer.h"
-#include "text_format.h"
-#include "tolva/platform.h"
 #include "symbols/symbol_table.h"
+#include "text_format.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "tolva/assembler_options.h"
 #include "input/input_context.h"
 #include "input/input_stack.h"
 #include "input/source_position.h"
@@ -18,6 +17,7 @@
 #include "pass_state.h"
 #include "reporter.h"
 #include "symbols/symbol_table.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

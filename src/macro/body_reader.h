@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tolva/error_code.h"
 #include "symbols/macro_body.h"
 #include "symbols/name_compare.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

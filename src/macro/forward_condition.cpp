@@ -7,10 +7,10 @@
 #include "input/input_stack.h"
 #include "macro/conditional_state.h"
 #include "macro/macro_context.h"
-#include "symbols/symbol_table.h"
 #include "operand/lexer_tables.h"
 #include "pass_state.h"
 #include "reporter.h"
+#include "symbols/symbol_table.h"
 #include "tolva/warnings.h"
 
 namespace tolva {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tolva/error_code.h"
 #include "symbols/macro_body.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

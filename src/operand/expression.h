@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "tolva/error_code.h"
 #include "operand/operators.h"
 #include "operand/value_stack.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

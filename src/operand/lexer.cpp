@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "tolva/assembler_options.h"
 #include "operand/label_words.h"
 #include "operand/lexer_tables.h"
 #include "operand/operator_words.h"
 #include "symbols/name_compare.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "token_span.h"
 #include "operand/line_reader.h"
 #include "operand/tokens.h"
 #include "operand/word_classifier.h"
+#include "token_span.h"
 
 namespace tolva {
 

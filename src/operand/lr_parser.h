@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/lr_automaton.h"
 #include "operand/tokens.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

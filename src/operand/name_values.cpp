@@ -8,8 +8,8 @@
 #include "operand/rule_actions.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "tolva/platform.h"
 #include "reporter.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 

@@ -1,7 +1,7 @@
 #include "operand/operand_parser.h"
 
-#include "operand/lr_parser.h"
 #include "operand/lexer_state.h"
+#include "operand/lr_parser.h"
 #include "operand/operand_context.h"
 #include "operand/rule_actions.h"
 #include "operand/token_reader.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/value_stack.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

@@ -4,8 +4,8 @@
 
 #include "codegen/segments.h"
 #include "product.h"
-#include "symbols/symbol_table.h"
 #include "statement_record.h"
+#include "symbols/symbol_table.h"
 
 namespace tolva {
 

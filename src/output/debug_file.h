@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tolva/error_code.h"
 #include "output/debug_info.h"
+#include "tolva/error_code.h"
 #include "tolva/platform.h"
 
 namespace tolva {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "tolva/assembler_options.h"
 #include "exit_status.h"
 #include "listing/listing.h"
 #include "listing/message_printer.h"
 #include "output/object_formats.h"
+#include "tolva/assembler_options.h"
 #include "tolva/platform.h"
 
 namespace tolva {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "assembly.h"
-#include "tolva/error_code.h"
 #include "macro/macro_context.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

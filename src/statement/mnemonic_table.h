@@ -12,7 +12,6 @@
 #include "codegen/encoders.h"
 #include "codegen/segments.h"
 #include "codegen/structs.h"
-#include "tolva/error_code.h"
 #include "listing/listing_directives.h"
 #include "listing/report_directives.h"
 #include "macro/macro_directives.h"
@@ -20,6 +19,7 @@
 #include "statement/chip_selection.h"
 #include "statement/handler_bindings.h"
 #include "statement/include_directive.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "tolva/instruction_set.h"
 #include "operand/word_classifier.h"
+#include "tolva/instruction_set.h"
 
 namespace tolva {
 

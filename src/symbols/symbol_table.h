@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tolva/error_code.h"
 #include "symbols/macro_body.h"
 #include "symbols/name_index.h"
+#include "tolva/error_code.h"
 #include "tolva/symbol_type.h"
 
 namespace tolva {

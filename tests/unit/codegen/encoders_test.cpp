@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tolva/assembler_options.h"
+#include "../silent_reporter.h"
 #include "chip_state.h"
 #include "codegen/bank_state.h"
 #include "codegen/emitter.h"
@@ -18,8 +18,8 @@
 #include "operand/register_codes.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "../silent_reporter.h"
 #include "statement_state.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "../test_support.h"
 #include "../silent_reporter.h"
+#include "../test_support.h"
 #include "codegen/structs.h"
 #include "driver/run.h"
 #include "operand/lexer_state.h"

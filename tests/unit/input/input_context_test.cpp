@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tolva/assembler_options.h"
+#include "../silent_reporter.h"
 #include "input/input_context.h"
 #include "input/input_listener.h"
 #include "input/input_stack.h"
 #include "pass_state.h"
 #include "platform/memory_platform.h"
 #include "reporter.h"
-#include "../silent_reporter.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "source_lines.h"
-#include "tolva/assembler_options.h"
 #include "input/input_stack.h"
 #include "operand/lexer_state.h"
 #include "operand/tokens.h"
+#include "source_lines.h"
 #include "statement/mnemonic_table.h"
 #include "statement/word_lookup.h"
+#include "tolva/assembler_options.h"
 
 namespace tolva {
 namespace {

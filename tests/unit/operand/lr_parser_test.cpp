@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "tolva/error_code.h"
 #include "operand/grammar.h"
 #include "operand/lr_automaton.h"
 #include "operand/tokens.h"
+#include "tolva/error_code.h"
 
 namespace tolva {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tolva/assembler_options.h"
+#include "../silent_reporter.h"
 #include "codegen/location.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
@@ -19,12 +19,12 @@
 #include "operand/struct_lines.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
-#include "tolva/platform.h"
-#include "../silent_reporter.h"
 #include "reporter.h"
 #include "source_lines.h"
 #include "statement/word_lookup.h"
 #include "symbols/symbol_table.h"
+#include "tolva/assembler_options.h"
+#include "tolva/platform.h"
 
 namespace tolva {
 namespace {
