@@ -26,13 +26,14 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly.h"
-#include "driver/run.h"
+#include "driver/options.h"
+#include "exit_status.h"
 #include "platform/memory_platform.h"
+#include "tolva/assembler.h"
 
 namespace {
 
-using tolva::Assembly;
+using tolva::AssemblyResult;
 using tolva::MemoryPlatform;
 
 [[noreturn]] void fail(const char* property, const std::string& detail) {
@@ -89,7 +90,7 @@ int hex_byte(std::string_view line, size_t at) {
 }
 
 /// Every Intel-hex record parses, its checksum holds, and its bytes are the image's.
-void check_intel_hex(const std::string& text, const Assembly& as) {
+void check_intel_hex(const std::string& text, const AssemblyResult& result) {
     size_t start = 0;
     uint32_t dataBytes = 0;
     while (start < text.size()) {
@@ -113,13 +114,12 @@ void check_intel_hex(const std::string& text, const Assembly& as) {
         for (int i = 0; i < length; ++i) {
             auto at = static_cast<uint16_t>(address + static_cast<unsigned>(i));
             int byte = hex_byte(line, 9 + 2 * static_cast<size_t>(i));
-            if (!as.image.used(at) || as.image.byte_at(at) != byte) fail("hex data differs from the image", std::string(line));
+            if (!result.used[at] || result.memory[at] != byte) fail("hex data differs from the image", std::string(line));
         }
         dataBytes += static_cast<uint32_t>(length);
     }
-    uint32_t limit = as.location.memoryLimit == 0 ? 65536u : as.location.memoryLimit;
     uint32_t used = 0;
-    for (uint32_t address = 0; address < limit; ++address) used += as.image.used(static_cast<uint16_t>(address)) ? 1 : 0;
+    for (uint32_t address = 0; address < result.memorySize; ++address) used += result.used[address] ? 1 : 0;
     if (used != dataBytes) fail("hex file misses used bytes", std::to_string(used) + " used, " + std::to_string(dataBytes) + " written");
 }
 
@@ -238,17 +238,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryPlatform platform;
     platform.add_file("main.a48", source);
     platform.add_file(includeNames[(kinds >> 2) & 3], included);
-    Assembly as(platform, host_console(platform));
-    int status = tolva::run(as, options_from(switches, kinds, more));
+    tolva::AssemblerOptions options;
+    try {
+        options = tolva::parse_command_line(options_from(switches, kinds, more), platform);
+    } catch (const tolva::ExitRequest& request) {
+        fail("the options the fuzzer makes are refused", std::to_string(request.status));
+    }
+    const AssemblyResult result = tolva::assemble(options, platform);
+    const int status = result.exitStatus;
     if (status != 0 && status != 1 && status != 2 && status != 3 && status != 4 && status != 127) {
         fail("undocumented exit status", std::to_string(status));
     }
     if (status == 0 && (kinds & 3) == 2) {
         const std::string* hex = platform.file(objectName);
         if (hex == nullptr) fail("no Intel-hex file after a clean run", "");
-        check_intel_hex(*hex, as);
+        check_intel_hex(*hex, result);
     }
-    if (const std::string* listing = platform.file(listingName)) check_listing_widths(*listing, as.options.pageWidth);
+    if (const std::string* listing = platform.file(listingName)) check_listing_widths(*listing, options.pageWidth);
     if (kinds & gnuFormBit) check_error_count(platform, status);
     if (status != 0) check_failed_run_outputs(platform);
     check_files_written(platform);

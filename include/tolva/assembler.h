@@ -62,6 +62,9 @@ struct AssemblyResult {
     /// Per address: whether the program stored a byte there.
     std::vector<bool> used;
     uint16_t startAddress = 0;
+    /// The addresses the object file covers: the memory size in force when
+    /// the run ended, 65,536 for the whole address space.
+    uint32_t memorySize = 65536;
     /// In the order the names were entered.
     std::vector<SymbolRecord> symbols;
     /// The statements of pass 2, in the order assembled.

@@ -81,9 +81,13 @@ struct AssemblerOptions {
     WarningSet disabledWarnings;    // "--no-warn=": the kinds not reported
     bool selectBanks = false;      // "--select-banks": a sel mb0 or sel mb1 before a jmp or call into the other bank
 
-    // What a library client asks for; the command line sets neither.
+    // What a library client asks for.
     bool writesNothing = false;      // no file created or removed, nothing printed
     bool recordsSymbolUses = false;  // the result lists every use of each name
+    /// The result holds the memory image, the symbols and the statements. The
+    /// command line, which has written them to its files, turns it off: it
+    /// needs only the exit status.
+    bool keepsResult = true;
 
     /// Progress messages go to standard error, unless "-q" or the GNU form,
     /// which keeps standard error for the diagnostics that tools read.

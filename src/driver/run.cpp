@@ -1,19 +1,23 @@
 #include "driver/run.h"
 
-#include "assembly.h"
 #include "driver/options.h"
-#include "library/run.h"
+#include "exit_status.h"
+#include "library/run_outputs.h"
 #include "platform/console.h"
+#include "tolva/assembler.h"
 
 namespace tolva {
 
-int run(Assembly& as, const std::vector<std::string>& arguments) {
-    return run_assembly(as, [&as, &arguments] { return parse_command_line(arguments, as.platform); });
-}
-
 int run(const std::vector<std::string>& arguments, Platform& platform) {
-    Assembly as(platform, host_console(platform));
-    return run(as, arguments);
+    AssemblerOptions options;
+    try {
+        options = parse_command_line(arguments, platform);
+    } catch (const ExitRequest& request) {
+        // Help, the version or a bad argument: what was printed must still get out.
+        return flushed_console(host_console(platform), request.status);
+    }
+    options.keepsResult = false;
+    return assemble(options, platform).exitStatus;
 }
 
 }  // namespace tolva

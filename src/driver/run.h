@@ -10,13 +10,8 @@
 
 namespace tolva {
 
-struct Assembly;
-
 /// Runs the assembler with the arguments (without the program name) on the
 /// platform and returns the exit status. Never ends the process itself.
 int run(const std::vector<std::string>& arguments, Platform& platform);
-
-/// The same on a context that the caller owns and may inspect afterwards.
-int run(Assembly& as, const std::vector<std::string>& arguments);
 
 }  // namespace tolva

@@ -3,6 +3,7 @@
 #include "assembly.h"
 #include "library/option_defaults.h"
 #include "library/run.h"
+#include "library/run_outputs.h"
 #include "library/run_records.h"
 #include "library/silent_platform.h"
 #include "platform/console.h"
@@ -58,14 +59,19 @@ std::vector<StatementLine> statement_lines(std::vector<KeptStatement>& kept) {
 AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform, Console console) {
     Assembly as(platform, console);
     as.options = options;
-    RunRecords records(as.diagnostics, as.input, options.recordsSymbolUses);
-    as.records = &records;
     AssemblyResult result;
-    result.exitStatus = run_assembly(as);
-    copy_memory(as.image, result);
-    result.startAddress = as.location.startAddress;
-    result.symbols = symbol_records(as.symbols, records);
-    result.statements = statement_lines(records.statements());
+    if (!options.keepsResult) {
+        result.exitStatus = run_assembly(as);
+    } else {
+        RunRecords records(as.diagnostics, as.input, options.recordsSymbolUses);
+        as.records = &records;
+        result.exitStatus = run_assembly(as);
+        copy_memory(as.image, result);
+        result.startAddress = as.location.startAddress;
+        result.memorySize = memory_size(as);
+        result.symbols = symbol_records(as.symbols, records);
+        result.statements = statement_lines(records.statements());
+    }
     result.filesRead = as.input.filesRead.in_order();
     result.diagnostics = std::move(as.shownDiagnostics);
     return result;

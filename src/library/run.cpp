@@ -223,11 +223,4 @@ int run_assembly(Assembly& as) {
     return run_with(as, [&as] { assemble_program(as); });
 }
 
-int run_assembly(Assembly& as, const std::function<AssemblerOptions()>& readOptions) {
-    return run_with(as, [&as, &readOptions] {
-        as.options = readOptions();
-        assemble_program(as);
-    });
-}
-
 }  // namespace tolva

@@ -10,6 +10,7 @@
 #include "listing/listing.h"
 #include "output/dependency_file.h"
 #include "output/object_writer.h"
+#include "platform/console.h"
 
 namespace tolva {
 
@@ -24,15 +25,6 @@ int write_failed(int status) {
 int closed_output(Assembly& as, bool written, const std::string& name, int status) {
     if (written) return status;
     as.messages.error_writing(name);
-    return write_failed(status);
-}
-
-/// Writes out the console's messages; when that fails (a full disk behind
-/// standard output, or /dev/full) the messages or the listing they carried are
-/// lost, which the console's other stream says.
-int flushed_messages(Assembly& as, int status) {
-    if (as.messages.flush()) return status;
-    as.console.errors.write("Error writing standard output.\n");
     return write_failed(status);
 }
 
@@ -67,6 +59,12 @@ bool is_input_or_listing(Assembly& as, const std::string& name) {
 }
 
 }  // namespace
+
+int flushed_console(const Console& console, int status) {
+    if (console.messages.flush()) return status;
+    console.errors.write("Error writing standard output.\n");
+    return write_failed(status);
+}
 
 void open_listing(Assembly& as) {
     ListingState& listing = as.listing;
@@ -114,7 +112,7 @@ int close_outputs(Assembly& as, int status) {
         status = closed_output(as, as.debug.close(), as.options.debugName, status);
         status = placed_output(as, FileRole::debug, as.options.debugName, status);
     }
-    return flushed_messages(as, status);
+    return flushed_console(as.console, status);
 }
 
 int write_dependencies(Assembly& as, int status) {

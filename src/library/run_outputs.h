@@ -9,6 +9,7 @@
 namespace tolva {
 
 struct Assembly;
+struct Console;
 
 /// Opens the listing file, under its temporary name when it has one, or puts
 /// the listing on the console for "-l-". A file that cannot be created ends
@@ -28,6 +29,12 @@ void write_object(Assembly& as);
 /// writes out the console's messages; a write that failed turns the status of
 /// a run that got to its end into 2. Returns the status.
 int close_outputs(Assembly& as, int status);
+
+/// Writes out the console's messages; when that fails (a full disk behind
+/// standard output, or /dev/full) the messages or the listing they carried are
+/// lost, which the console's other stream says, and a run that got to its end
+/// fails with status 2. Returns the status.
+int flushed_console(const Console& console, int status);
 
 /// After a run that succeeded, writes the make rule when "--deps" asks for
 /// one; 2 when it could not be written, else the status.

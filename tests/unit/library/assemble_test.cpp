@@ -181,5 +181,27 @@ TEST(Library, ManualExampleAndTheRunThatWrites) {
     EXPECT_EQ(*object, std::string("\x04\x02\x23\x05\x83", 5));
 }
 
+TEST(Library, MemorySizeAndAResultWithoutData) {
+    MemoryPlatform platform;
+    platform.add_file("small.a48", "        memsize 2048\n        nop\n        jmp     nowhere\n");
+    platform.add_file("whole.a48", "        inc     a\n");
+    AssemblerOptions options = options_for_source("whole.a48", platform);
+    const AssemblyResult kept = assemble(options, platform);
+    EXPECT_EQ(kept.memorySize, 4096u) << "the 8048's 4 KiB";
+    ASSERT_EQ(kept.statements.size(), 1u);
+    EXPECT_TRUE(kept.used[0]);
+    EXPECT_EQ(kept.memory[0], 0x17);
+
+    options = options_for_source("small.a48", platform);
+    EXPECT_EQ(assemble(options, platform).memorySize, 2048u);
+    options.keepsResult = false;
+    const AssemblyResult bare = assemble(options, platform);
+    EXPECT_EQ(bare.exitStatus, 3) << "the undefined name";
+    EXPECT_TRUE(bare.memory.empty() && bare.used.empty() && bare.symbols.empty() && bare.statements.empty());
+    EXPECT_EQ(bare.filesRead, std::vector<std::string>{"small.a48"});
+    ASSERT_FALSE(bare.diagnostics.empty());
+    EXPECT_EQ(bare.diagnostics.front().code, ErrorCode::undefinedLabel);
+}
+
 }  // namespace
 }  // namespace tolva
