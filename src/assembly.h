@@ -102,7 +102,7 @@ struct Assembly {
     MessagePrinter messages;
     AssemblerOptions options;
 
-    // A record per concern. The driver's start of a pass calls the begin_pass
+    // A record per concern. The run's start of a pass calls the begin_pass
     // of each; the symbol table, the memory image, the location's bounds, the
     // optimisation state (when 0 or 1) and the listing's page position and
     // title carry on into pass 2.

@@ -1,6 +1,6 @@
 #pragma once
 // What pass 1 guessed for names it met before their definition, and which
-// conditional jumps took their long form. The driver asks it whether the
+// conditional jumps took their long form. The run asks it whether the
 // guesses of the first run hold or pass 1 must run again with the values the
 // run before found; the long forms carry on, so a layout only grows.
 

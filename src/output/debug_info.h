@@ -21,7 +21,7 @@ struct Symbol;
 inline constexpr std::string_view debugIdentification = "This is a Marlowick source-level debug information file";
 /// The format version, shown in the header as 0.60.
 inline constexpr unsigned debugFormatVersion = 60;
-/// The file type the driver asks for; the header stores it with bit 0 set.
+/// The file type the run asks for; the header stores it with bit 0 set.
 inline constexpr uint16_t debugFileType = 0;
 
 /// One address-to-line record: the statement whose first byte lies at `address`

@@ -6,7 +6,7 @@ namespace tolva {
 struct Assembly;
 
 /// Assembles the input of one pass until it is exhausted, from the state the
-/// driver's start of the pass set up.
+/// run's start of the pass set up.
 void run_statement_loop(Assembly& as);
 
 }  // namespace tolva

@@ -278,7 +278,8 @@ TEST(Run, DependencyFileThatCannotBeWrittenFailsTheRun) {
 /// The real program writing its listing to a full device.
 TEST(RealProgram, FullDeviceIsAnError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tolva-full-device";
+    const std::string name = "tolva-full-device-" + std::to_string(getpid());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prog.a48") << "; nothing\n";
     std::string command = "cd " + dir.string() + " && " TOLVA_BINARY " -q -l/dev/full prog.a48 > out.txt 2>&1";
@@ -295,7 +296,8 @@ TEST(RealProgram, FullDeviceIsAnError) {
 /// directly: a file renamed onto it would replace the device.
 TEST(RealProgram, DependencyFileOnADevice) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tolva-deps-device";
+    const std::string name = "tolva-deps-device-" + std::to_string(getpid());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prog.a48") << "; nothing\n";
     std::string command = "cd " + dir.string() + " && " TOLVA_BINARY " -q --deps=/dev/full prog.a48 > out.txt 2>&1";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,7 +99,8 @@ TEST(ObjectWriter, FailuresToCreateOrWrite) {
 
 TEST(RealProgram, ObjectOnAFullDeviceIsAnError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available on this machine";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tolva-full-object";
+    const std::string name = "tolva-full-object-" + std::to_string(getpid());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prog.a48") << program;
     std::string command = "cd " + dir.string() + " && " TOLVA_BINARY " -q -o/dev/full prog.a48 > out.txt 2>&1";
