@@ -2,6 +2,7 @@
 // The target's 64 KiB memory image and its usage bitmap.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tolva {
@@ -50,6 +51,9 @@ public:
 
     /// Returns the byte at `address` (the fill byte when it is unused).
     uint8_t byte_at(uint16_t address) const { return storage_[address]; }
+
+    /// The 65,536 bytes of the image, unused ones holding the fill byte.
+    std::span<const uint8_t> bytes() const { return {storage_.data(), imageSize}; }
 
     /// Returns bitmap byte `index` (0..8191): bit k is the used mark of
     /// address 8 * index + k.

@@ -1,4 +1,5 @@
 #include <memory>
+#include <span>
 
 #include "assembly.h"
 #include "library/option_defaults.h"
@@ -16,12 +17,13 @@ namespace {
 constexpr uint32_t memoryAddresses = 65536;
 
 void copy_memory(const MemoryImage& image, AssemblyResult& result) {
-    result.memory.resize(memoryAddresses);
+    const std::span<const uint8_t> bytes = image.bytes();
+    result.memory.assign(bytes.begin(), bytes.end());
     result.used.resize(memoryAddresses);
-    for (uint32_t address = 0; address < memoryAddresses; ++address) {
-        const auto at = static_cast<uint16_t>(address);
-        result.memory[address] = image.byte_at(at);
-        result.used[address] = image.used(at);
+    for (uint32_t index = 0; index < MemoryImage::bitmapSize; ++index) {
+        const uint8_t marks = image.bitmap_byte(static_cast<uint16_t>(index));
+        if (marks == 0) continue;
+        for (uint32_t bit = 0; bit < 8; ++bit) result.used[index * 8 + bit] = ((marks >> bit) & 1u) != 0;
     }
 }
 
