@@ -198,12 +198,12 @@ bool is_failure(int status) {
            status == exit_status::outOfMemory;
 }
 
-/// Runs `assemble` and closes the outputs: the one path of the command line and the library.
-template <class Assemble>
-int run_with(Assembly& as, Assemble&& assemble) {
+}  // namespace
+
+int run_assembly(Assembly& as) {
     int status = exit_status::success;
     try {
-        assemble();
+        assemble_program(as);
     } catch (const ExitRequest& request) {
         status = request.status;
     } catch (const std::bad_alloc&) {
@@ -215,12 +215,6 @@ int run_with(Assembly& as, Assemble&& assemble) {
     status = write_dependencies(as, status);
     if (is_failure(status)) remove_failed_outputs(as);
     return status;
-}
-
-}  // namespace
-
-int run_assembly(Assembly& as) {
-    return run_with(as, [&as] { assemble_program(as); });
 }
 
 }  // namespace tolva
