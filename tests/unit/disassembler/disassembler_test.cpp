@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -146,6 +149,33 @@ TEST(DisassemblerFlow, DefaultEntriesAreTheResetAndBothInterrupts) {
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& line) { return line[0] == ';'; }),
                 lines.end());
     EXPECT_EQ(lines, expected) << source;
+}
+
+}  // namespace
+}  // namespace tolva
+
+namespace tolva {
+namespace {
+
+/// The text of the first ```text block after `marker` in the manual.
+std::string manual_block_after(const std::string& manual, const std::string& marker) {
+    const size_t at = manual.find(marker);
+    if (at == std::string::npos) return "";
+    const size_t start = manual.find("```text\n", at);
+    const size_t end = manual.find("```\n", start + 8);
+    return manual.substr(start + 8, end - start - 8);
+}
+
+TEST(DisassemblerManual, TheChaptersExampleIsWhatTheProgramWrites) {
+    std::ifstream stream(std::string(TOLVA_CASES_DIR) + "/../../docs/manual.md");
+    const std::string manual{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::string records = manual_block_after(manual, "For this image, `ex.hex`:");
+    const std::string source = manual_block_after(manual, "`tolva-dis ex.hex` writes:");
+    ASSERT_FALSE(records.empty());
+    Image image;
+    std::string error;
+    ASSERT_TRUE(read_image(records, ImageFormat::records, image, error)) << error;
+    EXPECT_EQ(disassemble({image, *isa::find_chip("8048"), defaultEntries, {}, "ex.hex"}), source);
 }
 
 }  // namespace
