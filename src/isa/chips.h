@@ -28,7 +28,7 @@ struct Chip {
     constexpr bool has(Feature feature) const { return (features & bit(feature)) != 0; }
 };
 
-/// Every chip, in the order Intel's manuals present them.
+/// Every chip: the 8048 line, the UPI-41 and UPI-42, the 8021 and 8022, the CMOS chips.
 std::span<const Chip> chips();
 
 /// The chip of that name or of one of its twins, in any letter case; null for none.
