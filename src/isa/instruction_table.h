@@ -20,7 +20,6 @@ enum class OpcodeSet : uint8_t {
     i8021,  ///< 8021: port 0, no interrupts, a reduced set
     i8022,  ///< 8022: the 8021 set plus T0, interrupts and the A/D converter
 };
-inline constexpr int opcodeSetCount = 5;
 
 /// A set of `OpcodeSet`s, one bit each.
 using OpcodeSetMask = uint8_t;
