@@ -1,0 +1,59 @@
+// The chips of the family: their memories and features as Intel's MCS-48
+// and UPI-41/42 user's manuals give them.
+
+#include "isa/chips.h"
+
+#include <algorithm>
+
+namespace tolva::isa {
+namespace {
+
+constexpr FeatureMask mcs48Features =
+    bit(Feature::bus) | bit(Feature::externalDataMemory) | bit(Feature::expander) | bit(Feature::registerBanks) |
+    bit(Feature::userFlags) | bit(Feature::t0ClockOutput) | bit(Feature::conditionalBitJumps) |
+    bit(Feature::accumulatorPsw) | bit(Feature::interrupts) | bit(Feature::memoryBanks) |
+    bit(Feature::interruptInput) | bit(Feature::t0Input);
+constexpr FeatureMask cmosFeatures = mcs48Features | bit(Feature::cmosIdle);
+constexpr FeatureMask upiFeatures = bit(Feature::expander) | bit(Feature::registerBanks) | bit(Feature::userFlags) |
+                                    bit(Feature::conditionalBitJumps) | bit(Feature::accumulatorPsw) |
+                                    bit(Feature::interrupts) | bit(Feature::upiDataBus) | bit(Feature::t0Input);
+constexpr FeatureMask i8021Features = bit(Feature::port0);
+constexpr FeatureMask i8022Features = i8021Features | bit(Feature::t0Input) | bit(Feature::interrupts) |
+                                      bit(Feature::interruptInput) | bit(Feature::analogToDigital);
+
+constexpr auto chipRows = std::to_array<Chip>({
+    {"8048", {"8748", "8035"}, 1024, 4096, 64, mcs48Features, OpcodeSet::mcs48},
+    {"8049", {"8749", "8039"}, 2048, 4096, 128, mcs48Features, OpcodeSet::mcs48},
+    {"8050", {"8040", ""}, 4096, 4096, 256, mcs48Features, OpcodeSet::mcs48},
+    {"8041", {"8741", ""}, 1024, 1024, 64, upiFeatures, OpcodeSet::upi},
+    {"8042", {"8742", "8242"}, 2048, 2048, 128, upiFeatures, OpcodeSet::upi},
+    {"8021", {"", ""}, 1024, 1024, 64, i8021Features, OpcodeSet::i8021},
+    {"8022", {"", ""}, 2048, 2048, 128, i8022Features, OpcodeSet::i8022},
+    {"80C48", {"", ""}, 1024, 4096, 64, cmosFeatures, OpcodeSet::cmos},
+    {"80C49", {"80C39", ""}, 2048, 4096, 128, cmosFeatures, OpcodeSet::cmos},
+    {"80C50", {"", ""}, 4096, 4096, 256, cmosFeatures, OpcodeSet::cmos},
+});
+
+constexpr char lower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
+
+bool same_name(std::string_view left, std::string_view right) {
+    return std::ranges::equal(left, right, [](char a, char b) { return lower(a) == lower(b); });
+}
+
+bool is_named(const Chip& chip, std::string_view name) {
+    return same_name(chip.name, name) ||
+           std::ranges::any_of(chip.twins, [name](std::string_view twin) { return !twin.empty() && same_name(twin, name); });
+}
+
+}  // namespace
+
+std::span<const Chip> chips() { return chipRows; }
+
+const Chip* find_chip(std::string_view name) {
+    const auto found = std::ranges::find_if(chipRows, [name](const Chip& chip) { return is_named(chip, name); });
+    return found == chipRows.end() ? nullptr : &*found;
+}
+
+bool chip_has(const Chip& chip, const InstructionRow& row) { return has_set(row, chip.opcodes); }
+
+}  // namespace tolva::isa
