@@ -14,6 +14,7 @@
 #include "codegen/emitter.h"
 #include "codegen/encoder_context.h"
 #include "codegen/forward_references.h"
+#include "codegen/instruction_forms.h"
 #include "codegen/location.h"
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
@@ -23,6 +24,7 @@
 #include "operand/register_codes.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
+#include "isa/instruction_table.h"
 #include "reporter.h"
 #include "statement_state.h"
 #include "tolva/instruction_set.h"
@@ -40,12 +42,7 @@ constexpr uint16_t clockCap = 99;
 // The opcode of "en i", the argument of the en row; dis has another.
 constexpr uint16_t enableOpcode = 0x05;
 
-// The base opcodes of the ALU rows, which select the immediate and port forms.
-constexpr uint16_t aluAdd = 0x60;
-constexpr uint16_t aluAddc = 0x70;
-constexpr uint16_t aluAnl = 0x50;
-constexpr uint16_t aluOrl = 0x40;
-constexpr uint16_t aluXrl = 0xD0;
+using instruction_forms::Row;
 
 /// The register code of a register-code entry.
 RegisterCode register_code(const ValueEntry& entry) { return static_cast<RegisterCode>(entry.value); }
@@ -139,17 +136,32 @@ std::optional<uint8_t> a_to_port_opcode(RegisterCode port) {
     return std::nullopt;
 }
 
-/// The opcode of "op a,#data" for an ALU group; xch has none.
-std::optional<uint8_t> alu_immediate_opcode(uint16_t base) {
-    switch (base) {
-    case aluAdd: return 0x03;
-    case aluAddc: return 0x13;
-    case aluOrl: return 0x43;
-    case aluAnl: return 0x53;
-    case aluXrl: return 0xD3;
-    default: return std::nullopt;
-    }
+/// Emits the row's bytes for the operand values and takes the clock count from
+/// its machine cycles. A form the mnemonic lacks (no row) is a syntax error.
+/// The rows given here keep their operand number in the opcode's low bits and
+/// their second byte, if any, is the immediate; the parser has checked the
+/// number, so no range check is repeated on this path.
+ErrorCode emit_row(EncoderContext& context, Row row, const isa::OperandValues& values) {
+    if (row == nullptr) return ErrorCode::syntaxError;
+    context.statement.cycles = static_cast<uint16_t>(row->cycles * oneCycle);
+    const auto opcode = static_cast<uint8_t>(row->opcode | (values.number & isa::operand_bits(row->field)));
+    if (row->length == 1) return context.emitter.emit_byte(opcode);
+    return emit_two(context, opcode, values.immediate);
 }
+
+/// The operand values of a register (r0-r7) or indirect register (@r0, @r1) and an immediate byte.
+isa::OperandValues register_values(RegisterCode code, int32_t immediate = 0) {
+    const RegisterCode first = is_indirect(code) ? RegisterCode::atR0 : RegisterCode::r0;
+    return {offset_from(code, first), low8(immediate), 0};
+}
+
+/// The operand values of an expander port, p4 to p7.
+isa::OperandValues expander_values(RegisterCode port) {
+    return {static_cast<uint8_t>(4 + offset_from(port, RegisterCode::p4)), 0, 0};
+}
+
+/// The operand values of an immediate byte alone.
+isa::OperandValues immediate_values(int32_t immediate) { return {0, low8(immediate), 0}; }
 
 /// The conditional jump with the opposite condition, for the eight conditions that have one.
 std::optional<uint8_t> inverted_condition(uint8_t opcode) {
@@ -209,38 +221,32 @@ ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
 }
 
 ErrorCode encode_alu(EncoderContext& context, uint16_t argument) {
+    const instruction_forms::AluRows& rows = instruction_forms::aluRows[argument];
     switch (static_cast<AluForm>(context.operands.operandForm)) {
-    case AluForm::aWithRegister:
-        return context.emitter.emit_byte(argument + 8u + offset_from(top_code(context), RegisterCode::r0));
-    case AluForm::aWithIndirect:
-        return context.emitter.emit_byte(argument + offset_from(top_code(context), RegisterCode::atR0));
-    case AluForm::aWithImmediate: {  // xch has no immediate form
+    case AluForm::aWithRegister: return emit_row(context, rows.withRegister, register_values(top_code(context)));
+    case AluForm::aWithIndirect: return emit_row(context, rows.withIndirect, register_values(top_code(context)));
+    case AluForm::aWithImmediate: {
         const ValueEntry& data = context.values.top();
-        const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
-        if (!opcode) return ErrorCode::syntaxError;
+        if (rows.withImmediate == nullptr) return ErrorCode::syntaxError;
         if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
-        context.statement.cycles = twoCycles;
-        return emit_two(context, *opcode, low8(data.value));
+        return emit_row(context, rows.withImmediate, immediate_values(data.value));
     }
     case AluForm::portWithImmediate: {  // anl and orl on bus, p1 and p2
         const ValueEntry& data = context.values.top();
         if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
         const RegisterCode port = register_code(below_top(context));
-        if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
+        Row row = nullptr;
+        if (port == RegisterCode::bus) row = rows.busWithImmediate;
+        if (port == RegisterCode::p1) row = rows.p1WithImmediate;
+        if (port == RegisterCode::p2) row = rows.p2WithImmediate;
+        if (row == nullptr) return ErrorCode::syntaxError;
         if (!has_port(context, port)) return refuse_bus(context);
-        const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
-        // bus adds 0, p1 and p2 add 1 and 2.
-        const auto offset =
-            static_cast<uint8_t>(port == RegisterCode::bus ? 0 : offset_from(port, RegisterCode::p1) + 1);
-        context.statement.cycles = twoCycles;
-        return emit_two(context, static_cast<uint8_t>(base + offset), low8(data.value));
+        return emit_row(context, row, immediate_values(data.value));
     }
     case AluForm::portWithA: {  // anld and orld on p4 to p7
         const RegisterCode port = top_code(context);
-        if (!is_expander_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
-        const uint8_t base = argument == aluAnl ? 0x9C : 0x8C;
-        context.statement.cycles = twoCycles;
-        return context.emitter.emit_byte(base + offset_from(port, RegisterCode::p4));
+        if (!is_expander_port(port)) return ErrorCode::syntaxError;
+        return emit_row(context, rows.expanderWithA, expander_values(port));
     }
     default:
         return ErrorCode::syntaxError;
@@ -339,12 +345,13 @@ ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
 }
 
 ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument) {
-    // cpl's argument adds 0x10 to each clr opcode.
+    const instruction_forms::BitRows& rows =
+        argument == bit_operation::cpl ? instruction_forms::cplRows : instruction_forms::clrRows;
     switch (static_cast<BitForm>(context.operands.operandForm)) {
-    case BitForm::accumulator: return context.emitter.emit_byte(argument + 0x27u);
-    case BitForm::carry: return context.emitter.emit_byte(argument + 0x97u);
-    case BitForm::flag0: return context.emitter.emit_byte(argument + 0x85u);
-    case BitForm::flag1: return context.emitter.emit_byte(argument + 0xA5u);
+    case BitForm::accumulator: return emit_row(context, rows.accumulator, {});
+    case BitForm::carry: return emit_row(context, rows.carry, {});
+    case BitForm::flag0: return emit_row(context, rows.flag0, {});
+    case BitForm::flag1: return emit_row(context, rows.flag1, {});
     default: return ErrorCode::syntaxError;
     }
 }
@@ -369,7 +376,7 @@ ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument) {
 }
 
 ErrorCode encode_xchd(EncoderContext& context, uint16_t) {
-    return context.emitter.emit_byte(0x30u + offset_from(top_code(context), RegisterCode::atR0));
+    return emit_row(context, instruction_forms::xchdRow, register_values(top_code(context)));
 }
 
 ErrorCode encode_in_out(EncoderContext& context, uint16_t argument) {
@@ -391,12 +398,12 @@ ErrorCode encode_in_out(EncoderContext& context, uint16_t argument) {
 
 ErrorCode encode_inc_dec(EncoderContext& context, uint16_t argument) {
     const RegisterCode code = top_code(context);
-    const bool inc = argument == inc_dec::inc;
-    Emitter& emitter = context.emitter;
-    if (code == RegisterCode::accumulator) return emitter.emit_byte(inc ? 0x17 : 0x07);
-    if (is_register(code)) return emitter.emit_byte((inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
-    if (is_indirect(code) && inc) return emitter.emit_byte(0x10u + offset_from(code, RegisterCode::atR0));
-    return ErrorCode::syntaxError;  // there is no dec @Ri
+    const instruction_forms::StepRows& rows =
+        argument == inc_dec::inc ? instruction_forms::incRows : instruction_forms::decRows;
+    if (code == RegisterCode::accumulator) return emit_row(context, rows.accumulator, {});
+    if (is_register(code)) return emit_row(context, rows.withRegister, register_values(code));
+    if (is_indirect(code)) return emit_row(context, rows.withIndirect, register_values(code));  // no dec @Ri
+    return ErrorCode::syntaxError;
 }
 
 namespace {
@@ -415,11 +422,12 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
     const ValueEntry* operand = context.values.empty() ? nullptr : &context.values.top();
     const auto form = static_cast<MoveForm>(context.operands.operandForm);
     Emitter& emitter = context.emitter;
+    const instruction_forms::MoveRows& rows = instruction_forms::moveRows;
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
-        const uint8_t base = form == MoveForm::aFromIndirect ? 0x80 : 0x90;
-        return emitter.emit_byte(base + offset_from(top_code(context), RegisterCode::atR0));
+        const Row row = form == MoveForm::aFromIndirect ? rows.aFromExternal : rows.externalFromA;
+        return emit_row(context, row, register_values(top_code(context)));
     }
     if (argument == move_variant::movd) {  // the expander ports p4 to p7
         if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
@@ -432,30 +440,24 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
     switch (form) {
     case MoveForm::aFromImmediate:
         if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
-        context.statement.cycles = twoCycles;
-        return emit_two(context, 0x23, low8(operand->value));
-    case MoveForm::aFromPsw: return emitter.emit_byte(0xC7);
-    case MoveForm::aFromRegister: return emitter.emit_byte(0xF8u + offset_from(top_code(context), RegisterCode::r0));
-    case MoveForm::aFromIndirect: return emitter.emit_byte(0xF0u + offset_from(top_code(context), RegisterCode::atR0));
-    case MoveForm::pswFromA: return emitter.emit_byte(0xD7);
-    case MoveForm::registerFromA: return emitter.emit_byte(0xA8u + offset_from(top_code(context), RegisterCode::r0));
-    case MoveForm::indirectFromA: return emitter.emit_byte(0xA0u + offset_from(top_code(context), RegisterCode::atR0));
+        return emit_row(context, rows.aFromImmediate, immediate_values(operand->value));
+    case MoveForm::aFromPsw: return emit_row(context, rows.aFromPsw, {});
+    case MoveForm::aFromRegister: return emit_row(context, rows.aFromRegister, register_values(top_code(context)));
+    case MoveForm::aFromIndirect: return emit_row(context, rows.aFromIndirect, register_values(top_code(context)));
+    case MoveForm::pswFromA: return emit_row(context, rows.pswFromA, {});
+    case MoveForm::registerFromA: return emit_row(context, rows.registerFromA, register_values(top_code(context)));
+    case MoveForm::indirectFromA: return emit_row(context, rows.indirectFromA, register_values(top_code(context)));
     case MoveForm::indirectFromImmediate:
     case MoveForm::registerFromImmediate: {
         if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
-        const RegisterCode code = register_code(below_top(context));
-        const uint8_t opcode = form == MoveForm::indirectFromImmediate
-                                   ? static_cast<uint8_t>(0xB0u + offset_from(code, RegisterCode::atR0))
-                                   : static_cast<uint8_t>(0xB8u + offset_from(code, RegisterCode::r0));
-        context.statement.cycles = twoCycles;
-        return emit_two(context, opcode, low8(operand->value));
+        const Row row =
+            form == MoveForm::indirectFromImmediate ? rows.indirectFromImmediate : rows.registerFromImmediate;
+        return emit_row(context, row, register_values(register_code(below_top(context)), operand->value));
     }
     case MoveForm::aFromPort: return move_port(context, port_to_a_opcode);
     case MoveForm::portFromA: return move_port(context, a_to_port_opcode);
-    case MoveForm::aFromIndirectA:  // move from the current program memory page
-        context.statement.cycles = twoCycles;
-        return emitter.emit_byte(0xA3);
-    case MoveForm::stsFromA: return emitter.emit_byte(0x90);
+    case MoveForm::aFromIndirectA: return emit_row(context, rows.aFromProgramPage, {});
+    case MoveForm::stsFromA: return emit_row(context, rows.stsFromA, {});
     default: return ErrorCode::syntaxError;
     }
 }
@@ -474,8 +476,8 @@ ErrorCode encode_sel(EncoderContext& context, uint16_t) {
 
 ErrorCode encode_strt(EncoderContext& context, uint16_t) {
     switch (static_cast<TimerForm>(context.operands.operandForm)) {
-    case TimerForm::timer: return context.emitter.emit_byte(0x55);
-    case TimerForm::counter: return context.emitter.emit_byte(0x45);
+    case TimerForm::timer: return emit_row(context, instruction_forms::startTimerRow, {});
+    case TimerForm::counter: return emit_row(context, instruction_forms::startCounterRow, {});
     default: return ErrorCode::syntaxError;  // there is no start for tcnti
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The instruction handlers of the mnemonic table: each encodes a statement's
-// parsed operands into machine code. The argument is an opcode, a base opcode
-// or, where named below, a variant.
+// parsed operands into machine code. The argument is an opcode or, where named
+// below (and in codegen/instruction_forms.h), a variant.
 
 #include <cstdint>
 
@@ -35,6 +35,11 @@ inline constexpr uint16_t jmpp = 1;
 }  // namespace jump_variant
 ErrorCode encode_jmp(EncoderContext& context, uint16_t argument);
 
+/// Arguments of encode_clr_cpl.
+namespace bit_operation {
+inline constexpr uint16_t clr = 0;
+inline constexpr uint16_t cpl = 1;
+}  // namespace bit_operation
 ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument);
 ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument);
 ErrorCode encode_xchd(EncoderContext& context, uint16_t argument);

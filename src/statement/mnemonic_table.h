@@ -10,6 +10,7 @@
 
 #include "codegen/data_directives.h"
 #include "codegen/encoders.h"
+#include "codegen/instruction_forms.h"
 #include "codegen/segments.h"
 #include "codegen/structs.h"
 #include "listing/listing_directives.h"
@@ -41,7 +42,7 @@ struct MnemonicEntry {
     uint8_t conditional;    ///< 1: processed even while conditional assembly skips lines
     uint8_t clocks;         ///< oscillator clock periods, 15 per machine cycle; 0 for directives and data
     Handler handler;
-    uint16_t argument;      ///< opcode, base opcode or variant (named in the handler's header) passed to the handler
+    uint16_t argument;      ///< opcode or variant (named in the handler's header) passed to the handler
     /// false for a directive added after programs could use its word as a name: such a word in the
     /// first column is a label, as before, and a macro of that name is called, as before.
     bool reserved = true;
@@ -50,20 +51,20 @@ struct MnemonicEntry {
 /// The named rows; `mnemonic_lookup` finds them by name.
 inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     // name, operand class, label rule, conditional, clocks, handler, argument[, reserved]
-    {"adc",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0070},
-    {"add",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0060},
-    {"addc",    token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0070},
+    {"adc",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::addc},
+    {"add",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::add},
+    {"addc",    token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::addc},
     {"align",   token::optexpr,     LabelRule::forbidden, 0, 0,  bound<dir_space>,  space_kind::align},
-    {"and",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
-    {"anl",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
-    {"anld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, 0x0050},
+    {"and",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::anl},
+    {"anl",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::anl},
+    {"anld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::anl},
     {"assert",  token::cmap,        LabelRule::forbidden, 0, 0,  bound<dir_assert>,        0x0000, false},
     {"bss",     token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_segment>, segment::bss},
     {"call",    token::expression,  LabelRule::optional,  0, 30, bound<encode_call>, 0x0000},
-    {"clr",     token::clrcpl,      LabelRule::optional,  0, 15, bound<encode_clr_cpl>, 0x0000},
+    {"clr",     token::clrcpl,      LabelRule::optional,  0, 15, bound<encode_clr_cpl>, bit_operation::clr},
     {"cmap",    token::cmap,        LabelRule::forbidden, 0, 0,  bound<dir_cmap>,   0x0000},
     {"code",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_segment>, segment::code},
-    {"cpl",     token::clrcpl,      LabelRule::optional,  0, 15, bound<encode_clr_cpl>, 0x0010},
+    {"cpl",     token::clrcpl,      LabelRule::optional,  0, 15, bound<encode_clr_cpl>, bit_operation::cpl},
     {"cpu",     0,                  LabelRule::forbidden, 0, 0,  dir_cpu,           0x0000, false},
     {"da",      token::accu,        LabelRule::optional,  0, 15, bound<encode_implied>, 0x0057},
     {"data",    token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_segment>, segment::data},
@@ -86,7 +87,7 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"ent0",    token::clk,         LabelRule::optional,  0, 15, bound<encode_implied>, 0x0075},
     {"equ",     token::expression,  LabelRule::required,  0, 0,  bound<dir_equ>,    named_value::constant},
     {"error",   token::text,        LabelRule::forbidden, 0, 0,  bound<dir_report>,        report_kind::error, false},
-    {"ex",      token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0020},
+    {"ex",      token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::xch},
     {"exd",     token::xchd,        LabelRule::optional,  0, 15, bound<encode_xchd>, 0x0000},
     {"exitm",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_exitm>,         0x0000},
     {"if",      token::expression,  LabelRule::forbidden, 1, 0,  bound<dir_if>,            0x0000},
@@ -135,10 +136,10 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"noopt",   token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_opt>,    optimization::off},
     {"nop",     token::optexpr,     LabelRule::optional,  0, 15, bound<encode_nop>, 0x0000},
     {"opt",     token::blank,       LabelRule::forbidden, 0, 0,  bound<dir_opt>,    optimization::on},
-    {"or",      token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0040},
+    {"or",      token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::orl},
     {"org",     token::expression,  LabelRule::optional,  0, 0,  bound<dir_org>,    0x0000},
-    {"orl",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0040},
-    {"orld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, 0x0040},
+    {"orl",     token::andor,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::orl},
+    {"orld",    token::output,      LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::orl},
     {"out",     token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::out},
     {"outl",    token::output,      LabelRule::optional,  0, 30, bound<encode_in_out>, port_transfer::outl},
     {"page",    token::optexpr,     LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::page},
@@ -158,10 +159,10 @@ inline constexpr auto mnemonicTable = std::to_array<MnemonicEntry>({
     {"swap",    token::accu,        LabelRule::optional,  0, 15, bound<encode_implied>, 0x0047},
     {"title",   token::text,        LabelRule::forbidden, 0, 0,  bound<dir_listing>,       listing_control::title},
     {"warning", token::text,        LabelRule::forbidden, 0, 0,  bound<dir_report>,        report_kind::warning, false},
-    {"xch",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x0020},
+    {"xch",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::xch},
     {"xchd",    token::xchd,        LabelRule::optional,  0, 15, bound<encode_xchd>, 0x0000},
-    {"xor",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x00D0},
-    {"xrl",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, 0x00D0},
+    {"xor",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::xrl},
+    {"xrl",     token::aluop,       LabelRule::optional,  0, 15, bound<encode_alu>, instruction_forms::alu_group::xrl},
 });
 
 /// The rows that only the UPI chips have: the jumps on the flags of the data

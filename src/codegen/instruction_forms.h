@@ -1,0 +1,98 @@
+#pragma once
+// The instruction rows each encoder emits, found once at compile time: per
+// mnemonic group, the row of each operand form the parser tells apart. A form
+// the group lacks has no row (null), which the encoder refuses.
+
+#include <array>
+#include <cstdint>
+
+#include "isa/instruction_rows.h"
+
+namespace tolva::instruction_forms {
+
+using Row = const isa::InstructionRow*;
+using isa::row_named;
+
+/// The rows of the accumulator operations: add, addc, anl, orl, xrl and xch,
+/// with anl and orl's forms on the ports.
+struct AluRows {
+    Row withRegister;
+    Row withIndirect;
+    Row withImmediate;
+    Row busWithImmediate;
+    Row p1WithImmediate;
+    Row p2WithImmediate;
+    Row expanderWithA;  ///< anld and orld
+};
+
+/// The arguments of encode_alu: an index into `aluRows`.
+namespace alu_group {
+inline constexpr uint16_t add = 0;
+inline constexpr uint16_t addc = 1;
+inline constexpr uint16_t anl = 2;
+inline constexpr uint16_t orl = 3;
+inline constexpr uint16_t xrl = 4;
+inline constexpr uint16_t xch = 5;
+}  // namespace alu_group
+
+inline constexpr std::array<AluRows, 6> aluRows{{
+    {row_named("add", "a,r%r"), row_named("add", "a,@r%i"), row_named("add", "a,#%d"), nullptr, nullptr, nullptr,
+     nullptr},
+    {row_named("addc", "a,r%r"), row_named("addc", "a,@r%i"), row_named("addc", "a,#%d"), nullptr, nullptr, nullptr,
+     nullptr},
+    {row_named("anl", "a,r%r"), row_named("anl", "a,@r%i"), row_named("anl", "a,#%d"), row_named("anl", "bus,#%d"),
+     row_named("anl", "p1,#%d"), row_named("anl", "p2,#%d"), row_named("anld", "p%p,a")},
+    {row_named("orl", "a,r%r"), row_named("orl", "a,@r%i"), row_named("orl", "a,#%d"), row_named("orl", "bus,#%d"),
+     row_named("orl", "p1,#%d"), row_named("orl", "p2,#%d"), row_named("orld", "p%p,a")},
+    {row_named("xrl", "a,r%r"), row_named("xrl", "a,@r%i"), row_named("xrl", "a,#%d"), nullptr, nullptr, nullptr,
+     nullptr},
+    {row_named("xch", "a,r%r"), row_named("xch", "a,@r%i"), nullptr, nullptr, nullptr, nullptr, nullptr},
+}};
+
+/// inc and dec; dec has no indirect form.
+struct StepRows {
+    Row accumulator;
+    Row withRegister;
+    Row withIndirect;
+};
+
+inline constexpr StepRows incRows{row_named("inc", "a"), row_named("inc", "r%r"), row_named("inc", "@r%i")};
+inline constexpr StepRows decRows{row_named("dec", "a"), row_named("dec", "r%r"), nullptr};
+
+/// clr and cpl on the accumulator, the carry and the user flags.
+struct BitRows {
+    Row accumulator;
+    Row carry;
+    Row flag0;
+    Row flag1;
+};
+
+inline constexpr BitRows clrRows{row_named("clr", "a"), row_named("clr", "c"), row_named("clr", "f0"),
+                                 row_named("clr", "f1")};
+inline constexpr BitRows cplRows{row_named("cpl", "a"), row_named("cpl", "c"), row_named("cpl", "f0"),
+                                 row_named("cpl", "f1")};
+
+inline constexpr Row xchdRow = row_named("xchd", "a,@r%i");
+inline constexpr Row startTimerRow = row_named("strt", "t");
+inline constexpr Row startCounterRow = row_named("strt", "cnt");
+
+/// The moves of mov, and of movx and movd.
+struct MoveRows {
+    Row aFromImmediate = row_named("mov", "a,#%d");
+    Row aFromRegister = row_named("mov", "a,r%r");
+    Row aFromIndirect = row_named("mov", "a,@r%i");
+    Row registerFromA = row_named("mov", "r%r,a");
+    Row indirectFromA = row_named("mov", "@r%i,a");
+    Row registerFromImmediate = row_named("mov", "r%r,#%d");
+    Row indirectFromImmediate = row_named("mov", "@r%i,#%d");
+    Row aFromPsw = row_named("mov", "a,psw");
+    Row pswFromA = row_named("mov", "psw,a");
+    Row aFromProgramPage = row_named("movp", "a,@a");
+    Row stsFromA = row_named("mov", "sts,a");
+    Row aFromExternal = row_named("movx", "a,@r%i");
+    Row externalFromA = row_named("movx", "@r%i,a");
+};
+
+inline constexpr MoveRows moveRows{};
+
+}  // namespace tolva::instruction_forms
