@@ -108,34 +108,6 @@ ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
 /// The entry just below the top: the first of two operands.
 const ValueEntry& below_top(const EncoderContext& context) { return context.values.at(context.values.size() - 2); }
 
-/// The opcode that moves a port into the accumulator ("in a,port", "mov a,port").
-std::optional<uint8_t> port_to_a_opcode(RegisterCode port) {
-    switch (port) {
-    case RegisterCode::timer: return 0x42;
-    case RegisterCode::p1: return 0x09;
-    case RegisterCode::p2: return 0x0A;
-    case RegisterCode::bus: return 0x08;
-    case RegisterCode::dbb: return 0x22;
-    default: break;
-    }
-    if (is_expander_port(port)) return static_cast<uint8_t>(0x0C + offset_from(port, RegisterCode::p4));
-    return std::nullopt;
-}
-
-/// The opcode that moves the accumulator to a port ("out port,a", "mov port,a").
-std::optional<uint8_t> a_to_port_opcode(RegisterCode port) {
-    switch (port) {
-    case RegisterCode::timer: return 0x62;
-    case RegisterCode::p1: return 0x39;
-    case RegisterCode::p2: return 0x3A;
-    case RegisterCode::bus: return 0x02;
-    case RegisterCode::dbb: return 0x02;
-    default: break;
-    }
-    if (is_expander_port(port)) return static_cast<uint8_t>(0x3C + offset_from(port, RegisterCode::p4));
-    return std::nullopt;
-}
-
 /// Emits the row's bytes for the operand values and takes the clock count from
 /// its machine cycles. A form the mnemonic lacks (no row) is a syntax error.
 /// The rows given here keep their operand number in the opcode's low bits and
@@ -163,6 +135,20 @@ isa::OperandValues expander_values(RegisterCode port) {
 /// The operand values of an immediate byte alone.
 isa::OperandValues immediate_values(int32_t immediate) { return {0, low8(immediate), 0}; }
 
+static_assert(code_value(RegisterCode::dbb) - code_value(RegisterCode::timer) + 1 == instruction_forms::portRows.size(),
+              "a row pair for each port from the timer to the data bus buffer");
+
+/// The rows that move the port to and from the accumulator; null for a code that is not a port.
+const instruction_forms::PortRows* port_rows(RegisterCode port) {
+    if (port < RegisterCode::timer || port > RegisterCode::dbb) return nullptr;
+    return &instruction_forms::portRows[static_cast<size_t>(code_value(port) - code_value(RegisterCode::timer))];
+}
+
+/// The operand values of a port: the expander ports carry their number.
+isa::OperandValues port_values(RegisterCode port) {
+    return is_expander_port(port) ? expander_values(port) : isa::OperandValues{};
+}
+
 /// The conditional jump with the opposite condition, for the eight conditions that have one.
 std::optional<uint8_t> inverted_condition(uint8_t opcode) {
     switch (opcode) {
@@ -178,15 +164,13 @@ std::optional<uint8_t> inverted_condition(uint8_t opcode) {
     }
 }
 
-/// Emits a one-byte port transfer and sets the clocks: one cycle for the timer
-/// and the data bus buffer, else `portClocks`.
-ErrorCode emit_port_transfer(EncoderContext& context, std::optional<uint8_t> opcode, RegisterCode port,
-                             uint16_t portClocks) {
-    if (!opcode) return ErrorCode::syntaxError;
+/// Emits a one-byte port transfer, the port moved to the accumulator
+/// (`toAccumulator`) or from it.
+ErrorCode emit_port_transfer(EncoderContext& context, RegisterCode port, bool toAccumulator) {
+    const instruction_forms::PortRows* rows = port_rows(port);
+    if (rows == nullptr) return ErrorCode::syntaxError;
     if (!has_port(context, port)) return refuse_bus(context);
-    const bool oneCyclePort = port == RegisterCode::timer || port == RegisterCode::dbb;
-    context.statement.cycles = oneCyclePort ? oneCycle : portClocks;
-    return context.emitter.emit_byte(*opcode);
+    return emit_row(context, toAccumulator ? rows->aFromPort : rows->portFromA, port_values(port));
 }
 
 }  // namespace
@@ -381,19 +365,17 @@ ErrorCode encode_xchd(EncoderContext& context, uint16_t) {
 
 ErrorCode encode_in_out(EncoderContext& context, uint16_t argument) {
     const RegisterCode port = top_code(context);
-    std::optional<uint8_t> opcode;
     switch (argument) {
-    case port_transfer::in: opcode = port_to_a_opcode(port); break;
+    case port_transfer::in: return emit_port_transfer(context, port, true);
     case port_transfer::ins:
-        if (port == RegisterCode::bus) opcode = port_to_a_opcode(port);
-        break;
+        if (port != RegisterCode::bus) return ErrorCode::syntaxError;
+        return emit_port_transfer(context, port, true);
     case port_transfer::outl:
-        if (is_standard_port(port)) opcode = a_to_port_opcode(port);
-        break;
-    case port_transfer::out: opcode = a_to_port_opcode(port); break;
-    default: break;
+        if (!is_standard_port(port)) return ErrorCode::syntaxError;
+        return emit_port_transfer(context, port, false);
+    case port_transfer::out: return emit_port_transfer(context, port, false);
+    default: return ErrorCode::syntaxError;
     }
-    return emit_port_transfer(context, opcode, port, context.statement.cycles);
 }
 
 ErrorCode encode_inc_dec(EncoderContext& context, uint16_t argument) {
@@ -406,22 +388,10 @@ ErrorCode encode_inc_dec(EncoderContext& context, uint16_t argument) {
     return ErrorCode::syntaxError;
 }
 
-namespace {
-
-/// mov a,port and mov port,a: a one-byte port transfer of two cycles, or of one for the timer and the data
-/// bus buffer.
-ErrorCode move_port(EncoderContext& context, std::optional<uint8_t> (*opcode_of)(RegisterCode)) {
-    const RegisterCode port = top_code(context);
-    return emit_port_transfer(context, opcode_of(port), port, twoCycles);
-}
-
-}  // namespace
-
 ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
     // a,psw, psw,a and a,@a leave no entry.
     const ValueEntry* operand = context.values.empty() ? nullptr : &context.values.top();
     const auto form = static_cast<MoveForm>(context.operands.operandForm);
-    Emitter& emitter = context.emitter;
     const instruction_forms::MoveRows& rows = instruction_forms::moveRows;
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
@@ -433,7 +403,7 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
         if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
         const RegisterCode port = top_code(context);
         if (!is_expander_port(port)) return ErrorCode::syntaxError;
-        return emitter.emit_byte(form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
+        return emit_port_transfer(context, port, form == MoveForm::aFromPort);
     }
     if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
@@ -454,8 +424,8 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
             form == MoveForm::indirectFromImmediate ? rows.indirectFromImmediate : rows.registerFromImmediate;
         return emit_row(context, row, register_values(register_code(below_top(context)), operand->value));
     }
-    case MoveForm::aFromPort: return move_port(context, port_to_a_opcode);
-    case MoveForm::portFromA: return move_port(context, a_to_port_opcode);
+    case MoveForm::aFromPort: return emit_port_transfer(context, top_code(context), true);
+    case MoveForm::portFromA: return emit_port_transfer(context, top_code(context), false);
     case MoveForm::aFromIndirectA: return emit_row(context, rows.aFromProgramPage, {});
     case MoveForm::stsFromA: return emit_row(context, rows.stsFromA, {});
     default: return ErrorCode::syntaxError;

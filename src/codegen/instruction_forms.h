@@ -95,4 +95,25 @@ struct MoveRows {
 
 inline constexpr MoveRows moveRows{};
 
+/// A port moved to the accumulator and from it: in, ins, outl, out, movd, and
+/// mov on the timer and the ports.
+struct PortRows {
+    Row aFromPort;
+    Row portFromA;
+};
+
+/// From the timer to the data bus buffer, in the order of the ports' register
+/// codes: t, p1, p2, bus, p4 to p7, dbb.
+inline constexpr std::array<PortRows, 9> portRows{{
+    {row_named("mov", "a,t"), row_named("mov", "t,a")},
+    {row_named("in", "a,p1"), row_named("outl", "p1,a")},
+    {row_named("in", "a,p2"), row_named("outl", "p2,a")},
+    {row_named("ins", "a,bus"), row_named("outl", "bus,a")},
+    {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
+    {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
+    {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
+    {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
+    {row_named("in", "a,dbb"), row_named("out", "dbb,a")},
+}};
+
 }  // namespace tolva::instruction_forms
