@@ -34,7 +34,6 @@ namespace {
 
 // Execution times in oscillator clock periods, 15 per machine cycle.
 constexpr uint16_t oneCycle = 15;
-constexpr uint16_t twoCycles = 30;
 constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
@@ -93,11 +92,8 @@ ErrorCode check_program_address(EncoderContext& context, const ValueEntry& entry
     return ErrorCode::ok;
 }
 
-/// The first byte of a two-byte jmp or call (`base` 0x04 or 0x14): bits 8 to 10
-/// of the target in the top three bits. Bit 11 is the bank bit and is not encoded.
-uint8_t page_opcode(uint16_t target, uint8_t base) {
-    return static_cast<uint8_t>((((target >> 8) & 0x07u) << 5) | base);
-}
+/// The clock count of a row: 15 oscillator periods a machine cycle.
+uint16_t clocks_of(const isa::InstructionRow& row) { return static_cast<uint16_t>(row.cycles * oneCycle); }
 
 /// Emits two bytes; returns what the second emission returned.
 ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
@@ -115,7 +111,7 @@ const ValueEntry& below_top(const EncoderContext& context) { return context.valu
 /// number, so no range check is repeated on this path.
 ErrorCode emit_row(EncoderContext& context, Row row, const isa::OperandValues& values) {
     if (row == nullptr) return ErrorCode::syntaxError;
-    context.statement.cycles = static_cast<uint16_t>(row->cycles * oneCycle);
+    context.statement.cycles = clocks_of(*row);
     const auto opcode = static_cast<uint8_t>(row->opcode | (values.number & isa::operand_bits(row->field)));
     if (row->length == 1) return context.emitter.emit_byte(opcode);
     return emit_two(context, opcode, values.immediate);
@@ -130,6 +126,13 @@ isa::OperandValues register_values(RegisterCode code, int32_t immediate = 0) {
 /// The operand values of an expander port, p4 to p7.
 isa::OperandValues expander_values(RegisterCode port) {
     return {static_cast<uint8_t>(4 + offset_from(port, RegisterCode::p4)), 0, 0};
+}
+
+/// Emits a jmp or call to `target`: bits 0 to 10 of it, for bit 11 is the
+/// memory-bank flag's and not the instruction's.
+ErrorCode emit_long_address(EncoderContext& context, const isa::InstructionRow& row, uint16_t target) {
+    const isa::Encoding encoding = *isa::encode(row, {0, 0, static_cast<uint16_t>(target & 0x7FFu)});
+    return emit_two(context, encoding.bytes[0], encoding.bytes[1]);
 }
 
 /// The operand values of an immediate byte alone.
@@ -298,7 +301,7 @@ ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
     context.statement.cycles = fourCycles;
     const auto behind = static_cast<uint16_t>(location + 4u);
     emit_two(context, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
-    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    return emit_long_address(context, *instruction_forms::jumpRow, t);
 }
 
 ErrorCode encode_call(EncoderContext& context, uint16_t) {
@@ -308,15 +311,17 @@ ErrorCode encode_call(EncoderContext& context, uint16_t) {
         if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    // The clocks first: selecting the target's bank adds those of its sel.
+    context.statement.cycles = clocks_of(*instruction_forms::callRow);
     select_bank_for_transfer(context.banks, target);
-    return emit_two(context, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
+    return emit_long_address(context, *instruction_forms::callRow, t);
 }
 
 ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
     context.statement.transfersControl = true;
     // jmpp @a, also written jmp @a.
     if (argument == jump_variant::jmpp || is_form(context.operands.operandForm, JumpForm::indirectA)) {
-        return context.emitter.emit_byte(0xB3);
+        return emit_row(context, instruction_forms::jumpIndirectRow, {});
     }
     const ValueEntry& target = context.values.top();
     uint16_t t = 0;
@@ -324,8 +329,9 @@ ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
         if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    context.statement.cycles = clocks_of(*instruction_forms::jumpRow);
     select_bank_for_transfer(context.banks, target);
-    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    return emit_long_address(context, *instruction_forms::jumpRow, t);
 }
 
 ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument) {

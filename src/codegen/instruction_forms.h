@@ -95,6 +95,10 @@ struct MoveRows {
 
 inline constexpr MoveRows moveRows{};
 
+inline constexpr Row jumpRow = row_named("jmp", "%t");
+inline constexpr Row callRow = row_named("call", "%t");
+inline constexpr Row jumpIndirectRow = row_named("jmpp", "@a");
+
 /// A port moved to the accumulator and from it: in, ins, outl, out, movd, and
 /// mov on the timer and the ports.
 struct PortRows {
