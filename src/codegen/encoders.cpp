@@ -34,7 +34,6 @@ namespace {
 
 // Execution times in oscillator clock periods, 15 per machine cycle.
 constexpr uint16_t oneCycle = 15;
-constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
@@ -104,6 +103,13 @@ ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
 /// The entry just below the top: the first of two operands.
 const ValueEntry& below_top(const EncoderContext& context) { return context.values.at(context.values.size() - 2); }
 
+/// The row's opcode with the operand number in its field; the parser has
+/// checked the number's range.
+uint8_t first_byte(const isa::InstructionRow& row, uint8_t number) {
+    const auto placed = static_cast<uint8_t>(row.field == isa::OperandField::bitPageAddress ? number << 5 : number);
+    return static_cast<uint8_t>(row.opcode | (placed & isa::operand_bits(row.field)));
+}
+
 /// Emits the row's bytes for the operand values and takes the clock count from
 /// its machine cycles. A form the mnemonic lacks (no row) is a syntax error.
 /// The rows given here keep their operand number in the opcode's low bits and
@@ -112,7 +118,7 @@ const ValueEntry& below_top(const EncoderContext& context) { return context.valu
 ErrorCode emit_row(EncoderContext& context, Row row, const isa::OperandValues& values) {
     if (row == nullptr) return ErrorCode::syntaxError;
     context.statement.cycles = clocks_of(*row);
-    const auto opcode = static_cast<uint8_t>(row->opcode | (values.number & isa::operand_bits(row->field)));
+    const uint8_t opcode = first_byte(*row, values.number);
     if (row->length == 1) return context.emitter.emit_byte(opcode);
     return emit_two(context, opcode, values.immediate);
 }
@@ -150,21 +156,6 @@ const instruction_forms::PortRows* port_rows(RegisterCode port) {
 /// The operand values of a port: the expander ports carry their number.
 isa::OperandValues port_values(RegisterCode port) {
     return is_expander_port(port) ? expander_values(port) : isa::OperandValues{};
-}
-
-/// The conditional jump with the opposite condition, for the eight conditions that have one.
-std::optional<uint8_t> inverted_condition(uint8_t opcode) {
-    switch (opcode) {
-    case 0xC6:  // jz and jnz
-    case 0x96: return static_cast<uint8_t>(0x15C - opcode);
-    case 0xF6:  // jc and jnc
-    case 0xE6:
-    case 0x36:  // jt0 and jnt0
-    case 0x26:
-    case 0x56:  // jt1 and jnt1
-    case 0x46: return static_cast<uint8_t>(opcode ^ 0x10u);
-    default: return std::nullopt;
-    }
 }
 
 /// Emits a one-byte port transfer, the port moved to the accumulator
@@ -249,10 +240,9 @@ uint16_t jump_page(uint16_t location) { return static_cast<uint16_t>((location +
 /// when the address behind the four bytes is still in the jump's page and `t`
 /// is in the statement's 2 KiB bank: the jmp takes bit 11 of its target from
 /// the memory-bank flag, not from the instruction.
-bool long_form_fits(uint16_t location, uint16_t t, uint8_t opcode) {
+bool long_form_fits(uint16_t location, uint16_t t, const instruction_forms::ConditionalJump& jump) {
     const auto behind = static_cast<uint16_t>(location + 4u);
-    return (behind & 0xFF00u) == jump_page(location) && ((t ^ location) & 0xF800u) == 0 &&
-           inverted_condition(opcode).has_value();
+    return (behind & 0xFF00u) == jump_page(location) && ((t ^ location) & 0xF800u) == 0 && jump.inverse != nullptr;
 }
 
 /// A conditional jump or djnz refused for its target still takes its two bytes,
@@ -272,16 +262,18 @@ bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t targ
 
 ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
     const ValueEntry& target = context.values.top();
-    const uint8_t opcode =
-        argument == short_jump::djnz
-            ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(context)), RegisterCode::r0))
-            : static_cast<uint8_t>(argument);
+    const instruction_forms::ConditionalJump& jump = instruction_forms::conditionalJumps[argument];
+    const uint8_t number = argument == instruction_forms::conditional_jump::djnz
+                               ? offset_from(register_code(below_top(context)), RegisterCode::r0)
+                               : jump.bit;
+    const uint8_t opcode = first_byte(*jump.row, number);
+    context.statement.cycles = clocks_of(*jump.row);
     if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) {
         return refuse_jump(context, opcode, range);
     }
     const auto location = context.location.locationCounter;
     ForwardReferences& forward = context.forwardReferences;
-    const size_t jump = forward.next_jump();
+    const size_t jumpIndex = forward.next_jump();
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet is near: the short form,
         // pointing behind the first byte.
@@ -289,18 +281,18 @@ ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
         return emit_two(context, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
     }
     const uint16_t t = low16(target.value);
-    const bool longFits = long_form_fits(location, t, opcode);
-    if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
+    const bool longFits = long_form_fits(location, t, jump);
+    if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jumpIndex))) {
         return emit_two(context, opcode, static_cast<uint8_t>(t & 0xFFu));
     }
     if (!longFits) {
         return refuse_jump(context, opcode,
                            out_of_range(context.reporter, t, jump_page(location), jump_page(location) + 0xFF));
     }
-    if (context.pass.passIndex == 0) forward.took_long_form(jump);
-    context.statement.cycles = fourCycles;
+    if (context.pass.passIndex == 0) forward.took_long_form(jumpIndex);
+    context.statement.cycles = static_cast<uint16_t>(clocks_of(*jump.inverse) + clocks_of(*instruction_forms::jumpRow));
     const auto behind = static_cast<uint16_t>(location + 4u);
-    emit_two(context, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
+    emit_two(context, jump.inverse->opcode, static_cast<uint8_t>(behind & 0xFFu));
     return emit_long_address(context, *instruction_forms::jumpRow, t);
 }
 

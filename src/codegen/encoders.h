@@ -17,10 +17,7 @@ ErrorCode encode_return(EncoderContext& context, uint16_t argument);
 ErrorCode encode_nop(EncoderContext& context, uint16_t argument);
 ErrorCode encode_alu(EncoderContext& context, uint16_t argument);
 
-/// Arguments of encode_short_jump besides the conditional jumps' opcodes.
-namespace short_jump {
-inline constexpr uint16_t djnz = 0xFFFF;  ///< the opcode comes from the register
-}  // namespace short_jump
+/// The argument is an index into instruction_forms::conditionalJumps.
 ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument);
 /// Whether a conditional jump or djnz at `location` reaches `target` in its
 /// two-byte form: a program address in the page of the jump's second byte.

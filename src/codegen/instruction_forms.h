@@ -99,6 +99,62 @@ inline constexpr Row jumpRow = row_named("jmp", "%t");
 inline constexpr Row callRow = row_named("call", "%t");
 inline constexpr Row jumpIndirectRow = row_named("jmpp", "@a");
 
+/// A jump within the page: its row, the bit jb0 to jb7 test, and the jump on
+/// the opposite condition, which its long form takes over a jmp (null: none).
+struct ConditionalJump {
+    Row row;
+    uint8_t bit;
+    Row inverse;
+};
+
+/// The arguments of encode_short_jump: an index into `conditionalJumps`.
+namespace conditional_jump {
+inline constexpr uint16_t jb0 = 0;  ///< jb0 to jb7: jb0 + the bit
+inline constexpr uint16_t jc = 8;
+inline constexpr uint16_t jnc = 9;
+inline constexpr uint16_t jz = 10;
+inline constexpr uint16_t jnz = 11;
+inline constexpr uint16_t jt0 = 12;
+inline constexpr uint16_t jnt0 = 13;
+inline constexpr uint16_t jt1 = 14;
+inline constexpr uint16_t jnt1 = 15;
+inline constexpr uint16_t jf0 = 16;
+inline constexpr uint16_t jf1 = 17;
+inline constexpr uint16_t jtf = 18;
+inline constexpr uint16_t jni = 19;
+inline constexpr uint16_t jobf = 20;
+inline constexpr uint16_t jnibf = 21;
+inline constexpr uint16_t djnz = 22;  ///< the register comes from the operands
+}  // namespace conditional_jump
+
+inline constexpr Row bitJumpRow = row_named("jb%b", "%t");
+
+inline constexpr std::array<ConditionalJump, 23> conditionalJumps{{
+    {bitJumpRow, 0, nullptr},
+    {bitJumpRow, 1, nullptr},
+    {bitJumpRow, 2, nullptr},
+    {bitJumpRow, 3, nullptr},
+    {bitJumpRow, 4, nullptr},
+    {bitJumpRow, 5, nullptr},
+    {bitJumpRow, 6, nullptr},
+    {bitJumpRow, 7, nullptr},
+    {row_named("jc", "%t"), 0, row_named("jnc", "%t")},
+    {row_named("jnc", "%t"), 0, row_named("jc", "%t")},
+    {row_named("jz", "%t"), 0, row_named("jnz", "%t")},
+    {row_named("jnz", "%t"), 0, row_named("jz", "%t")},
+    {row_named("jt0", "%t"), 0, row_named("jnt0", "%t")},
+    {row_named("jnt0", "%t"), 0, row_named("jt0", "%t")},
+    {row_named("jt1", "%t"), 0, row_named("jnt1", "%t")},
+    {row_named("jnt1", "%t"), 0, row_named("jt1", "%t")},
+    {row_named("jf0", "%t"), 0, nullptr},
+    {row_named("jf1", "%t"), 0, nullptr},
+    {row_named("jtf", "%t"), 0, nullptr},
+    {row_named("jni", "%t"), 0, nullptr},
+    {row_named("jobf", "%t"), 0, nullptr},
+    {row_named("jnibf", "%t"), 0, nullptr},
+    {row_named("djnz", "r%r,%t"), 0, nullptr},
+}};
+
 /// A port moved to the accumulator and from it: in, ins, outl, out, movd, and
 /// mov on the timer and the ports.
 struct PortRows {
