@@ -170,15 +170,15 @@ ErrorCode emit_port_transfer(EncoderContext& context, RegisterCode port, bool to
 }  // namespace
 
 ErrorCode encode_implied(EncoderContext& context, uint16_t argument) {
-    return context.emitter.emit_byte(argument);
+    return emit_row(context, instruction_forms::impliedRows[argument], {});
 }
 
 ErrorCode encode_return(EncoderContext& context, uint16_t argument) {
     context.statement.transfersControl = true;
-    return context.emitter.emit_byte(argument);
+    return emit_row(context, instruction_forms::impliedRows[argument], {});
 }
 
-ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
+ErrorCode encode_nop(EncoderContext& context, uint16_t) {
     uint32_t count = 1;
     if (is_form(context.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = context.values.top();
@@ -191,10 +191,11 @@ ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
         if (n < 1) return out_of_range(context.reporter, n, 1, 32767);
         count = static_cast<uint32_t>(n);
     }
-    const uint32_t clocks = count * context.statement.cycles;
+    const isa::InstructionRow& nop = *instruction_forms::nopRow;
+    const uint32_t clocks = count * clocks_of(nop);
     context.statement.cycles = (count >= 100 || clocks > clockCap) ? clockCap : static_cast<uint16_t>(clocks);
     ErrorCode result = ErrorCode::ok;
-    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = context.emitter.emit_byte(argument);
+    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = context.emitter.emit_byte(nop.opcode);
     return result;
 }
 
@@ -431,7 +432,7 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
 }
 
 ErrorCode encode_sel(EncoderContext& context, uint16_t) {
-    // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
+    // The UPI chips have no memory banks.
     const auto bank = static_cast<BankForm>(context.operands.operandForm);
     if (bank == BankForm::memoryBank0 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb0'", "instruction");
     if (bank == BankForm::memoryBank1 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb1'", "instruction");
@@ -439,7 +440,8 @@ ErrorCode encode_sel(EncoderContext& context, uint16_t) {
     const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
     if (!memoryBank && !registerBank) return ErrorCode::syntaxError;
     if (memoryBank) select_bank(context.banks, bank == BankForm::memoryBank1 ? 1 : 0);
-    return context.emitter.emit_byte(0xC5u | static_cast<uint32_t>(context.operands.operandForm));
+    // The forms step by 10h from rb0 to mb1, the order of the rows.
+    return emit_row(context, instruction_forms::selectRows[static_cast<size_t>(bank) >> 4], {});
 }
 
 ErrorCode encode_strt(EncoderContext& context, uint16_t) {

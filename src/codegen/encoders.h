@@ -11,8 +11,9 @@ namespace tolva {
 
 struct EncoderContext;
 
+/// The argument is an index into instruction_forms::impliedRows.
 ErrorCode encode_implied(EncoderContext& context, uint16_t argument);
-/// ret and retr: an implied opcode after which the chip does not run on.
+/// ret and retr: an implied instruction after which the chip does not run on.
 ErrorCode encode_return(EncoderContext& context, uint16_t argument);
 ErrorCode encode_nop(EncoderContext& context, uint16_t argument);
 ErrorCode encode_alu(EncoderContext& context, uint16_t argument);

@@ -95,6 +95,35 @@ struct MoveRows {
 
 inline constexpr MoveRows moveRows{};
 
+/// The instructions without operand fields that encode_implied and
+/// encode_return emit; their arguments are indices into `impliedRows`.
+namespace implied {
+inline constexpr uint16_t da = 0;
+inline constexpr uint16_t ent0 = 1;
+inline constexpr uint16_t movp = 2;
+inline constexpr uint16_t movp3 = 3;
+inline constexpr uint16_t rl = 4;
+inline constexpr uint16_t rlc = 5;
+inline constexpr uint16_t rr = 6;
+inline constexpr uint16_t rrc = 7;
+inline constexpr uint16_t stop = 8;
+inline constexpr uint16_t swap = 9;
+inline constexpr uint16_t ret = 10;
+inline constexpr uint16_t retr = 11;
+}  // namespace implied
+
+inline constexpr std::array<Row, 12> impliedRows{
+    row_named("da", "a"),    row_named("ent0", "clk"),  row_named("movp", "a,@a"), row_named("movp3", "a,@a"),
+    row_named("rl", "a"),    row_named("rlc", "a"),     row_named("rr", "a"),      row_named("rrc", "a"),
+    row_named("stop", "tcnt"), row_named("swap", "a"),  row_named("ret", ""),      row_named("retr", ""),
+};
+
+inline constexpr Row nopRow = row_named("nop", "");
+
+/// sel: the register banks and the memory banks, in the order of BankForm.
+inline constexpr std::array<Row, 4> selectRows{row_named("sel", "rb0"), row_named("sel", "rb1"),
+                                                row_named("sel", "mb0"), row_named("sel", "mb1")};
+
 inline constexpr Row jumpRow = row_named("jmp", "%t");
 inline constexpr Row callRow = row_named("call", "%t");
 inline constexpr Row jumpIndirectRow = row_named("jmpp", "@a");
