@@ -37,9 +37,6 @@ constexpr uint16_t oneCycle = 15;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
-// The opcode of "en i", the argument of the en row; dis has another.
-constexpr uint16_t enableOpcode = 0x05;
-
 using instruction_forms::Row;
 
 /// The register code of a register-code entry.
@@ -339,22 +336,33 @@ ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument) {
     }
 }
 
-/// Whether the source of en or dis is one that only en takes: dma and flags.
-bool is_enable_only(const ValueEntry& source) {
-    const RegisterCode code = register_code(source);
-    return code == RegisterCode::dmaRequest || code == RegisterCode::bufferFlags;
+/// The rows of a source of en and dis; null for a code that is not one.
+const instruction_forms::SourceRows* source_rows(const ValueEntry& source) {
+    switch (register_code(source)) {
+    case RegisterCode::externalInterrupt: return &instruction_forms::interruptRows;
+    case RegisterCode::timerInterrupt: return &instruction_forms::timerInterruptRows;
+    case RegisterCode::dmaRequest: return &instruction_forms::dmaRows;
+    case RegisterCode::bufferFlags: return &instruction_forms::bufferFlagRows;
+    default: return nullptr;
+    }
+}
+
+/// The row of en (`enable`) or dis for a source; null when there is none.
+Row source_row(const ValueEntry& source, bool enable) {
+    const instruction_forms::SourceRows* rows = source_rows(source);
+    if (rows == nullptr) return nullptr;
+    return enable ? rows->enable : rows->disable;
 }
 
 ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument) {
-    // One byte per listed source, in the order written; the code of each
-    // source (externalInterrupt, timerInterrupt, ...) is its opcode's offset.
+    // One byte per listed source, in the order written, none if any source is
+    // refused. The clocks stay those of one instruction, however many there are.
     const ValueStack& sources = context.values;
-    if (argument != enableOpcode) {
-        for (size_t i = 0; i < sources.size(); ++i) {
-            if (is_enable_only(sources.at(i))) return ErrorCode::syntaxError;
-        }
+    const bool enable = argument == instruction_forms::enable_disable::en;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (source_row(sources.at(i), enable) == nullptr) return ErrorCode::syntaxError;
     }
-    for (size_t i = 0; i < sources.size(); ++i) context.emitter.emit_byte(argument + low8(sources.at(i).value));
+    for (size_t i = 0; i < sources.size(); ++i) emit_row(context, source_row(sources.at(i), enable), {});
     return ErrorCode::ok;
 }
 

@@ -124,6 +124,23 @@ inline constexpr Row nopRow = row_named("nop", "");
 inline constexpr std::array<Row, 4> selectRows{row_named("sel", "rb0"), row_named("sel", "rb1"),
                                                 row_named("sel", "mb0"), row_named("sel", "mb1")};
 
+/// en and dis of one source; only en takes dma and flags.
+struct SourceRows {
+    Row enable;
+    Row disable;
+};
+
+inline constexpr SourceRows interruptRows{row_named("en", "i"), row_named("dis", "i")};
+inline constexpr SourceRows timerInterruptRows{row_named("en", "tcnti"), row_named("dis", "tcnti")};
+inline constexpr SourceRows dmaRows{row_named("en", "dma"), nullptr};
+inline constexpr SourceRows bufferFlagRows{row_named("en", "flags"), nullptr};
+
+/// The arguments of encode_en_dis.
+namespace enable_disable {
+inline constexpr uint16_t en = 0;
+inline constexpr uint16_t dis = 1;
+}  // namespace enable_disable
+
 inline constexpr Row jumpRow = row_named("jmp", "%t");
 inline constexpr Row callRow = row_named("call", "%t");
 inline constexpr Row jumpIndirectRow = row_named("jmpp", "@a");
