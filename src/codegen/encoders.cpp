@@ -1,6 +1,7 @@
 // The MCS-48 instruction encoders: from the parsed operands (the value stack
-// and the operand form) to the machine code bytes and the clock count of one
-// instruction. Every range check runs before the first byte is emitted, so a
+// and the operand form) to the row of the instruction table that the form
+// names (codegen/instruction_forms.h), and from the row to the machine code
+// bytes and the clock count of one instruction. Every range check runs before the first byte is emitted, so a
 // refused instruction leaves no bytes behind; only a refused in-page jump keeps
 // its place (see refuse_jump).
 
