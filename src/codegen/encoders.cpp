@@ -1,6 +1,7 @@
 // The MCS-48 instruction encoders: from the parsed operands (the value stack
-// and the operand form) to the machine code bytes and the clock count of one
-// instruction. Every range check runs before the first byte is emitted, so a
+// and the operand form) to the row of the instruction table that the form
+// names (codegen/instruction_forms.h), and from the row to the machine code
+// bytes and the clock count of one instruction. Every range check runs before the first byte is emitted, so a
 // refused instruction leaves no bytes behind; only a refused in-page jump keeps
 // its place (see refuse_jump).
 
@@ -14,6 +15,7 @@
 #include "codegen/emitter.h"
 #include "codegen/encoder_context.h"
 #include "codegen/forward_references.h"
+#include "codegen/instruction_forms.h"
 #include "codegen/location.h"
 #include "codegen/memory_banks.h"
 #include "codegen/range_error.h"
@@ -23,6 +25,7 @@
 #include "operand/register_codes.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
+#include "isa/instruction_table.h"
 #include "reporter.h"
 #include "statement_state.h"
 #include "tolva/instruction_set.h"
@@ -32,20 +35,10 @@ namespace {
 
 // Execution times in oscillator clock periods, 15 per machine cycle.
 constexpr uint16_t oneCycle = 15;
-constexpr uint16_t twoCycles = 30;
-constexpr uint16_t fourCycles = 60;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
-// The opcode of "en i", the argument of the en row; dis has another.
-constexpr uint16_t enableOpcode = 0x05;
-
-// The base opcodes of the ALU rows, which select the immediate and port forms.
-constexpr uint16_t aluAdd = 0x60;
-constexpr uint16_t aluAddc = 0x70;
-constexpr uint16_t aluAnl = 0x50;
-constexpr uint16_t aluOrl = 0x40;
-constexpr uint16_t aluXrl = 0xD0;
+using instruction_forms::Row;
 
 /// The register code of a register-code entry.
 RegisterCode register_code(const ValueEntry& entry) { return static_cast<RegisterCode>(entry.value); }
@@ -96,11 +89,8 @@ ErrorCode check_program_address(EncoderContext& context, const ValueEntry& entry
     return ErrorCode::ok;
 }
 
-/// The first byte of a two-byte jmp or call (`base` 0x04 or 0x14): bits 8 to 10
-/// of the target in the top three bits. Bit 11 is the bank bit and is not encoded.
-uint8_t page_opcode(uint16_t target, uint8_t base) {
-    return static_cast<uint8_t>((((target >> 8) & 0x07u) << 5) | base);
-}
+/// The clock count of a row: 15 oscillator periods a machine cycle.
+uint16_t clocks_of(const isa::InstructionRow& row) { return static_cast<uint16_t>(row.cycles * oneCycle); }
 
 /// Emits two bytes; returns what the second emission returned.
 ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
@@ -111,84 +101,82 @@ ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
 /// The entry just below the top: the first of two operands.
 const ValueEntry& below_top(const EncoderContext& context) { return context.values.at(context.values.size() - 2); }
 
-/// The opcode that moves a port into the accumulator ("in a,port", "mov a,port").
-std::optional<uint8_t> port_to_a_opcode(RegisterCode port) {
-    switch (port) {
-    case RegisterCode::timer: return 0x42;
-    case RegisterCode::p1: return 0x09;
-    case RegisterCode::p2: return 0x0A;
-    case RegisterCode::bus: return 0x08;
-    case RegisterCode::dbb: return 0x22;
-    default: break;
-    }
-    if (is_expander_port(port)) return static_cast<uint8_t>(0x0C + offset_from(port, RegisterCode::p4));
-    return std::nullopt;
+/// The row's opcode with the operand number in its field; the parser has
+/// checked the number's range.
+uint8_t first_byte(const isa::InstructionRow& row, uint8_t number) {
+    const auto placed = static_cast<uint8_t>(row.field == isa::OperandField::bitPageAddress ? number << 5 : number);
+    return static_cast<uint8_t>(row.opcode | (placed & isa::operand_bits(row.field)));
 }
 
-/// The opcode that moves the accumulator to a port ("out port,a", "mov port,a").
-std::optional<uint8_t> a_to_port_opcode(RegisterCode port) {
-    switch (port) {
-    case RegisterCode::timer: return 0x62;
-    case RegisterCode::p1: return 0x39;
-    case RegisterCode::p2: return 0x3A;
-    case RegisterCode::bus: return 0x02;
-    case RegisterCode::dbb: return 0x02;
-    default: break;
-    }
-    if (is_expander_port(port)) return static_cast<uint8_t>(0x3C + offset_from(port, RegisterCode::p4));
-    return std::nullopt;
+/// Emits the row's bytes for the operand values and takes the clock count from
+/// its machine cycles. A form the mnemonic lacks (no row) is a syntax error.
+/// The rows given here keep their operand number in the opcode's low bits and
+/// their second byte, if any, is the immediate; the parser has checked the
+/// number, so no range check is repeated on this path.
+ErrorCode emit_row(EncoderContext& context, Row row, const isa::OperandValues& values) {
+    if (row == nullptr) return ErrorCode::syntaxError;
+    context.statement.cycles = clocks_of(*row);
+    const uint8_t opcode = first_byte(*row, values.number);
+    if (row->length == 1) return context.emitter.emit_byte(opcode);
+    return emit_two(context, opcode, values.immediate);
 }
 
-/// The opcode of "op a,#data" for an ALU group; xch has none.
-std::optional<uint8_t> alu_immediate_opcode(uint16_t base) {
-    switch (base) {
-    case aluAdd: return 0x03;
-    case aluAddc: return 0x13;
-    case aluOrl: return 0x43;
-    case aluAnl: return 0x53;
-    case aluXrl: return 0xD3;
-    default: return std::nullopt;
-    }
+/// The operand values of a register (r0-r7) or indirect register (@r0, @r1) and an immediate byte.
+isa::OperandValues register_values(RegisterCode code, int32_t immediate = 0) {
+    const RegisterCode first = is_indirect(code) ? RegisterCode::atR0 : RegisterCode::r0;
+    return {offset_from(code, first), low8(immediate), 0};
 }
 
-/// The conditional jump with the opposite condition, for the eight conditions that have one.
-std::optional<uint8_t> inverted_condition(uint8_t opcode) {
-    switch (opcode) {
-    case 0xC6:  // jz and jnz
-    case 0x96: return static_cast<uint8_t>(0x15C - opcode);
-    case 0xF6:  // jc and jnc
-    case 0xE6:
-    case 0x36:  // jt0 and jnt0
-    case 0x26:
-    case 0x56:  // jt1 and jnt1
-    case 0x46: return static_cast<uint8_t>(opcode ^ 0x10u);
-    default: return std::nullopt;
-    }
+/// The operand values of an expander port, p4 to p7.
+isa::OperandValues expander_values(RegisterCode port) {
+    return {static_cast<uint8_t>(4 + offset_from(port, RegisterCode::p4)), 0, 0};
 }
 
-/// Emits a one-byte port transfer and sets the clocks: one cycle for the timer
-/// and the data bus buffer, else `portClocks`.
-ErrorCode emit_port_transfer(EncoderContext& context, std::optional<uint8_t> opcode, RegisterCode port,
-                             uint16_t portClocks) {
-    if (!opcode) return ErrorCode::syntaxError;
+/// Emits a jmp or call to `target`: bits 0 to 10 of it, for bit 11 is the
+/// memory-bank flag's and not the instruction's.
+ErrorCode emit_long_address(EncoderContext& context, const isa::InstructionRow& row, uint16_t target) {
+    const isa::Encoding encoding = *isa::encode(row, {0, 0, static_cast<uint16_t>(target & 0x7FFu)});
+    return emit_two(context, encoding.bytes[0], encoding.bytes[1]);
+}
+
+/// The operand values of an immediate byte alone.
+isa::OperandValues immediate_values(int32_t immediate) { return {0, low8(immediate), 0}; }
+
+static_assert(code_value(RegisterCode::dbb) - code_value(RegisterCode::timer) + 1 == instruction_forms::portRows.size(),
+              "a row pair for each port from the timer to the data bus buffer");
+
+/// The rows that move the port to and from the accumulator; null for a code that is not a port.
+const instruction_forms::PortRows* port_rows(RegisterCode port) {
+    if (port < RegisterCode::timer || port > RegisterCode::dbb) return nullptr;
+    return &instruction_forms::portRows[static_cast<size_t>(code_value(port) - code_value(RegisterCode::timer))];
+}
+
+/// The operand values of a port: the expander ports carry their number.
+isa::OperandValues port_values(RegisterCode port) {
+    return is_expander_port(port) ? expander_values(port) : isa::OperandValues{};
+}
+
+/// Emits a one-byte port transfer, the port moved to the accumulator
+/// (`toAccumulator`) or from it.
+ErrorCode emit_port_transfer(EncoderContext& context, RegisterCode port, bool toAccumulator) {
+    const instruction_forms::PortRows* rows = port_rows(port);
+    if (rows == nullptr) return ErrorCode::syntaxError;
     if (!has_port(context, port)) return refuse_bus(context);
-    const bool oneCyclePort = port == RegisterCode::timer || port == RegisterCode::dbb;
-    context.statement.cycles = oneCyclePort ? oneCycle : portClocks;
-    return context.emitter.emit_byte(*opcode);
+    return emit_row(context, toAccumulator ? rows->aFromPort : rows->portFromA, port_values(port));
 }
 
 }  // namespace
 
 ErrorCode encode_implied(EncoderContext& context, uint16_t argument) {
-    return context.emitter.emit_byte(argument);
+    return emit_row(context, instruction_forms::impliedRows[argument], {});
 }
 
 ErrorCode encode_return(EncoderContext& context, uint16_t argument) {
     context.statement.transfersControl = true;
-    return context.emitter.emit_byte(argument);
+    return emit_row(context, instruction_forms::impliedRows[argument], {});
 }
 
-ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
+ErrorCode encode_nop(EncoderContext& context, uint16_t) {
     uint32_t count = 1;
     if (is_form(context.operands.operandForm, OptionalExpressionForm::present)) {
         const ValueEntry& operand = context.values.top();
@@ -201,46 +189,41 @@ ErrorCode encode_nop(EncoderContext& context, uint16_t argument) {
         if (n < 1) return out_of_range(context.reporter, n, 1, 32767);
         count = static_cast<uint32_t>(n);
     }
-    const uint32_t clocks = count * context.statement.cycles;
+    const isa::InstructionRow& nop = *instruction_forms::nopRow;
+    const uint32_t clocks = count * clocks_of(nop);
     context.statement.cycles = (count >= 100 || clocks > clockCap) ? clockCap : static_cast<uint16_t>(clocks);
     ErrorCode result = ErrorCode::ok;
-    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = context.emitter.emit_byte(argument);
+    for (uint32_t i = 0; i < count && result == ErrorCode::ok; ++i) result = context.emitter.emit_byte(nop.opcode);
     return result;
 }
 
 ErrorCode encode_alu(EncoderContext& context, uint16_t argument) {
+    const instruction_forms::AluRows& rows = instruction_forms::aluRows[argument];
     switch (static_cast<AluForm>(context.operands.operandForm)) {
-    case AluForm::aWithRegister:
-        return context.emitter.emit_byte(argument + 8u + offset_from(top_code(context), RegisterCode::r0));
-    case AluForm::aWithIndirect:
-        return context.emitter.emit_byte(argument + offset_from(top_code(context), RegisterCode::atR0));
-    case AluForm::aWithImmediate: {  // xch has no immediate form
+    case AluForm::aWithRegister: return emit_row(context, rows.withRegister, register_values(top_code(context)));
+    case AluForm::aWithIndirect: return emit_row(context, rows.withIndirect, register_values(top_code(context)));
+    case AluForm::aWithImmediate: {
         const ValueEntry& data = context.values.top();
-        const std::optional<uint8_t> opcode = alu_immediate_opcode(argument);
-        if (!opcode) return ErrorCode::syntaxError;
+        if (rows.withImmediate == nullptr) return ErrorCode::syntaxError;
         if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
-        context.statement.cycles = twoCycles;
-        return emit_two(context, *opcode, low8(data.value));
+        return emit_row(context, rows.withImmediate, immediate_values(data.value));
     }
     case AluForm::portWithImmediate: {  // anl and orl on bus, p1 and p2
         const ValueEntry& data = context.values.top();
         if (const ErrorCode range = check_data_byte(context, data); range != ErrorCode::ok) return range;
         const RegisterCode port = register_code(below_top(context));
-        if (!is_standard_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
+        Row row = nullptr;
+        if (port == RegisterCode::bus) row = rows.busWithImmediate;
+        if (port == RegisterCode::p1) row = rows.p1WithImmediate;
+        if (port == RegisterCode::p2) row = rows.p2WithImmediate;
+        if (row == nullptr) return ErrorCode::syntaxError;
         if (!has_port(context, port)) return refuse_bus(context);
-        const uint8_t base = argument == aluAnl ? 0x98 : 0x88;
-        // bus adds 0, p1 and p2 add 1 and 2.
-        const auto offset =
-            static_cast<uint8_t>(port == RegisterCode::bus ? 0 : offset_from(port, RegisterCode::p1) + 1);
-        context.statement.cycles = twoCycles;
-        return emit_two(context, static_cast<uint8_t>(base + offset), low8(data.value));
+        return emit_row(context, row, immediate_values(data.value));
     }
     case AluForm::portWithA: {  // anld and orld on p4 to p7
         const RegisterCode port = top_code(context);
-        if (!is_expander_port(port) || (argument != aluAnl && argument != aluOrl)) return ErrorCode::syntaxError;
-        const uint8_t base = argument == aluAnl ? 0x9C : 0x8C;
-        context.statement.cycles = twoCycles;
-        return context.emitter.emit_byte(base + offset_from(port, RegisterCode::p4));
+        if (!is_expander_port(port)) return ErrorCode::syntaxError;
+        return emit_row(context, rows.expanderWithA, expander_values(port));
     }
     default:
         return ErrorCode::syntaxError;
@@ -256,10 +239,9 @@ uint16_t jump_page(uint16_t location) { return static_cast<uint16_t>((location +
 /// when the address behind the four bytes is still in the jump's page and `t`
 /// is in the statement's 2 KiB bank: the jmp takes bit 11 of its target from
 /// the memory-bank flag, not from the instruction.
-bool long_form_fits(uint16_t location, uint16_t t, uint8_t opcode) {
+bool long_form_fits(uint16_t location, uint16_t t, const instruction_forms::ConditionalJump& jump) {
     const auto behind = static_cast<uint16_t>(location + 4u);
-    return (behind & 0xFF00u) == jump_page(location) && ((t ^ location) & 0xF800u) == 0 &&
-           inverted_condition(opcode).has_value();
+    return (behind & 0xFF00u) == jump_page(location) && ((t ^ location) & 0xF800u) == 0 && jump.inverse != nullptr;
 }
 
 /// A conditional jump or djnz refused for its target still takes its two bytes,
@@ -279,16 +261,18 @@ bool reaches_in_short_form(uint16_t location, uint16_t memoryLimit, int32_t targ
 
 ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
     const ValueEntry& target = context.values.top();
-    const uint8_t opcode =
-        argument == short_jump::djnz
-            ? static_cast<uint8_t>(0xE8u + offset_from(register_code(below_top(context)), RegisterCode::r0))
-            : static_cast<uint8_t>(argument);
+    const instruction_forms::ConditionalJump& jump = instruction_forms::conditionalJumps[argument];
+    const uint8_t number = argument == instruction_forms::conditional_jump::djnz
+                               ? offset_from(register_code(below_top(context)), RegisterCode::r0)
+                               : jump.bit;
+    const uint8_t opcode = first_byte(*jump.row, number);
+    context.statement.cycles = clocks_of(*jump.row);
     if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) {
         return refuse_jump(context, opcode, range);
     }
     const auto location = context.location.locationCounter;
     ForwardReferences& forward = context.forwardReferences;
-    const size_t jump = forward.next_jump();
+    const size_t jumpIndex = forward.next_jump();
     if (target.type == ValueType::undefined) {
         // Pass 1 guesses that a target not known yet is near: the short form,
         // pointing behind the first byte.
@@ -296,19 +280,19 @@ ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument) {
         return emit_two(context, opcode, static_cast<uint8_t>((location + 1u) & 0xFFu));
     }
     const uint16_t t = low16(target.value);
-    const bool longFits = long_form_fits(location, t, opcode);
-    if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jump))) {
+    const bool longFits = long_form_fits(location, t, jump);
+    if ((t & 0xFF00u) == jump_page(location) && !(longFits && forward.keeps_long_form(jumpIndex))) {
         return emit_two(context, opcode, static_cast<uint8_t>(t & 0xFFu));
     }
     if (!longFits) {
         return refuse_jump(context, opcode,
                            out_of_range(context.reporter, t, jump_page(location), jump_page(location) + 0xFF));
     }
-    if (context.pass.passIndex == 0) forward.took_long_form(jump);
-    context.statement.cycles = fourCycles;
+    if (context.pass.passIndex == 0) forward.took_long_form(jumpIndex);
+    context.statement.cycles = static_cast<uint16_t>(clocks_of(*jump.inverse) + clocks_of(*instruction_forms::jumpRow));
     const auto behind = static_cast<uint16_t>(location + 4u);
-    emit_two(context, *inverted_condition(opcode), static_cast<uint8_t>(behind & 0xFFu));
-    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    emit_two(context, jump.inverse->opcode, static_cast<uint8_t>(behind & 0xFFu));
+    return emit_long_address(context, *instruction_forms::jumpRow, t);
 }
 
 ErrorCode encode_call(EncoderContext& context, uint16_t) {
@@ -318,15 +302,17 @@ ErrorCode encode_call(EncoderContext& context, uint16_t) {
         if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    // The clocks first: selecting the target's bank adds those of its sel.
+    context.statement.cycles = clocks_of(*instruction_forms::callRow);
     select_bank_for_transfer(context.banks, target);
-    return emit_two(context, page_opcode(t, 0x14), static_cast<uint8_t>(t & 0xFFu));
+    return emit_long_address(context, *instruction_forms::callRow, t);
 }
 
 ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
     context.statement.transfersControl = true;
     // jmpp @a, also written jmp @a.
     if (argument == jump_variant::jmpp || is_form(context.operands.operandForm, JumpForm::indirectA)) {
-        return context.emitter.emit_byte(0xB3);
+        return emit_row(context, instruction_forms::jumpIndirectRow, {});
     }
     const ValueEntry& target = context.values.top();
     uint16_t t = 0;
@@ -334,134 +320,128 @@ ErrorCode encode_jmp(EncoderContext& context, uint16_t argument) {
         if (const ErrorCode range = check_program_address(context, target); range != ErrorCode::ok) return range;
         t = low16(target.value);
     }
+    context.statement.cycles = clocks_of(*instruction_forms::jumpRow);
     select_bank_for_transfer(context.banks, target);
-    return emit_two(context, page_opcode(t, 0x04), static_cast<uint8_t>(t & 0xFFu));
+    return emit_long_address(context, *instruction_forms::jumpRow, t);
 }
 
 ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument) {
-    // cpl's argument adds 0x10 to each clr opcode.
+    const instruction_forms::BitRows& rows =
+        argument == bit_operation::cpl ? instruction_forms::cplRows : instruction_forms::clrRows;
     switch (static_cast<BitForm>(context.operands.operandForm)) {
-    case BitForm::accumulator: return context.emitter.emit_byte(argument + 0x27u);
-    case BitForm::carry: return context.emitter.emit_byte(argument + 0x97u);
-    case BitForm::flag0: return context.emitter.emit_byte(argument + 0x85u);
-    case BitForm::flag1: return context.emitter.emit_byte(argument + 0xA5u);
+    case BitForm::accumulator: return emit_row(context, rows.accumulator, {});
+    case BitForm::carry: return emit_row(context, rows.carry, {});
+    case BitForm::flag0: return emit_row(context, rows.flag0, {});
+    case BitForm::flag1: return emit_row(context, rows.flag1, {});
     default: return ErrorCode::syntaxError;
     }
 }
 
-/// Whether the source of en or dis is one that only en takes: dma and flags.
-bool is_enable_only(const ValueEntry& source) {
-    const RegisterCode code = register_code(source);
-    return code == RegisterCode::dmaRequest || code == RegisterCode::bufferFlags;
+/// The rows of a source of en and dis; null for a code that is not one.
+const instruction_forms::SourceRows* source_rows(const ValueEntry& source) {
+    switch (register_code(source)) {
+    case RegisterCode::externalInterrupt: return &instruction_forms::interruptRows;
+    case RegisterCode::timerInterrupt: return &instruction_forms::timerInterruptRows;
+    case RegisterCode::dmaRequest: return &instruction_forms::dmaRows;
+    case RegisterCode::bufferFlags: return &instruction_forms::bufferFlagRows;
+    default: return nullptr;
+    }
+}
+
+/// The row of en (`enable`) or dis for a source; null when there is none.
+Row source_row(const ValueEntry& source, bool enable) {
+    const instruction_forms::SourceRows* rows = source_rows(source);
+    if (rows == nullptr) return nullptr;
+    return enable ? rows->enable : rows->disable;
 }
 
 ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument) {
-    // One byte per listed source, in the order written; the code of each
-    // source (externalInterrupt, timerInterrupt, ...) is its opcode's offset.
+    // One byte per listed source, in the order written, none if any source is
+    // refused. The clocks stay those of one instruction, however many there are.
     const ValueStack& sources = context.values;
-    if (argument != enableOpcode) {
-        for (size_t i = 0; i < sources.size(); ++i) {
-            if (is_enable_only(sources.at(i))) return ErrorCode::syntaxError;
-        }
+    const bool enable = argument == instruction_forms::enable_disable::en;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (source_row(sources.at(i), enable) == nullptr) return ErrorCode::syntaxError;
     }
-    for (size_t i = 0; i < sources.size(); ++i) context.emitter.emit_byte(argument + low8(sources.at(i).value));
+    for (size_t i = 0; i < sources.size(); ++i) emit_row(context, source_row(sources.at(i), enable), {});
     return ErrorCode::ok;
 }
 
 ErrorCode encode_xchd(EncoderContext& context, uint16_t) {
-    return context.emitter.emit_byte(0x30u + offset_from(top_code(context), RegisterCode::atR0));
+    return emit_row(context, instruction_forms::xchdRow, register_values(top_code(context)));
 }
 
 ErrorCode encode_in_out(EncoderContext& context, uint16_t argument) {
     const RegisterCode port = top_code(context);
-    std::optional<uint8_t> opcode;
     switch (argument) {
-    case port_transfer::in: opcode = port_to_a_opcode(port); break;
+    case port_transfer::in: return emit_port_transfer(context, port, true);
     case port_transfer::ins:
-        if (port == RegisterCode::bus) opcode = port_to_a_opcode(port);
-        break;
+        if (port != RegisterCode::bus) return ErrorCode::syntaxError;
+        return emit_port_transfer(context, port, true);
     case port_transfer::outl:
-        if (is_standard_port(port)) opcode = a_to_port_opcode(port);
-        break;
-    case port_transfer::out: opcode = a_to_port_opcode(port); break;
-    default: break;
+        if (!is_standard_port(port)) return ErrorCode::syntaxError;
+        return emit_port_transfer(context, port, false);
+    case port_transfer::out: return emit_port_transfer(context, port, false);
+    default: return ErrorCode::syntaxError;
     }
-    return emit_port_transfer(context, opcode, port, context.statement.cycles);
 }
 
 ErrorCode encode_inc_dec(EncoderContext& context, uint16_t argument) {
     const RegisterCode code = top_code(context);
-    const bool inc = argument == inc_dec::inc;
-    Emitter& emitter = context.emitter;
-    if (code == RegisterCode::accumulator) return emitter.emit_byte(inc ? 0x17 : 0x07);
-    if (is_register(code)) return emitter.emit_byte((inc ? 0x18u : 0xC8u) + offset_from(code, RegisterCode::r0));
-    if (is_indirect(code) && inc) return emitter.emit_byte(0x10u + offset_from(code, RegisterCode::atR0));
-    return ErrorCode::syntaxError;  // there is no dec @Ri
+    const instruction_forms::StepRows& rows =
+        argument == inc_dec::inc ? instruction_forms::incRows : instruction_forms::decRows;
+    if (code == RegisterCode::accumulator) return emit_row(context, rows.accumulator, {});
+    if (is_register(code)) return emit_row(context, rows.withRegister, register_values(code));
+    if (is_indirect(code)) return emit_row(context, rows.withIndirect, register_values(code));  // no dec @Ri
+    return ErrorCode::syntaxError;
 }
-
-namespace {
-
-/// mov a,port and mov port,a: a one-byte port transfer of two cycles, or of one for the timer and the data
-/// bus buffer.
-ErrorCode move_port(EncoderContext& context, std::optional<uint8_t> (*opcode_of)(RegisterCode)) {
-    const RegisterCode port = top_code(context);
-    return emit_port_transfer(context, opcode_of(port), port, twoCycles);
-}
-
-}  // namespace
 
 ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
     // a,psw, psw,a and a,@a leave no entry.
     const ValueEntry* operand = context.values.empty() ? nullptr : &context.values.top();
     const auto form = static_cast<MoveForm>(context.operands.operandForm);
-    Emitter& emitter = context.emitter;
+    const instruction_forms::MoveRows& rows = instruction_forms::moveRows;
 
     if (argument == move_variant::movx) {  // external data memory through @r0 or @r1
         if (form != MoveForm::aFromIndirect && form != MoveForm::indirectFromA) return ErrorCode::syntaxError;
-        const uint8_t base = form == MoveForm::aFromIndirect ? 0x80 : 0x90;
-        return emitter.emit_byte(base + offset_from(top_code(context), RegisterCode::atR0));
+        const Row row = form == MoveForm::aFromIndirect ? rows.aFromExternal : rows.externalFromA;
+        return emit_row(context, row, register_values(top_code(context)));
     }
     if (argument == move_variant::movd) {  // the expander ports p4 to p7
         if (form != MoveForm::aFromPort && form != MoveForm::portFromA) return ErrorCode::syntaxError;
         const RegisterCode port = top_code(context);
         if (!is_expander_port(port)) return ErrorCode::syntaxError;
-        return emitter.emit_byte(form == MoveForm::aFromPort ? *port_to_a_opcode(port) : *a_to_port_opcode(port));
+        return emit_port_transfer(context, port, form == MoveForm::aFromPort);
     }
     if (argument != move_variant::mov) return ErrorCode::syntaxError;
 
     switch (form) {
     case MoveForm::aFromImmediate:
         if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
-        context.statement.cycles = twoCycles;
-        return emit_two(context, 0x23, low8(operand->value));
-    case MoveForm::aFromPsw: return emitter.emit_byte(0xC7);
-    case MoveForm::aFromRegister: return emitter.emit_byte(0xF8u + offset_from(top_code(context), RegisterCode::r0));
-    case MoveForm::aFromIndirect: return emitter.emit_byte(0xF0u + offset_from(top_code(context), RegisterCode::atR0));
-    case MoveForm::pswFromA: return emitter.emit_byte(0xD7);
-    case MoveForm::registerFromA: return emitter.emit_byte(0xA8u + offset_from(top_code(context), RegisterCode::r0));
-    case MoveForm::indirectFromA: return emitter.emit_byte(0xA0u + offset_from(top_code(context), RegisterCode::atR0));
+        return emit_row(context, rows.aFromImmediate, immediate_values(operand->value));
+    case MoveForm::aFromPsw: return emit_row(context, rows.aFromPsw, {});
+    case MoveForm::aFromRegister: return emit_row(context, rows.aFromRegister, register_values(top_code(context)));
+    case MoveForm::aFromIndirect: return emit_row(context, rows.aFromIndirect, register_values(top_code(context)));
+    case MoveForm::pswFromA: return emit_row(context, rows.pswFromA, {});
+    case MoveForm::registerFromA: return emit_row(context, rows.registerFromA, register_values(top_code(context)));
+    case MoveForm::indirectFromA: return emit_row(context, rows.indirectFromA, register_values(top_code(context)));
     case MoveForm::indirectFromImmediate:
     case MoveForm::registerFromImmediate: {
         if (const ErrorCode range = check_data_byte(context, *operand); range != ErrorCode::ok) return range;
-        const RegisterCode code = register_code(below_top(context));
-        const uint8_t opcode = form == MoveForm::indirectFromImmediate
-                                   ? static_cast<uint8_t>(0xB0u + offset_from(code, RegisterCode::atR0))
-                                   : static_cast<uint8_t>(0xB8u + offset_from(code, RegisterCode::r0));
-        context.statement.cycles = twoCycles;
-        return emit_two(context, opcode, low8(operand->value));
+        const Row row =
+            form == MoveForm::indirectFromImmediate ? rows.indirectFromImmediate : rows.registerFromImmediate;
+        return emit_row(context, row, register_values(register_code(below_top(context)), operand->value));
     }
-    case MoveForm::aFromPort: return move_port(context, port_to_a_opcode);
-    case MoveForm::portFromA: return move_port(context, a_to_port_opcode);
-    case MoveForm::aFromIndirectA:  // move from the current program memory page
-        context.statement.cycles = twoCycles;
-        return emitter.emit_byte(0xA3);
-    case MoveForm::stsFromA: return emitter.emit_byte(0x90);
+    case MoveForm::aFromPort: return emit_port_transfer(context, top_code(context), true);
+    case MoveForm::portFromA: return emit_port_transfer(context, top_code(context), false);
+    case MoveForm::aFromIndirectA: return emit_row(context, rows.aFromProgramPage, {});
+    case MoveForm::stsFromA: return emit_row(context, rows.stsFromA, {});
     default: return ErrorCode::syntaxError;
     }
 }
 
 ErrorCode encode_sel(EncoderContext& context, uint16_t) {
-    // The form is the bank's bits in the opcode. The UPI chips have no memory banks.
+    // The UPI chips have no memory banks.
     const auto bank = static_cast<BankForm>(context.operands.operandForm);
     if (bank == BankForm::memoryBank0 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb0'", "instruction");
     if (bank == BankForm::memoryBank1 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb1'", "instruction");
@@ -469,13 +449,14 @@ ErrorCode encode_sel(EncoderContext& context, uint16_t) {
     const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
     if (!memoryBank && !registerBank) return ErrorCode::syntaxError;
     if (memoryBank) select_bank(context.banks, bank == BankForm::memoryBank1 ? 1 : 0);
-    return context.emitter.emit_byte(0xC5u | static_cast<uint32_t>(context.operands.operandForm));
+    // The forms step by 10h from rb0 to mb1, the order of the rows.
+    return emit_row(context, instruction_forms::selectRows[static_cast<size_t>(bank) >> 4], {});
 }
 
 ErrorCode encode_strt(EncoderContext& context, uint16_t) {
     switch (static_cast<TimerForm>(context.operands.operandForm)) {
-    case TimerForm::timer: return context.emitter.emit_byte(0x55);
-    case TimerForm::counter: return context.emitter.emit_byte(0x45);
+    case TimerForm::timer: return emit_row(context, instruction_forms::startTimerRow, {});
+    case TimerForm::counter: return emit_row(context, instruction_forms::startCounterRow, {});
     default: return ErrorCode::syntaxError;  // there is no start for tcnti
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The instruction handlers of the mnemonic table: each encodes a statement's
-// parsed operands into machine code. The argument is an opcode, a base opcode
-// or, where named below, a variant.
+// parsed operands into machine code. The argument is an opcode or, where named
+// below (and in codegen/instruction_forms.h), a variant.
 
 #include <cstdint>
 
@@ -11,16 +11,14 @@ namespace tolva {
 
 struct EncoderContext;
 
+/// The argument is an index into instruction_forms::impliedRows.
 ErrorCode encode_implied(EncoderContext& context, uint16_t argument);
-/// ret and retr: an implied opcode after which the chip does not run on.
+/// ret and retr: an implied instruction after which the chip does not run on.
 ErrorCode encode_return(EncoderContext& context, uint16_t argument);
 ErrorCode encode_nop(EncoderContext& context, uint16_t argument);
 ErrorCode encode_alu(EncoderContext& context, uint16_t argument);
 
-/// Arguments of encode_short_jump besides the conditional jumps' opcodes.
-namespace short_jump {
-inline constexpr uint16_t djnz = 0xFFFF;  ///< the opcode comes from the register
-}  // namespace short_jump
+/// The argument is an index into instruction_forms::conditionalJumps.
 ErrorCode encode_short_jump(EncoderContext& context, uint16_t argument);
 /// Whether a conditional jump or djnz at `location` reaches `target` in its
 /// two-byte form: a program address in the page of the jump's second byte.
@@ -35,6 +33,11 @@ inline constexpr uint16_t jmpp = 1;
 }  // namespace jump_variant
 ErrorCode encode_jmp(EncoderContext& context, uint16_t argument);
 
+/// Arguments of encode_clr_cpl.
+namespace bit_operation {
+inline constexpr uint16_t clr = 0;
+inline constexpr uint16_t cpl = 1;
+}  // namespace bit_operation
 ErrorCode encode_clr_cpl(EncoderContext& context, uint16_t argument);
 ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument);
 ErrorCode encode_xchd(EncoderContext& context, uint16_t argument);

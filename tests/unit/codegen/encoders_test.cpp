@@ -10,6 +10,7 @@
 #include "codegen/encoder_context.h"
 #include "codegen/encoders.h"
 #include "codegen/forward_references.h"
+#include "codegen/instruction_forms.h"
 #include "codegen/location.h"
 #include "codegen/memory_banks.h"
 #include "codegen/memory_image.h"
@@ -49,13 +50,13 @@ TEST(EncodersTest, AluRefusesAFormTheGrammarDoesNotHave) {
     Encoding add;
     add.operands.operandForm = static_cast<int16_t>(AluForm::portWithA) + 1;
     ASSERT_TRUE(add.values.push_register(code_value(RegisterCode::r3)));
-    EXPECT_EQ(encode_alu(add.context, 0x60), ErrorCode::syntaxError);
+    EXPECT_EQ(encode_alu(add.context, instruction_forms::alu_group::add), ErrorCode::syntaxError);
     EXPECT_EQ(add.statement.bytesEmitted, 0);
     EXPECT_FALSE(add.image.used(0));
 
     // The same entry in a form of AluForm is placed: add a,r3 is 68h + 3.
     add.operands.operandForm = static_cast<int16_t>(AluForm::aWithRegister);
-    EXPECT_EQ(encode_alu(add.context, 0x60), ErrorCode::ok);
+    EXPECT_EQ(encode_alu(add.context, instruction_forms::alu_group::add), ErrorCode::ok);
     EXPECT_EQ(add.statement.bytesEmitted, 1);
     EXPECT_EQ(add.image.byte_at(0), 0x6B);
 }

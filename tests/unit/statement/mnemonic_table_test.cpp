@@ -101,8 +101,11 @@ TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
     ASSERT_NE(jobf, nullptr);
     ASSERT_NE(jnibf, nullptr);
     const MnemonicEntry& jnz = row("jnz");
-    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>, 0x86}));
-    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>, 0xD6}));
+    using namespace instruction_forms;
+    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>,
+                                    conditional_jump::jobf}));
+    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>,
+                                     conditional_jump::jnibf}));
 }
 
 TEST(MnemonicLookup, NamesThatAreNotRowsAreNotFound) {
