@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "assembly.h"
@@ -14,12 +15,10 @@ namespace tolva {
 
 namespace {
 
-constexpr uint32_t memoryAddresses = 65536;
-
 void copy_memory(const MemoryImage& image, AssemblyResult& result) {
     const std::span<const uint8_t> bytes = image.bytes();
     result.memory.assign(bytes.begin(), bytes.end());
-    result.used.resize(memoryAddresses);
+    result.used.resize(MemoryImage::imageSize);
     for (uint32_t index = 0; index < MemoryImage::bitmapSize; ++index) {
         const uint8_t marks = image.bitmap_byte(static_cast<uint16_t>(index));
         if (marks == 0) continue;
@@ -61,18 +60,19 @@ std::vector<StatementLine> statement_lines(std::vector<KeptStatement>& kept) {
 AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform, Console console) {
     Assembly as(platform, console);
     as.options = options;
+    std::optional<RunRecords> records;
+    if (options.keepsResult) {
+        records.emplace(as.diagnostics, as.input, options.recordsSymbolUses);
+        as.records = &*records;
+    }
     AssemblyResult result;
-    if (!options.keepsResult) {
-        result.exitStatus = run_assembly(as);
-    } else {
-        RunRecords records(as.diagnostics, as.input, options.recordsSymbolUses);
-        as.records = &records;
-        result.exitStatus = run_assembly(as);
+    result.exitStatus = run_assembly(as);
+    if (records) {
         copy_memory(as.image, result);
         result.startAddress = as.location.startAddress;
         result.memorySize = memory_size(as);
-        result.symbols = symbol_records(as.symbols, records);
-        result.statements = statement_lines(records.statements());
+        result.symbols = symbol_records(as.symbols, *records);
+        result.statements = statement_lines(records->statements());
     }
     result.filesRead = as.input.filesRead.in_order();
     result.diagnostics = std::move(as.shownDiagnostics);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../silent_reporter.h"
+#include "../text_stream.h"
 #include "input/input_context.h"
 #include "input/input_listener.h"
 #include "input/input_stack.h"
@@ -19,13 +20,7 @@
 namespace tolva {
 namespace {
 
-class TextStream final : public OutputStream {
-  public:
-    void write(std::string_view bytes) override { text.append(bytes); }
-    bool flush() override { return true; }
-    bool close() override { return true; }
-    std::string text;
-};
+using testing::TextStream;
 
 class RecordingListener final : public InputListener {
   public:

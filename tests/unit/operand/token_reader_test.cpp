@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../silent_reporter.h"
+#include "../text_stream.h"
 #include "codegen/location.h"
 #include "exit_status.h"
 #include "input/input_stack.h"
@@ -28,6 +29,8 @@
 
 namespace tolva {
 namespace {
+
+using testing::TextStream;
 
 class RecordingReporter final : public testing::SilentReporter {
   public:
@@ -71,14 +74,6 @@ class NoStructs final : public StructBuilder {
     ErrorCode begin(StructHeader) override { return ErrorCode::ok; }
     ErrorCode field(StructField) override { return ErrorCode::ok; }
     ErrorCode space(StructSpace) override { return ErrorCode::ok; }
-};
-
-class TextStream final : public OutputStream {
-  public:
-    void write(std::string_view bytes) override { text += bytes; }
-    bool flush() override { return true; }
-    bool close() override { return true; }
-    std::string text;
 };
 
 /// The token reader over lines of its own, with a symbol table and a value stack and nothing else of a run.
