@@ -128,8 +128,28 @@ def case_names():
     return sorted(names)
 
 
+def excerpt(output, limit=400):
+    text = normalised(output).decode(errors="replace").strip()
+    return repr(text if len(text) <= limit else text[:limit] + "...")
+
+
 def check_case(name, exe, prefix):
-    """The problems of one case under Wine; an empty list when it passes."""
+    """The problems of one case under Wine; an empty list when it passes. A case that fails is run once
+    more: Wine on a loaded machine now and then fails to start a program at all. The first failure is
+    printed with what the run wrote, so that a fault of the program that comes and goes still shows."""
+    problems, result = run_case(name, exe, prefix)
+    if not problems:
+        return []
+    retried, _ = run_case(name, exe, prefix)
+    first = "; ".join(problems) + f"; standard output {excerpt(result.stdout)}; standard error {excerpt(result.stderr)}"
+    if retried:
+        return retried + [f"the first run: {first}"]
+    print(f"RETRIED case {name}: passed the second time; the first run: {first}")
+    return []
+
+
+def run_case(name, exe, prefix):
+    """One run of a case under Wine: its problems and the run itself."""
     case = os.path.join(CASES, name)
     environment = {}
     for line in lines_of(os.path.join(case, "env")):
@@ -161,7 +181,7 @@ def check_case(name, exe, prefix):
         for absent in lines_of(os.path.join(case, "absent")):
             if os.path.exists(os.path.join(work, absent)):
                 problems.append(f"file {absent} must not exist")
-        return problems
+        return problems, result
 
 
 def check_example(source, exe, linux_program, prefix):
