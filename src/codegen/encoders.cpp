@@ -25,6 +25,7 @@
 #include "operand/register_codes.h"
 #include "operand/value_stack.h"
 #include "pass_state.h"
+#include "isa/decoder.h"
 #include "isa/instruction_table.h"
 #include "reporter.h"
 #include "statement_state.h"
@@ -33,11 +34,10 @@
 namespace tolva {
 namespace {
 
-// Execution times in oscillator clock periods, 15 per machine cycle.
-constexpr uint16_t oneCycle = 15;
 // The largest clock count the listing shows; longer nop runs show this.
 constexpr uint16_t clockCap = 99;
 
+using instruction_forms::clocks_of;
 using instruction_forms::Row;
 
 /// The register code of a register-code entry.
@@ -53,8 +53,10 @@ uint8_t offset_from(RegisterCode code, RegisterCode first) { return low8(code_va
 bool is_register(RegisterCode code) { return code >= RegisterCode::r0 && code <= RegisterCode::r7; }
 bool is_indirect(RegisterCode code) { return code == RegisterCode::atR0 || code == RegisterCode::atR1; }
 bool is_expander_port(RegisterCode code) { return code >= RegisterCode::p4 && code <= RegisterCode::p7; }
-/// p1, p2 and bus, the ports of anl, orl and outl.
-bool is_standard_port(RegisterCode code) { return code >= RegisterCode::p1 && code <= RegisterCode::bus; }
+/// p1, p2 and bus, the ports of anl, orl and outl, and port 0 of the 8021 and 8022.
+bool is_standard_port(RegisterCode code) {
+    return (code >= RegisterCode::p1 && code <= RegisterCode::bus) || code == RegisterCode::p0;
+}
 
 bool is_upi(const EncoderContext& context) { return context.chip.instructionSet == InstructionSet::upi; }
 
@@ -73,6 +75,19 @@ ErrorCode refuse_mcs48_only(EncoderContext& context, std::string_view subject, s
 
 ErrorCode refuse_bus(EncoderContext& context) { return refuse_mcs48_only(context, "'bus'", "port"); }
 
+/// Refuses a form that the chip in force lacks, naming the chip in a note of the GNU form.
+ErrorCode refuse_missing(EncoderContext& context, const isa::InstructionRow& row, const isa::OperandValues& values) {
+    Reporter& reporter = context.reporter;
+    if (reporter.keeps_positions()) {
+        reporter.add_note_at_line(lacking_hint("'" + isa::source_text(row, values) + "'", context.chip, row.sets));
+    }
+    return ErrorCode::syntaxError;
+}
+
+bool chip_has(const EncoderContext& context, const isa::InstructionRow& row) {
+    return isa::has_set(row, context.chip.instructionSet);
+}
+
 /// A data byte: a number must be in the byte range; an undefined value is not checked.
 ErrorCode check_data_byte(EncoderContext& context, const ValueEntry& entry) {
     if (entry.type == ValueType::number && !in_byte_range(entry.value)) {
@@ -88,9 +103,6 @@ ErrorCode check_program_address(EncoderContext& context, const ValueEntry& entry
     }
     return ErrorCode::ok;
 }
-
-/// The clock count of a row: 15 oscillator periods a machine cycle.
-uint16_t clocks_of(const isa::InstructionRow& row) { return static_cast<uint16_t>(row.cycles * oneCycle); }
 
 /// Emits two bytes; returns what the second emission returned.
 ErrorCode emit_two(EncoderContext& context, uint8_t first, uint8_t second) {
@@ -109,12 +121,13 @@ uint8_t first_byte(const isa::InstructionRow& row, uint8_t number) {
 }
 
 /// Emits the row's bytes for the operand values and takes the clock count from
-/// its machine cycles. A form the mnemonic lacks (no row) is a syntax error.
+/// its machine cycles. A form the mnemonic lacks (no row) is a syntax error, and so is one the chip lacks.
 /// The rows given here keep their operand number in the opcode's low bits and
 /// their second byte, if any, is the immediate; the parser has checked the
 /// number, so no range check is repeated on this path.
 ErrorCode emit_row(EncoderContext& context, Row row, const isa::OperandValues& values) {
     if (row == nullptr) return ErrorCode::syntaxError;
+    if (!chip_has(context, *row)) return refuse_missing(context, *row, values);
     context.statement.cycles = clocks_of(*row);
     const uint8_t opcode = first_byte(*row, values.number);
     if (row->length == 1) return context.emitter.emit_byte(opcode);
@@ -142,12 +155,12 @@ ErrorCode emit_long_address(EncoderContext& context, const isa::InstructionRow& 
 /// The operand values of an immediate byte alone.
 isa::OperandValues immediate_values(int32_t immediate) { return {0, low8(immediate), 0}; }
 
-static_assert(code_value(RegisterCode::dbb) - code_value(RegisterCode::timer) + 1 == instruction_forms::portRows.size(),
-              "a row pair for each port from the timer to the data bus buffer");
+static_assert(code_value(RegisterCode::p0) - code_value(RegisterCode::timer) + 1 == instruction_forms::portRows.size(),
+              "a row pair for each port from the timer to port 0");
 
 /// The rows that move the port to and from the accumulator; null for a code that is not a port.
 const instruction_forms::PortRows* port_rows(RegisterCode port) {
-    if (port < RegisterCode::timer || port > RegisterCode::dbb) return nullptr;
+    if (port < RegisterCode::timer || port > RegisterCode::p0) return nullptr;
     return &instruction_forms::portRows[static_cast<size_t>(code_value(port) - code_value(RegisterCode::timer))];
 }
 
@@ -361,7 +374,9 @@ ErrorCode encode_en_dis(EncoderContext& context, uint16_t argument) {
     const ValueStack& sources = context.values;
     const bool enable = argument == instruction_forms::enable_disable::en;
     for (size_t i = 0; i < sources.size(); ++i) {
-        if (source_row(sources.at(i), enable) == nullptr) return ErrorCode::syntaxError;
+        const Row row = source_row(sources.at(i), enable);
+        if (row == nullptr) return ErrorCode::syntaxError;
+        if (!chip_has(context, *row)) return refuse_missing(context, *row, {});
     }
     for (size_t i = 0; i < sources.size(); ++i) emit_row(context, source_row(sources.at(i), enable), {});
     return ErrorCode::ok;
@@ -441,16 +456,19 @@ ErrorCode encode_mov(EncoderContext& context, uint16_t argument) {
 }
 
 ErrorCode encode_sel(EncoderContext& context, uint16_t) {
-    // The UPI chips have no memory banks.
+    // The forms step by 10h from rb0 to an1, the order of the rows.
     const auto bank = static_cast<BankForm>(context.operands.operandForm);
-    if (bank == BankForm::memoryBank0 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb0'", "instruction");
-    if (bank == BankForm::memoryBank1 && is_upi(context)) return refuse_mcs48_only(context, "'sel mb1'", "instruction");
+    const auto index = static_cast<size_t>(bank) >> 4;
+    if (index >= instruction_forms::selectRows.size()) return ErrorCode::syntaxError;
     const bool memoryBank = bank == BankForm::memoryBank0 || bank == BankForm::memoryBank1;
-    const bool registerBank = bank == BankForm::registerBank0 || bank == BankForm::registerBank1;
-    if (!memoryBank && !registerBank) return ErrorCode::syntaxError;
+    // The UPI chips have no memory banks.
+    if (memoryBank && is_upi(context)) {
+        return refuse_mcs48_only(context, bank == BankForm::memoryBank0 ? "'sel mb0'" : "'sel mb1'", "instruction");
+    }
+    const isa::InstructionRow& row = *instruction_forms::selectRows[index];
+    if (!chip_has(context, row)) return refuse_missing(context, row, {});
     if (memoryBank) select_bank(context.banks, bank == BankForm::memoryBank1 ? 1 : 0);
-    // The forms step by 10h from rb0 to mb1, the order of the rows.
-    return emit_row(context, instruction_forms::selectRows[static_cast<size_t>(bank) >> 4], {});
+    return emit_row(context, &row, {});
 }
 
 ErrorCode encode_strt(EncoderContext& context, uint16_t) {

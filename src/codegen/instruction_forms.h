@@ -13,6 +13,12 @@ namespace tolva::instruction_forms {
 using Row = const isa::InstructionRow*;
 using isa::row_named;
 
+/// Oscillator clock periods in one machine cycle.
+inline constexpr uint16_t clocksPerCycle = 15;
+
+/// The clock count of a row, which the listing shows.
+constexpr uint16_t clocks_of(const isa::InstructionRow& row) { return static_cast<uint16_t>(row.cycles * clocksPerCycle); }
+
 /// The rows of the accumulator operations: add, addc, anl, orl, xrl and xch,
 /// with anl and orl's forms on the ports.
 struct AluRows {
@@ -110,19 +116,24 @@ inline constexpr uint16_t stop = 8;
 inline constexpr uint16_t swap = 9;
 inline constexpr uint16_t ret = 10;
 inline constexpr uint16_t retr = 11;
+inline constexpr uint16_t reti = 12;  ///< the 8022's return from an interrupt
+inline constexpr uint16_t rad = 13;   ///< the 8022's A/D converter
+inline constexpr uint16_t idl = 14;   ///< the CMOS chips' idle mode
 }  // namespace implied
 
-inline constexpr std::array<Row, 12> impliedRows{
+inline constexpr std::array<Row, 15> impliedRows{
     row_named("da", "a"),    row_named("ent0", "clk"),  row_named("movp", "a,@a"), row_named("movp3", "a,@a"),
     row_named("rl", "a"),    row_named("rlc", "a"),     row_named("rr", "a"),      row_named("rrc", "a"),
     row_named("stop", "tcnt"), row_named("swap", "a"),  row_named("ret", ""),      row_named("retr", ""),
+    row_named("reti", ""),   row_named("rad", ""),      row_named("idl", ""),
 };
 
 inline constexpr Row nopRow = row_named("nop", "");
 
-/// sel: the register banks and the memory banks, in the order of BankForm.
-inline constexpr std::array<Row, 4> selectRows{row_named("sel", "rb0"), row_named("sel", "rb1"),
-                                                row_named("sel", "mb0"), row_named("sel", "mb1")};
+/// sel: the register banks, the memory banks and the analog inputs, in the order of BankForm.
+inline constexpr std::array<Row, 6> selectRows{row_named("sel", "rb0"), row_named("sel", "rb1"),
+                                                row_named("sel", "mb0"), row_named("sel", "mb1"),
+                                                row_named("sel", "an0"), row_named("sel", "an1")};
 
 /// en and dis of one source; only en takes dma and flags.
 struct SourceRows {
@@ -208,9 +219,9 @@ struct PortRows {
     Row portFromA;
 };
 
-/// From the timer to the data bus buffer, in the order of the ports' register
-/// codes: t, p1, p2, bus, p4 to p7, dbb.
-inline constexpr std::array<PortRows, 9> portRows{{
+/// From the timer to port 0, in the order of the ports' register codes: t,
+/// p1, p2, bus, p4 to p7, dbb, p0.
+inline constexpr std::array<PortRows, 10> portRows{{
     {row_named("mov", "a,t"), row_named("mov", "t,a")},
     {row_named("in", "a,p1"), row_named("outl", "p1,a")},
     {row_named("in", "a,p2"), row_named("outl", "p2,a")},
@@ -220,6 +231,7 @@ inline constexpr std::array<PortRows, 9> portRows{{
     {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
     {row_named("movd", "a,p%p"), row_named("movd", "p%p,a")},
     {row_named("in", "a,dbb"), row_named("out", "dbb,a")},
+    {row_named("in", "a,p0"), row_named("outl", "p0,a")},
 }};
 
 }  // namespace tolva::instruction_forms

@@ -7,6 +7,7 @@
 #include "codegen/bank_state.h"
 #include "codegen/emitter.h"
 #include "codegen/forward_references.h"
+#include "codegen/instruction_forms.h"
 #include "codegen/location.h"
 #include "operand/operand_state.h"
 #include "operand/value_stack.h"
@@ -20,13 +21,12 @@
 namespace tolva {
 namespace {
 
-/// The opcodes of `sel mb0` and `sel mb1`, and the clocks of one.
-constexpr uint8_t selectBank0Opcode = 0xE5;
-constexpr uint8_t selectBank1Opcode = 0xF5;
-constexpr uint16_t selectClocks = 15;
+/// `sel mb0` and `sel mb1`.
+constexpr const isa::InstructionRow& selectBank0 = *instruction_forms::selectRows[2];
+constexpr const isa::InstructionRow& selectBank1 = *instruction_forms::selectRows[3];
 
-/// The UPI chips have no memory-bank flag and no `sel mb0` or `sel mb1`.
-bool has_bank_flag(const BankContext& context) { return context.chip.instructionSet != InstructionSet::upi; }
+/// The chips without `sel mb0` and `sel mb1` (the UPI chips, the 8021 and 8022) have no memory-bank flag.
+bool has_bank_flag(const BankContext& context) { return isa::has_set(selectBank0, context.chip.instructionSet); }
 
 /// Memory banks matter on chips with a bank flag and more than one bank's worth of memory.
 bool has_memory_banks(const BankContext& context) {
@@ -82,8 +82,9 @@ void select_bank_for_transfer(BankContext& context, const ValueEntry& target) {
     }
     const uint8_t targetBank = bank_of(static_cast<uint16_t>(target.value));
     if (selecting && targetBank != bank_of(location)) {
-        context.emitter.emit_byte(targetBank == 0 ? selectBank0Opcode : selectBank1Opcode);
-        context.statement.cycles = static_cast<uint16_t>(context.statement.cycles + selectClocks);
+        const isa::InstructionRow& select = targetBank == 0 ? selectBank0 : selectBank1;
+        context.emitter.emit_byte(select.opcode);
+        context.statement.cycles = static_cast<uint16_t>(context.statement.cycles + instruction_forms::clocks_of(select));
         select_bank(context, targetBank);
     }
     if (!has_memory_banks(context)) return;

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "ascii.h"
-#include "cpu_models.h"
 #include "exit_status.h"
+#include "isa/chips.h"
 #include "library/option_defaults.h"
 #include "tolva/warnings.h"
 
@@ -277,11 +277,11 @@ class CommandLineParser {
             if (!limit) invalid_long_option(argument);
             options.lineLimit = *limit;
         } else if (value_of("--cpu=", value)) {
-            const CpuModel* model = find_cpu_model(value);
-            if (model == nullptr) invalid_long_option(argument);
-            options.cpuName = std::string(model->name);
-            options.instructionSet = model->instructionSet;
-            options.memorySize = model->memorySize;
+            const isa::Chip* chip = isa::find_chip(value);
+            if (chip == nullptr) invalid_long_option(argument);
+            options.cpuName = std::string(isa::spelling_of(*chip, value));
+            options.instructionSet = chip->instructionSet;
+            options.memorySize = chip->addressSpace;
         } else if (value_of("--deps=", value)) {
             if (value.empty()) invalid_long_option(argument);
             options.dependencyName = std::string(value);

@@ -4,6 +4,7 @@
 #include "isa/chips.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tolva::isa {
 namespace {
@@ -22,16 +23,16 @@ constexpr FeatureMask i8022Features = i8021Features | bit(Feature::t0Input) | bi
                                       bit(Feature::interruptInput) | bit(Feature::analogToDigital);
 
 constexpr auto chipRows = std::to_array<Chip>({
-    {"8048", {"8748", "8035"}, 1024, 4096, 64, mcs48Features, OpcodeSet::mcs48},
-    {"8049", {"8749", "8039"}, 2048, 4096, 128, mcs48Features, OpcodeSet::mcs48},
-    {"8050", {"8040", ""}, 4096, 4096, 256, mcs48Features, OpcodeSet::mcs48},
-    {"8041", {"8741", ""}, 1024, 1024, 64, upiFeatures, OpcodeSet::upi},
-    {"8042", {"8742", "8242"}, 2048, 2048, 128, upiFeatures, OpcodeSet::upi},
-    {"8021", {"", ""}, 1024, 1024, 64, i8021Features, OpcodeSet::i8021},
-    {"8022", {"", ""}, 2048, 2048, 128, i8022Features, OpcodeSet::i8022},
-    {"80C48", {"", ""}, 1024, 4096, 64, cmosFeatures, OpcodeSet::cmos},
-    {"80C49", {"80C39", ""}, 2048, 4096, 128, cmosFeatures, OpcodeSet::cmos},
-    {"80C50", {"", ""}, 4096, 4096, 256, cmosFeatures, OpcodeSet::cmos},
+    {"8048", {"8748", "8035"}, 1024, 4096, 64, mcs48Features, InstructionSet::mcs48},
+    {"8049", {"8749", "8039"}, 2048, 4096, 128, mcs48Features, InstructionSet::mcs48},
+    {"8050", {"8040", ""}, 4096, 4096, 256, mcs48Features, InstructionSet::mcs48},
+    {"8041", {"8741", ""}, 1024, 1024, 64, upiFeatures, InstructionSet::upi},
+    {"8042", {"8742", "8242"}, 2048, 2048, 128, upiFeatures, InstructionSet::upi},
+    {"8021", {"", ""}, 1024, 1024, 64, i8021Features, InstructionSet::i8021},
+    {"8022", {"", ""}, 2048, 2048, 128, i8022Features, InstructionSet::i8022},
+    {"80C48", {"", ""}, 1024, 4096, 64, cmosFeatures, InstructionSet::cmos},
+    {"80C49", {"80C39", ""}, 2048, 4096, 128, cmosFeatures, InstructionSet::cmos},
+    {"80C50", {"", ""}, 4096, 4096, 256, cmosFeatures, InstructionSet::cmos},
 });
 
 constexpr char lower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
@@ -40,10 +41,15 @@ bool same_name(std::string_view left, std::string_view right) {
     return std::ranges::equal(left, right, [](char a, char b) { return lower(a) == lower(b); });
 }
 
-bool is_named(const Chip& chip, std::string_view name) {
-    return same_name(chip.name, name) ||
-           std::ranges::any_of(chip.twins, [name](std::string_view twin) { return !twin.empty() && same_name(twin, name); });
+/// The chip's own spelling of `name` if it names the chip or a twin.
+std::optional<std::string_view> name_matching(const Chip& chip, std::string_view name) {
+    for (const std::string_view own : {chip.name, chip.twins[0], chip.twins[1]}) {
+        if (!own.empty() && same_name(own, name)) return own;
+    }
+    return std::nullopt;
 }
+
+bool is_named(const Chip& chip, std::string_view name) { return name_matching(chip, name).has_value(); }
 
 }  // namespace
 
@@ -54,6 +60,10 @@ const Chip* find_chip(std::string_view name) {
     return found == chipRows.end() ? nullptr : &*found;
 }
 
-bool chip_has(const Chip& chip, const InstructionRow& row) { return has_set(row, chip.opcodes); }
+std::string_view spelling_of(const Chip& chip, std::string_view name) {
+    return name_matching(chip, name).value_or(chip.name);
+}
+
+bool chip_has(const Chip& chip, const InstructionRow& row) { return has_set(row, chip.instructionSet); }
 
 }  // namespace tolva::isa

@@ -23,7 +23,7 @@ struct Chip {
     /// The internal data memory (registers, stack and RAM), in bytes.
     uint16_t dataMemory;
     FeatureMask features;
-    OpcodeSet opcodes;
+    InstructionSet instructionSet;
 
     constexpr bool has(Feature feature) const { return (features & bit(feature)) != 0; }
 };
@@ -33,6 +33,10 @@ std::span<const Chip> chips();
 
 /// The chip of that name or of one of its twins, in any letter case; null for none.
 const Chip* find_chip(std::string_view name);
+
+/// The chip's own spelling of `name`, which names it or one of its twins in
+/// any letter case: "80C39" for "80c39".
+std::string_view spelling_of(const Chip& chip, std::string_view name);
 
 /// Whether a row is an instruction of the chip.
 bool chip_has(const Chip& chip, const InstructionRow& row);

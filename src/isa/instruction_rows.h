@@ -11,14 +11,14 @@
 namespace tolva::isa {
 namespace rows_detail {
 
-inline constexpr OpcodeSetMask mcs48 = mask_of(OpcodeSet::mcs48) | mask_of(OpcodeSet::cmos);
-inline constexpr OpcodeSetMask upi = mask_of(OpcodeSet::upi);
-inline constexpr OpcodeSetMask withUpi = mcs48 | upi;
-inline constexpr OpcodeSetMask i8021 = mask_of(OpcodeSet::i8021);
-inline constexpr OpcodeSetMask i8022 = mask_of(OpcodeSet::i8022);
-inline constexpr OpcodeSetMask small = i8021 | i8022;
-inline constexpr OpcodeSetMask all = withUpi | small;
-inline constexpr OpcodeSetMask cmos = mask_of(OpcodeSet::cmos);
+inline constexpr InstructionSetMask mcs48 = mask_of(InstructionSet::mcs48) | mask_of(InstructionSet::cmos);
+inline constexpr InstructionSetMask upi = mask_of(InstructionSet::upi);
+inline constexpr InstructionSetMask withUpi = mcs48 | upi;
+inline constexpr InstructionSetMask i8021 = mask_of(InstructionSet::i8021);
+inline constexpr InstructionSetMask i8022 = mask_of(InstructionSet::i8022);
+inline constexpr InstructionSetMask small = i8021 | i8022;
+inline constexpr InstructionSetMask all = everyInstructionSet;
+inline constexpr InstructionSetMask cmos = mask_of(InstructionSet::cmos);
 
 using F = OperandField;
 using N = Feature;

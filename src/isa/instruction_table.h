@@ -9,21 +9,19 @@
 #include <span>
 #include <string_view>
 
+#include "tolva/instruction_set.h"
+
 namespace tolva::isa {
 
-/// The instruction sets of the family. Each chip has one; the chips of a set
-/// (an 8048 and its ROM-less and EPROM twins, say) run the same opcodes.
-enum class OpcodeSet : uint8_t {
-    mcs48,  ///< 8048, 8049, 8050 and their twins
-    cmos,   ///< 80C48, 80C49, 80C50 and their twins: the 8048 set plus `idl`
-    upi,    ///< UPI-41 and UPI-42: the data bus buffer in place of the bus
-    i8021,  ///< 8021: port 0, no interrupts, a reduced set
-    i8022,  ///< 8022: the 8021 set plus T0, interrupts and the A/D converter
-};
+/// A set of instruction sets, one bit each.
+using InstructionSetMask = uint8_t;
+constexpr InstructionSetMask mask_of(InstructionSet set) {
+    return static_cast<InstructionSetMask>(1U << static_cast<unsigned>(set));
+}
 
-/// A set of `OpcodeSet`s, one bit each.
-using OpcodeSetMask = uint8_t;
-constexpr OpcodeSetMask mask_of(OpcodeSet set) { return static_cast<OpcodeSetMask>(1U << static_cast<unsigned>(set)); }
+inline constexpr InstructionSetMask everyInstructionSet =
+    mask_of(InstructionSet::mcs48) | mask_of(InstructionSet::upi) | mask_of(InstructionSet::cmos) |
+    mask_of(InstructionSet::i8021) | mask_of(InstructionSet::i8022);
 
 /// What a chip has, one bit each; a row that needs a feature exists only on
 /// the chips that have it.
@@ -88,7 +86,7 @@ struct InstructionRow {
     OperandField field;
     uint8_t length;             ///< bytes, 1 or 2
     uint8_t cycles;             ///< machine cycles, 15 oscillator clocks each
-    OpcodeSetMask sets;         ///< the instruction sets that have the form
+    InstructionSetMask sets;         ///< the instruction sets that have the form
     Feature needs;              ///< the chip feature the form belongs to, or none
     ControlFlow flow;
 };
@@ -118,7 +116,7 @@ std::span<const InstructionRow> instruction_rows();
 uint8_t operand_bits(OperandField field);
 
 /// Whether a row belongs to an instruction set.
-constexpr bool has_set(const InstructionRow& row, OpcodeSet set) { return (row.sets & mask_of(set)) != 0; }
+constexpr bool has_set(const InstructionRow& row, InstructionSet set) { return (row.sets & mask_of(set)) != 0; }
 
 /// The row's bytes for those operand values. The values outside the field's
 /// range (register 8, port 3, ...) give nothing.

@@ -200,7 +200,7 @@ private:
 };
 
 /// Number of productions (0 to 166).
-inline constexpr size_t productionCount = 167;
+inline constexpr size_t productionCount = 170;
 
 /// The operand grammar, one production per row, indexed by production number. Production 0 is never
 /// reduced: reaching the state after its <newline> accepts the statement.
@@ -376,12 +376,16 @@ inline constexpr std::array<Production, productionCount> productions = [] {
         /* 164 */ {primary,           {dollar},                                   location_value,  noArgument},
         /* 165 */ {primary,           {hiFunction, leftParen, expr, rightParen},  unary_op,        PrefixOperator::highByte},
         /* 166 */ {primary,           {loFunction, leftParen, expr, rightParen},  unary_op,        PrefixOperator::lowByte},
+        // The 8021's and 8022's port 0 and the 8022's analog inputs.
+        /* 167 */ {port,              {keywordP0},                                push_code,       RegisterCode::p0},
+        /* 168 */ {bank,              {keywordAn0},                               set_form,        BankForm::analogInput0},
+        /* 169 */ {bank,              {keywordAn1},                               set_form,        BankForm::analogInput1},
     }};
 }();
 
 namespace detail {
 /// Checks the shape of the table: production 0 is `line` -> `statement` <newline> and is the only one for
-/// `line`; right sides hold only tokens 1 to 111 and nonterminals 1 to 39; a production without an action
+/// `line`; right sides hold only tokens 1 to 114 and nonterminals 1 to 39; a production without an action
 /// has no argument.
 constexpr bool grammar_well_formed() {
     const Production& first = productions[0];

@@ -37,7 +37,7 @@ public:
             count = std::max(count, static_cast<size_t>(production.lhs) + 1);
             for (GrammarSymbol symbol : production) {
                 if (symbol.code() == 0 || symbol.code() >= static_cast<int16_t>(tokenCount)) {
-                    reject("a right side holds a symbol that is not a token 1 to 111 or a nonterminal");
+                    reject("a right side holds a symbol that is not a token 1 to 114 or a nonterminal");
                 }
                 if (symbol.is_nonterminal()) {
                     count = std::max(count, static_cast<size_t>(symbol.nonterminal()) + 1);

@@ -53,7 +53,7 @@ struct ParseTables {
     /// `noState`.
     std::vector<uint16_t> gotos;
 
-    /// The column of `token` in `actions`: the token itself for tokens 1 to 111; 0 for any other,
+    /// The column of `token` in `actions`: the token itself for tokens 1 to 114; 0 for any other,
     /// which no state shifts and no look-ahead reduction names (token 0 is never produced), so that
     /// column holds the states' default actions.
     static size_t column(Token token) {

@@ -42,12 +42,14 @@ enum class MoveForm : int16_t {
     stsFromA = 12,  ///< sts,a: the status register of a UPI chip
 };
 
-/// The <select> class: the bank's bits, as they stand in the opcode of sel.
+/// The <select> class: the register and memory banks, and the 8022's analog inputs, in steps of 10h.
 enum class BankForm : int16_t {
     registerBank0 = 0x00,
     registerBank1 = 0x10,
     memoryBank0 = 0x20,
     memoryBank1 = 0x30,
+    analogInput0 = 0x40,
+    analogInput1 = 0x50,
 };
 
 /// The <jump> class: a target address, or @a.

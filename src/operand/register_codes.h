@@ -29,6 +29,7 @@ enum class RegisterCode : int32_t {
     p6 = 16,
     p7 = 17,
     dbb = 18,  ///< the data bus buffer of a UPI chip
+    p0 = 19,   ///< port 0 of the 8021 and 8022
     // Sources of en and dis: the low byte is the offset of each one's opcode from the row's argument.
     // The grammar holds a code in a signed byte, so the offsets 0xe0 and 0xf0 are negative here.
     externalInterrupt = 0x00,   ///< i, ext

@@ -8,15 +8,15 @@
 
 namespace tolva {
 
-/// A token: 1 to 111 as named below, 1000 end of input, negative values lexical errors.
+/// A token: 1 to 114 as named below, 1000 end of input, negative values lexical errors.
 using Token = int16_t;
 
-/// Number of token numbers that have a name (0 to 111).
-inline constexpr size_t tokenCount = 112;
+/// Number of token numbers that have a name (0 to 114).
+inline constexpr size_t tokenCount = 115;
 
 /// The name of every token, indexed by token number: the pseudo-terminals 0 to 31 in angle brackets,
-/// then the literal tokens 32 to 109 as their source text, in ascending byte order. The keywords
-/// 59 to 106 are a sorted sub-range of this table.
+/// then the literal tokens 32 to 112 as their source text, in ascending byte order. The keywords
+/// 59 to 109 are a sorted sub-range of this table.
 inline constexpr std::array<std::string_view, tokenCount> tokenNames = {
     // 0 to 31: pseudo-terminals and statement classes
     "<error>", "<number>", "<string>", "<newline>", "<newline2>", "<identifier>", "<struct>", "<cmap>",
@@ -26,14 +26,14 @@ inline constexpr std::array<std::string_view, tokenCount> tokenNames = {
     // 32 to 58: operators
     "!", "!=", "#", "$", "%", "&", "&&", "(", ")", "*", "+", ",", "-", "/", ":", ";",
     "<", "<<", "<=", "=", ">", ">=", ">>", "@", "[", "]", "^",
-    // 59 to 106: keywords
-    "a", "align", "bus", "c", "clk", "cnt", "counter", "db", "dbb", "dd", "dma", "ds", "dw", "end", "ext",
-    "f0", "f1", "flags", "hi", "i", "label", "lo", "mb0", "mb1", "p1", "p2", "p3", "p4", "p5", "p6", "p7",
+    // 59 to 109: keywords
+    "a", "align", "an0", "an1", "bus", "c", "clk", "cnt", "counter", "db", "dbb", "dd", "dma", "ds", "dw", "end", "ext",
+    "f0", "f1", "flags", "hi", "i", "label", "lo", "mb0", "mb1", "p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7",
     "psw", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "rb0", "rb1", "struct", "sts", "t", "tcnt",
     "tcnti", "timer",
-    // 107 to 109: operators
+    // 110 to 112: operators
     "|", "||", "~",
-    // 110 and 111: hi or high, lo or low, read as a function of what follows in parentheses
+    // 113 and 114: hi or high, lo or low, read as a function of what follows in parentheses
     "<hi()>", "<lo()>",
 };
 
@@ -125,6 +125,8 @@ inline constexpr Token tilde = token_named("~");
 // Keywords.
 inline constexpr Token keywordA = token_named("a");
 inline constexpr Token keywordAlign = token_named("align");
+inline constexpr Token keywordAn0 = token_named("an0");  ///< the 8022 only
+inline constexpr Token keywordAn1 = token_named("an1");  ///< the 8022 only
 inline constexpr Token keywordBus = token_named("bus");
 inline constexpr Token keywordC = token_named("c");
 inline constexpr Token keywordClk = token_named("clk");
@@ -147,6 +149,7 @@ inline constexpr Token keywordLabel = token_named("label");
 inline constexpr Token keywordLo = token_named("lo");
 inline constexpr Token keywordMb0 = token_named("mb0");
 inline constexpr Token keywordMb1 = token_named("mb1");
+inline constexpr Token keywordP0 = token_named("p0");  ///< the 8021 and 8022 only
 inline constexpr Token keywordP1 = token_named("p1");
 inline constexpr Token keywordP2 = token_named("p2");
 inline constexpr Token keywordP3 = token_named("p3");
@@ -184,7 +187,7 @@ inline constexpr Token lastKeyword = keywordTimer;
 
 }  // namespace token
 
-/// Number of keywords (59 to 106).
+/// Number of keywords (59 to 109).
 inline constexpr size_t keywordCount = static_cast<size_t>(token::lastKeyword - token::firstKeyword + 1);
 
 /// Byte-wise comparison (as unsigned bytes) of two texts: negative, 0 or positive.
@@ -204,7 +207,7 @@ constexpr int compare_bytes(std::string_view left, std::string_view right) {
 }
 
 namespace detail {
-/// True when the literal texts 32 to 109 are in strictly ascending byte order.
+/// True when the literal texts 32 to 112 are in strictly ascending byte order.
 constexpr bool literal_tokens_ascending() {
     for (size_t i = static_cast<size_t>(token::firstLiteral) + 1; i <= static_cast<size_t>(token::lastLiteral); ++i) {
         if (compare_bytes(tokenNames[i - 1], tokenNames[i]) >= 0) {
@@ -216,12 +219,12 @@ constexpr bool literal_tokens_ascending() {
 }  // namespace detail
 
 static_assert(detail::literal_tokens_ascending(), "literal token texts must be in ascending byte order");
-static_assert(token::firstLiteral == 32 && token::firstKeyword == 59 && token::lastKeyword == 106);
-static_assert(keywordCount == 48);
-static_assert(token::tilde == 109 && token::indirect == 31);
+static_assert(token::firstLiteral == 32 && token::firstKeyword == 59 && token::lastKeyword == 109);
+static_assert(keywordCount == 51);
+static_assert(token::tilde == 112 && token::indirect == 31);
 // Anchors for numbers that other tables store: the mnemonic table holds statement classes by number.
 static_assert(token::newline == 3 && token::identifier == 5 && token::structClass == 6 && token::move == 25 &&
               token::xchd == 30);
-static_assert(token::comma == 43 && token::caret == 58 && token::keywordR0 == 91 && token::keywordStruct == 101);
+static_assert(token::comma == 43 && token::caret == 58 && token::keywordR0 == 94 && token::keywordStruct == 104);
 
 }  // namespace tolva

@@ -5,7 +5,7 @@
 
 #include "ascii.h"
 #include "assembly.h"
-#include "cpu_models.h"
+#include "isa/chips.h"
 #include "operand/lexer.h"
 #include "operand/token_reader.h"
 #include "statement/word_lookup.h"
@@ -26,7 +26,11 @@ bool is_end_of_line(Token token) { return token == token::newline || token == to
 /// The names `cpu` takes, for the GNU form of an unknown one.
 std::string known_names() {
     std::string names;
-    for (const CpuModel& model : cpuModels) names.append(names.empty() ? "" : ", ").append(model.name);
+    for (const isa::Chip& chip : isa::chips()) {
+        for (const std::string_view name : {chip.name, chip.twins[0], chip.twins[1]}) {
+            if (!name.empty()) names.append(names.empty() ? "" : ", ").append(name);
+        }
+    }
     return names;
 }
 
@@ -51,10 +55,10 @@ ErrorCode dir_cpu(Assembly& as, uint16_t) {
     while (ascii::is_letter(*end) || ascii::is_digit(*end)) ++end;
     const std::string_view name(start, static_cast<size_t>(end - start));
     as.lexer.scanPosition = end;
-    const CpuModel* model = find_cpu_model(name);
-    if (model == nullptr) return refuse_name(as, name);
+    const isa::Chip* chip = isa::find_chip(name);
+    if (chip == nullptr) return refuse_name(as, name);
     if (!is_end_of_line(next_token(as.operandContext, true))) return ErrorCode::invalidFormat;
-    select_chip(as, model->instructionSet, model->name, model->memorySize);
+    select_chip(as, chip->instructionSet, isa::spelling_of(*chip, name), chip->addressSpace);
     return ErrorCode::ok;
 }
 

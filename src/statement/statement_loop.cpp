@@ -91,7 +91,7 @@ void report_invalid_mnemonic(Assembly& as) {
     const std::string_view word = as.lexer.tokenText;
     if (as.diagnostics.keeps_positions()) {
         as.diagnostics.set_subject("'" + std::string(word) + "'");
-        if (std::optional<std::string> hint = mnemonic_hint(word, as.options.ignoreCase, as.chip.instructionSet)) {
+        if (std::optional<std::string> hint = mnemonic_hint(word, as.options.ignoreCase, as.chip)) {
             as.diagnostics.add_note(as.diagnostics.current_position(word.data()), std::move(*hint));
         }
     }
@@ -213,14 +213,13 @@ void assemble_row(Assembly& as, const MnemonicEntry& row) {
     }
     if (row.operandClass == token::structClass) as.lexer.enter_struct_body();
     statement.conditionalStatement = row.conditional != 0;
-    if (row.clocks != 0) {
+    if (!row.instruction.empty()) {
         statement.labelAttribute = static_cast<uint16_t>(statement.labelAttribute + machineCodeKind);
         if (as.location.currentSegment == segment::bss) {
             as.diagnostics.report(ErrorCode::onlyDataInBss);
             define_label(as);
             return;
         }
-        statement.cycles = row.clocks;
         statement.machineInstruction = true;
     }
     run_handler(as, row);

@@ -1,4 +1,5 @@
-// One hash table of the keywords and the mnemonics for each instruction set.
+// One hash table of the keywords and the mnemonics for each instruction set:
+// the mnemonics whose instruction has a form on the set's chips.
 
 #include "statement/word_lookup.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <span>
 
+#include "isa/instruction_rows.h"
 #include "statement/mnemonic_table.h"
 #include "symbols/name_compare.h"
 
@@ -19,25 +21,43 @@ struct Word {
     WordMeaning meaning;
 };
 
-/// The mnemonics of the common table that the UPI chips lack: the bus input,
-/// external data memory, the interrupt input and the clock output.
-constexpr std::array<std::string_view, 4> mcs48OnlyMnemonics = {"ent0", "ins", "jni", "movx"};
-
-/// The keywords of the UPI chips alone; to an 8048 program they are names.
-constexpr std::array<Token, 4> upiOnlyKeywords = {token::keywordDbb, token::keywordDma, token::keywordFlags,
-                                                  token::keywordSts};
-
-template <typename Range, typename Value>
-constexpr bool contains(const Range& range, const Value& value) {
-    return std::find(range.begin(), range.end(), value) != range.end();
+/// The instruction sets that have a form of `instruction`; all of them for a directive.
+constexpr isa::InstructionSetMask sets_having(std::string_view instruction) {
+    if (instruction.empty()) return isa::everyInstructionSet;
+    isa::InstructionSetMask sets = 0;
+    for (const isa::InstructionRow& row : isa::familyRows) {
+        if (row.mnemonic == instruction) sets |= row.sets;
+    }
+    return sets;
 }
 
-constexpr bool has_common_row(InstructionSet set, const MnemonicEntry& row) {
-    return set == InstructionSet::mcs48 || !contains(mcs48OnlyMnemonics, row.name);
+/// A row is a word of the sets that have a form of its instruction. `out` has forms on the UPI chips
+/// alone, but the 8048 line has always reserved the word, and its programs read it so still.
+constexpr bool has_row(InstructionSet set, const MnemonicEntry& row) {
+    const bool reservedOnThe8048Line = row.name == "out" && (set == InstructionSet::mcs48 || set == InstructionSet::cmos);
+    return reservedOnThe8048Line || (sets_having(row.instruction) & isa::mask_of(set)) != 0;
 }
+
+/// The keywords that only some chips have; to the others' programs they are names.
+struct ChipKeyword {
+    Token keyword;
+    isa::InstructionSetMask sets;
+};
+
+constexpr isa::InstructionSetMask upiSet = isa::mask_of(InstructionSet::upi);
+constexpr isa::InstructionSetMask i8022Set = isa::mask_of(InstructionSet::i8022);
+constexpr isa::InstructionSetMask port0Sets = isa::mask_of(InstructionSet::i8021) | i8022Set;
+
+constexpr auto chipKeywords = std::to_array<ChipKeyword>({
+    {token::keywordDbb, upiSet},   {token::keywordDma, upiSet}, {token::keywordFlags, upiSet},
+    {token::keywordSts, upiSet},   {token::keywordP0, port0Sets}, {token::keywordAn0, i8022Set},
+    {token::keywordAn1, i8022Set},
+});
 
 constexpr bool has_keyword(InstructionSet set, Token keyword) {
-    return set == InstructionSet::upi || !contains(upiOnlyKeywords, keyword);
+    const auto* own = std::find_if(chipKeywords.begin(), chipKeywords.end(),
+                                   [keyword](const ChipKeyword& entry) { return entry.keyword == keyword; });
+    return own == chipKeywords.end() || (own->sets & isa::mask_of(set)) != 0;
 }
 
 constexpr Token keyword_token(size_t i) { return static_cast<Token>(token::firstKeyword + i); }
@@ -46,7 +66,7 @@ constexpr std::string_view keyword_name(size_t i) { return tokenNames[static_cas
 
 /// The words of a set as they are collected, in room for those of any set.
 struct WordList {
-    std::array<Word, mnemonicTable.size() + upiMnemonicTable.size() + keywordCount> words{};
+    std::array<Word, mnemonicTable.size() + keywordCount> words{};
     size_t count = 0;
 
     constexpr void add_row(const MnemonicEntry& row) { words[count++] = {row.name, {0, &row}}; }
@@ -67,10 +87,7 @@ struct WordList {
 constexpr WordList list_words(InstructionSet set) {
     WordList list;
     for (const MnemonicEntry& row : mnemonicTable) {
-        if (row.reserved && has_common_row(set, row)) list.add_row(row);
-    }
-    if (set == InstructionSet::upi) {
-        for (const MnemonicEntry& row : upiMnemonicTable) list.add_row(row);
+        if (row.reserved && has_row(set, row)) list.add_row(row);
     }
     for (size_t i = 0; i < keywordCount; ++i) {
         if (has_keyword(set, keyword_token(i))) list.add_keyword(i);
@@ -91,6 +108,9 @@ constexpr auto make_words() {
 
 constexpr auto mcs48Words = make_words<InstructionSet::mcs48>();
 constexpr auto upiWords = make_words<InstructionSet::upi>();
+constexpr auto cmosWords = make_words<InstructionSet::cmos>();
+constexpr auto i8021Words = make_words<InstructionSet::i8021>();
+constexpr auto i8022Words = make_words<InstructionSet::i8022>();
 
 /// The length and the first and last bytes: enough to spread the words, and
 /// as cheap for a long name as for a short one. The last byte is shifted, so
@@ -108,8 +128,8 @@ constexpr size_t hash(std::string_view text) {
 /// free slot after it, so a search ends at the word or at a free slot.
 /// With more than three slots a word, probes are short.
 constexpr size_t slotCount = 512;
-static_assert(slotCount >= 3 * mcs48Words.size());
-static_assert(slotCount >= 3 * upiWords.size());
+static_assert(slotCount >= 3 * std::max({mcs48Words.size(), upiWords.size(), cmosWords.size(), i8021Words.size(),
+                                        i8022Words.size()}));
 
 using Slots = std::array<const Word*, slotCount>;
 
@@ -156,12 +176,27 @@ namespace {
 
 constexpr WordTable mcs48Table{make_slots(mcs48Words)};
 constexpr WordTable upiTable{make_slots(upiWords)};
+constexpr WordTable cmosTable{make_slots(cmosWords)};
+constexpr WordTable i8021Table{make_slots(i8021Words)};
+constexpr WordTable i8022Table{make_slots(i8022Words)};
 static_assert(every_word_is_its_own(mcs48Words, mcs48Table.slots));
 static_assert(every_word_is_its_own(upiWords, upiTable.slots));
+static_assert(every_word_is_its_own(cmosWords, cmosTable.slots));
+static_assert(every_word_is_its_own(i8021Words, i8021Table.slots));
+static_assert(every_word_is_its_own(i8022Words, i8022Table.slots));
 
 }  // namespace
 
-const WordClassifier& word_table(InstructionSet set) { return set == InstructionSet::upi ? upiTable : mcs48Table; }
+const WordClassifier& word_table(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::upi: return upiTable;
+        case InstructionSet::cmos: return cmosTable;
+        case InstructionSet::i8021: return i8021Table;
+        case InstructionSet::i8022: return i8022Table;
+        case InstructionSet::mcs48: break;
+    }
+    return mcs48Table;
+}
 
 WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordClassifier& table) {
     return table.meaning(word, ignoreCase);

@@ -123,6 +123,7 @@ constexpr Setup ignoringCase{false, true, false};
 constexpr Setup structBody{false, false, true};
 constexpr Setup upiSet{false, false, false, InstructionSet::upi};
 constexpr Setup upiIgnoringCase{false, true, false, InstructionSet::upi};
+constexpr Setup i8022Set{false, false, false, InstructionSet::i8022};
 
 TEST(Lexer, Numbers) {
     check_lines({
@@ -400,7 +401,8 @@ TEST(Lexer, Keywords) {
     });
 
     // Every keyword of the table is found, exactly and, with -i, in upper case; the words of
-    // the UPI chips' data bus buffer are keywords only for them, to an 8048 program names.
+    // the UPI chips' data bus buffer are keywords only for them, port 0 and the analog inputs
+    // only for the 8022 (port 0 for the 8021 too): to an 8048 program they are names.
     for (Token k = firstKeyword; k <= lastKeyword; ++k) {
         const std::string word(tokenNames[static_cast<size_t>(k)]);
         std::string upper = word;
@@ -408,19 +410,24 @@ TEST(Lexer, Keywords) {
         const bool structWord = word == "align" || word == "db" || word == "dd" || word == "ds" ||
                                 word == "dw" || word == "end" || word == "label" || word == "struct";
         const bool upiWord = word == "dbb" || word == "dma" || word == "flags" || word == "sts";
+        const bool i8022Word = word == "p0" || word == "an0" || word == "an1";
         const Item expected = structWord ? Id(word) : T(k);
         const Item expectedUpper = structWord ? Id(upper) : T(k);
-        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{upiWord ? Name(word) : expected, NL})) << word;
-        EXPECT_EQ(lex_line(" " + upper, ignoringCase), (std::vector<Item>{upiWord ? Name(upper) : expectedUpper, NL}))
+        const bool name8048 = upiWord || i8022Word;
+        EXPECT_EQ(lex_line(" " + word), (std::vector<Item>{name8048 ? Name(word) : expected, NL})) << word;
+        EXPECT_EQ(lex_line(" " + upper, ignoringCase), (std::vector<Item>{name8048 ? Name(upper) : expectedUpper, NL}))
             << upper;
-        EXPECT_EQ(lex_line(" " + word, upiSet), (std::vector<Item>{expected, NL})) << word;
-        EXPECT_EQ(lex_line(" " + upper, upiIgnoringCase), (std::vector<Item>{expectedUpper, NL})) << upper;
+        EXPECT_EQ(lex_line(" " + word, upiSet), (std::vector<Item>{i8022Word ? Name(word) : expected, NL})) << word;
+        EXPECT_EQ(lex_line(" " + upper, upiIgnoringCase), (std::vector<Item>{i8022Word ? Name(upper) : expectedUpper, NL}))
+            << upper;
+        EXPECT_EQ(lex_line(" " + word, i8022Set), (std::vector<Item>{upiWord ? Name(word) : expected, NL})) << word;
     }
 }
 
 /// The mnemonic row that the lexer finds for each name of `line` at statement level.
-std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ignoreCase) {
-    LineLexer lexer({line}, {true, ignoreCase});
+std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ignoreCase,
+                                               InstructionSet set = InstructionSet::mcs48) {
+    LineLexer lexer({line}, {true, ignoreCase, false, set});
     std::vector<const MnemonicEntry*> rows;
     for (Item item = lexer.next(); item.token != token::newline; item = lexer.next()) {
         rows.push_back(lexer.state.tokenMnemonic);
@@ -428,16 +435,25 @@ std::vector<const MnemonicEntry*> mnemonics_of(const std::string& line, bool ign
     return rows;
 }
 
+/// The instruction set of the chips that have the row: the 8048's, or the one chip line's that alone has it.
+InstructionSet set_having(const MnemonicEntry& row) {
+    if (row.name == "jobf" || row.name == "jnibf") return InstructionSet::upi;
+    if (row.name == "idl") return InstructionSet::cmos;
+    if (row.name == "rad" || row.name == "reti") return InstructionSet::i8022;
+    return InstructionSet::mcs48;
+}
+
 TEST(Lexer, EveryMnemonicIsFoundAndOtherNamesHaveNoRow) {
     for (const MnemonicEntry& row : mnemonicTable) {
+        const InstructionSet set = set_having(row);
         const std::string word(row.name);
         std::string upper = word;
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         // The same word in column one and after a blank; then a name that is no word clears the row.
         const std::vector<const MnemonicEntry*> found{&row, &row, nullptr};
-        EXPECT_EQ(mnemonics_of(word + " " + word + " " + word + "_", false), found) << word;
-        EXPECT_EQ(mnemonics_of(upper + " " + upper + " " + upper + "_", true), found) << upper;
-        EXPECT_EQ(mnemonics_of(upper, false), (std::vector<const MnemonicEntry*>{nullptr})) << upper;
+        EXPECT_EQ(mnemonics_of(word + " " + word + " " + word + "_", false, set), found) << word;
+        EXPECT_EQ(mnemonics_of(upper + " " + upper + " " + upper + "_", true, set), found) << upper;
+        EXPECT_EQ(mnemonics_of(upper, false, set), (std::vector<const MnemonicEntry*>{nullptr})) << upper;
     }
     const auto mov = std::find_if(mnemonicTable.begin(), mnemonicTable.end(),
                                   [](const MnemonicEntry& row) { return row.name == "mov"; });

@@ -236,7 +236,7 @@ std::map<unsigned, std::string> listed_instructions(const std::string& listing) 
         words >> word;
         if (line[24] != ' ' && line[24] != '\t') words >> word;  // a label comes first
         const MnemonicEntry* row = mnemonic_lookup(word, false, word_table(InstructionSet::mcs48));
-        if (row != nullptr && row->clocks != 0) instructions[std::stoul(line.substr(0, 4), nullptr, 16)] = word;
+        if (row != nullptr && !row->instruction.empty()) instructions[std::stoul(line.substr(0, 4), nullptr, 16)] = word;
     }
     return instructions;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../test_support.h"
 #include "statement/word_lookup.h"
@@ -42,14 +43,23 @@ const MnemonicEntry& row(std::string_view name) {
 
 bool same_fields(const MnemonicEntry& a, const MnemonicEntry& b) {
     return a.operandClass == b.operandClass && a.labelRule == b.labelRule && a.conditional == b.conditional &&
-           a.clocks == b.clocks && a.handler == b.handler && a.argument == b.argument;
+           a.instruction == b.instruction && a.handler == b.handler && a.argument == b.argument;
 }
 
+// Each row is a word of some chip, and found wherever it is a word in either mode.
 TEST(MnemonicLookup, FindsEveryRowByItsNameInEitherMode) {
     for (const MnemonicEntry& entry : mnemonicTable) {
-        EXPECT_EQ(mnemonic_lookup(entry.name, false, mcs48), &entry) << entry.name;
-        EXPECT_EQ(mnemonic_lookup(entry.name, true, mcs48), &entry) << entry.name;
-        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, mcs48), &entry) << entry.name;
+        int found = 0;
+        for (const InstructionSet set : {InstructionSet::mcs48, InstructionSet::upi, InstructionSet::cmos,
+                                         InstructionSet::i8021, InstructionSet::i8022}) {
+            const WordClassifier& table = word_table(set);
+            if (mnemonic_lookup(entry.name, false, table) == nullptr) continue;
+            ++found;
+            EXPECT_EQ(mnemonic_lookup(entry.name, false, table), &entry) << entry.name;
+            EXPECT_EQ(mnemonic_lookup(entry.name, true, table), &entry) << entry.name;
+            EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, table), &entry) << entry.name;
+        }
+        EXPECT_GT(found, 0) << entry.name;
     }
 }
 
@@ -61,19 +71,37 @@ TEST(MnemonicLookup, UpperCaseNeedsIgnoreCase) {
     EXPECT_EQ(mnemonic_lookup("XrL", true, mcs48), &row("xrl"));
 }
 
-// Every keyword is found as its token, and the words that are both (the data
-// and struct words) carry both meanings.
+const WordClassifier& cmos = word_table(InstructionSet::cmos);
+const WordClassifier& i8021 = word_table(InstructionSet::i8021);
+const WordClassifier& i8022 = word_table(InstructionSet::i8022);
+
+template <typename Item, size_t size>
+bool among(const Item (&items)[size], const Item& item) {
+    return std::find(std::begin(items), std::end(items), item) != std::end(items);
+}
+
+// Every keyword is found as its token, but for those of some chips alone: the
+// data bus buffer's words on the UPI chips, port 0 on the 8021 and 8022, the
+// analog inputs on the 8022. To other chips' programs they are names. The words
+// that are both keywords and mnemonics (the data and struct words) carry both meanings.
 TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
     const Token upiOnly[] = {token::keywordDbb, token::keywordDma, token::keywordFlags, token::keywordSts};
+    const Token analogOnly[] = {token::keywordAn0, token::keywordAn1};
     for (size_t i = 0; i < keywordCount; ++i) {
         const Token keyword = static_cast<Token>(token::firstKeyword + i);
         const std::string_view name = tokenNames[static_cast<size_t>(keyword)];
-        const bool onlyUpi = std::find(std::begin(upiOnly), std::end(upiOnly), keyword) != std::end(upiOnly);
-        EXPECT_EQ(word_meaning(name, false, mcs48).keyword, onlyUpi ? 0 : keyword) << name;
-        EXPECT_EQ(word_meaning(upper_case(name), true, mcs48).keyword, onlyUpi ? 0 : keyword) << name;
-        EXPECT_EQ(word_meaning(name, false, upi).keyword, keyword) << name;
-        EXPECT_EQ(word_meaning(upper_case(name), true, upi).keyword, keyword) << name;
+        const bool onlyUpi = among(upiOnly, keyword);
+        const bool onlyAnalog = among(analogOnly, keyword);
+        const bool port0 = keyword == token::keywordP0;
+        const bool common = !onlyUpi && !onlyAnalog && !port0;
+        EXPECT_EQ(word_meaning(name, false, mcs48).keyword, common ? keyword : 0) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), true, mcs48).keyword, common ? keyword : 0) << name;
+        EXPECT_EQ(word_meaning(name, false, cmos).keyword, common ? keyword : 0) << name;
+        EXPECT_EQ(word_meaning(name, false, upi).keyword, common || onlyUpi ? keyword : 0) << name;
+        EXPECT_EQ(word_meaning(upper_case(name), true, upi).keyword, common || onlyUpi ? keyword : 0) << name;
         EXPECT_EQ(word_meaning(upper_case(name), false, upi).keyword, 0) << name;
+        EXPECT_EQ(word_meaning(name, false, i8021).keyword, common || port0 ? keyword : 0) << name;
+        EXPECT_EQ(word_meaning(name, false, i8022).keyword, common || port0 || onlyAnalog ? keyword : 0) << name;
     }
     EXPECT_EQ(word_meaning("db", false, mcs48).keyword, token::keywordDb);
     EXPECT_EQ(word_meaning("db", false, mcs48).mnemonic, &row("db"));
@@ -83,18 +111,36 @@ TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
     EXPECT_EQ(word_meaning("label1", true, mcs48).mnemonic, nullptr);
 }
 
-// The UPI chips have two more jumps and lack four mnemonics of the 8048,
-// which are names there as the two jumps are names to an 8048 program.
+// Each chip's mnemonics are those of its instructions; the others are names to
+// its programs. The 8048 line keeps `out` though only the UPI chips have a form of it.
 TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
-    const std::string_view mcs48Only[] = {"ins", "movx", "jni", "ent0"};
-    for (const MnemonicEntry& entry : mnemonicTable) {
-        const bool lacking = std::find(std::begin(mcs48Only), std::end(mcs48Only), entry.name) != std::end(mcs48Only);
-        EXPECT_EQ(mnemonic_lookup(entry.name, false, upi), lacking ? nullptr : &entry) << entry.name;
-        EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, upi), lacking ? nullptr : &entry) << entry.name;
-    }
-    for (const std::string_view name : {"jobf", "jnibf"}) {
-        EXPECT_EQ(mnemonic_lookup(name, false, mcs48), nullptr) << name;
-        EXPECT_EQ(word_meaning(name, false, mcs48).keyword, 0) << name;
+    const std::vector<std::string_view> jbN = {"jb0", "jb1", "jb2", "jb3", "jb4", "jb5", "jb6", "jb7"};
+    const auto with_jbN = [&jbN](std::vector<std::string_view> names) {
+        names.insert(names.end(), jbN.begin(), jbN.end());
+        return names;
+    };
+    const struct {
+        const WordClassifier* table;
+        std::string_view chip;
+        std::vector<std::string_view> lacking;
+    } sets[] = {
+        {&mcs48, "8048", {"jobf", "jnibf", "rad", "reti", "idl"}},
+        {&cmos, "80C48", {"jobf", "jnibf", "rad", "reti"}},
+        {&upi, "8042", {"ins", "movx", "jni", "ent0", "rad", "reti", "idl"}},
+        {&i8021, "8021", with_jbN({"en", "enable", "dis", "disable", "retr", "jni", "sel", "jf0", "jf1", "movx", "ins",
+                                  "movd", "anld", "orld", "movp3", "ent0", "jt0", "jnt0", "jobf", "jnibf", "out",
+                                  "rad", "reti", "idl"})},
+        {&i8022, "8022", with_jbN({"retr", "jf0", "jf1", "movx", "ins", "movd", "anld", "orld", "movp3", "ent0",
+                                  "jobf", "jnibf", "out", "idl"})},
+    };
+    for (const auto& set : sets) {
+        for (const MnemonicEntry& entry : mnemonicTable) {
+            const bool lacking = std::ranges::find(set.lacking, entry.name) != set.lacking.end();
+            EXPECT_EQ(mnemonic_lookup(entry.name, false, *set.table), lacking ? nullptr : &entry)
+                << set.chip << ": " << entry.name;
+            EXPECT_EQ(mnemonic_lookup(upper_case(entry.name), true, *set.table), lacking ? nullptr : &entry)
+                << set.chip << ": " << entry.name;
+        }
     }
     const MnemonicEntry* jobf = mnemonic_lookup("jobf", false, upi);
     const MnemonicEntry* jnibf = mnemonic_lookup("JNIBF", true, upi);
@@ -102,9 +148,9 @@ TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
     ASSERT_NE(jnibf, nullptr);
     const MnemonicEntry& jnz = row("jnz");
     using namespace instruction_forms;
-    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>,
+    EXPECT_TRUE(same_fields(*jobf, {"jobf", jnz.operandClass, jnz.labelRule, 0, "jobf", bound<encode_short_jump>,
                                     conditional_jump::jobf}));
-    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, 30, bound<encode_short_jump>,
+    EXPECT_TRUE(same_fields(*jnibf, {"jnibf", jnz.operandClass, jnz.labelRule, 0, "jnibf", bound<encode_short_jump>,
                                      conditional_jump::jnibf}));
 }
 
@@ -146,8 +192,8 @@ TEST(MnemonicTable, SynonymsMatchTheirPartnersInEveryFieldButTheName) {
     EXPECT_FALSE(same_fields(row("mov"), row("movx")));
 }
 
-// Instructions, and only they, have a clock count; their handlers are the encoders.
-TEST(MnemonicTable, OnlyInstructionsHaveClocks) {
+// Instructions, and only they, name an instruction of the family; their handlers are the encoders.
+TEST(MnemonicTable, OnlyInstructionsNameAnInstruction) {
     const Handler encoders[] = {
         bound<encode_implied>, bound<encode_return>,  bound<encode_nop>,  bound<encode_alu>, bound<encode_short_jump>,
         bound<encode_call>,    bound<encode_jmp>,     bound<encode_clr_cpl>, bound<encode_en_dis>, bound<encode_xchd>,
@@ -157,8 +203,7 @@ TEST(MnemonicTable, OnlyInstructionsHaveClocks) {
         for (const Handler encoder : encoders) {
             encoded = encoded || entry.handler == encoder;
         }
-        EXPECT_EQ(entry.clocks != 0, encoded) << entry.name;
-        EXPECT_TRUE(entry.clocks == 0 || entry.clocks == 15 || entry.clocks == 30) << entry.name;
+        EXPECT_EQ(!entry.instruction.empty(), encoded) << entry.name;
     }
 }
 
@@ -177,7 +222,6 @@ TEST(MnemonicTable, OnlyTheWordsAddedLaterAreNotReserved) {
     for (const MnemonicEntry& entry : mnemonicTable) {
         if (!entry.reserved) free += std::string(entry.name) + " ";
     }
-    for (const MnemonicEntry& entry : upiMnemonicTable) EXPECT_TRUE(entry.reserved) << entry.name;
     EXPECT_EQ(free, "assert cpu elseif endr error ifdef ifndef irp irpc message rept warning ");
 }
 
