@@ -91,10 +91,9 @@ TEST_P(RandomImages, AssembleBackToEveryByte) {
     }
 }
 
-// The chips the assembler knows; the others (8021, 8022, the CMOS chips) cannot
-// be assembled back until it learns them.
-INSTANTIATE_TEST_SUITE_P(TodaysChips, RandomImages,
-                         testing::Values("8048", "8035", "8049", "8050", "8041", "8741", "8042", "8742"));
+INSTANTIATE_TEST_SUITE_P(EveryChip, RandomImages,
+                         testing::Values("8048", "8035", "8049", "8050", "8041", "8741", "8042", "8742", "8021",
+                                         "8022", "80C48", "80C49", "80C50"));
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);

@@ -1,4 +1,4 @@
-// The table against the assembler, for the chips it knows: each form's
+// The table against the assembler, for every chip and its twins: each form's
 // source text assembles to the form's bytes, and the listing's clocks are
 // its machine cycles, 15 clocks each.
 
@@ -35,18 +35,19 @@ Program program_of(const Chip& chip) {
     Program program;
     uint32_t line = 1;
     program.source = "        cpu     " + std::string(chip.name) + "\n";
-    uint16_t address = 0x100;
+    uint16_t address = 0;
     for (const InstructionRow& row : instruction_rows()) {
         if (!chip_has(chip, row)) continue;
         const size_t classes = testing::operand_classes(row.field, address).size();
         for (size_t index = 0; index < classes; ++index) {
             // The page addresses lie in the page of this slot.
             const OperandValues values = testing::operand_classes(row.field, address)[index];
+            if (row.field == OperandField::longAddress && values.address >= chip.addressSpace) continue;
             const std::string text = source_text(row, values);
             program.source += "        org     " + std::to_string(address) + "\n        " + text + "\n";
             line += 2;
             program.lines[line] = {text, *encode(row, values), row.cycles};
-            address += 4;
+            address += 2;  // no form is longer, and 1 KiB holds every form of a chip
         }
     }
     return program;
@@ -78,9 +79,14 @@ void expect_assembler_agrees(const char* chipName) {
     EXPECT_EQ(checked, program.lines.size()) << chipName;
 }
 
-TEST(InstructionTable, AgreesWithTheAssemblerOnThe8048) { expect_assembler_agrees("8048"); }
+class EveryChip : public ::testing::TestWithParam<const char*> {};
 
-TEST(InstructionTable, AgreesWithTheAssemblerOnTheUpi42) { expect_assembler_agrees("8042"); }
+TEST_P(EveryChip, AgreesWithTheAssembler) { expect_assembler_agrees(GetParam()); }
+
+// Each chip by its own name, and a twin in another letter case.
+INSTANTIATE_TEST_SUITE_P(InstructionTable, EveryChip,
+                         ::testing::Values("8048", "8049", "8050", "8041", "8042", "8021", "8022", "80C48", "80C49",
+                                           "80C50", "8748", "8242", "80c39"));
 
 }  // namespace
 }  // namespace tolva::isa
