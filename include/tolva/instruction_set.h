@@ -3,6 +3,7 @@
 // `cpu` statement choose; the chips of a set (an 8048 and its ROM-less and
 // EPROM twins, say) run the same instructions.
 
+#include <array>
 #include <cstdint>
 
 namespace tolva {
@@ -19,6 +20,11 @@ enum class InstructionSet : uint8_t {
     i8021,
     /// The 8022: the 8021 set with T0, interrupts and the A/D converter.
     i8022,
+};
+
+/// Every instruction set, in the order of their values.
+inline constexpr std::array<InstructionSet, 5> instructionSets = {
+    InstructionSet::mcs48, InstructionSet::upi, InstructionSet::cmos, InstructionSet::i8021, InstructionSet::i8022,
 };
 
 /// The memory size of the 8048 family until a `memsize`: 4 KiB, the program memory of an 8050.

@@ -19,9 +19,11 @@ constexpr InstructionSetMask mask_of(InstructionSet set) {
     return static_cast<InstructionSetMask>(1U << static_cast<unsigned>(set));
 }
 
-inline constexpr InstructionSetMask everyInstructionSet =
-    mask_of(InstructionSet::mcs48) | mask_of(InstructionSet::upi) | mask_of(InstructionSet::cmos) |
-    mask_of(InstructionSet::i8021) | mask_of(InstructionSet::i8022);
+inline constexpr InstructionSetMask everyInstructionSet = [] {
+    InstructionSetMask mask = 0;
+    for (const InstructionSet set : instructionSets) mask |= mask_of(set);
+    return mask;
+}();
 
 /// What a chip has, one bit each; a row that needs a feature exists only on
 /// the chips that have it.

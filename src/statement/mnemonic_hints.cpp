@@ -8,9 +8,6 @@ namespace tolva {
 
 namespace {
 
-constexpr InstructionSet everySet[] = {InstructionSet::mcs48, InstructionSet::upi, InstructionSet::cmos,
-                                       InstructionSet::i8021, InstructionSet::i8022};
-
 bool is_mnemonic(std::string_view word, bool ignoreCase, InstructionSet set) {
     return word_meaning(word, ignoreCase, word_table(set)).mnemonic != nullptr;
 }
@@ -18,7 +15,7 @@ bool is_mnemonic(std::string_view word, bool ignoreCase, InstructionSet set) {
 /// The instruction sets that have `word` as a mnemonic, in any letter case.
 isa::InstructionSetMask sets_with_mnemonic(std::string_view word) {
     isa::InstructionSetMask sets = 0;
-    for (const InstructionSet set : everySet) {
+    for (const InstructionSet set : instructionSets) {
         if (is_mnemonic(word, true, set)) sets |= isa::mask_of(set);
     }
     return sets;

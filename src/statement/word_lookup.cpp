@@ -98,19 +98,14 @@ constexpr WordList list_words(InstructionSet set) {
     return list;
 }
 
-template <InstructionSet set>
-constexpr auto make_words() {
-    constexpr WordList list = list_words(set);
-    std::array<Word, list.count> words{};
-    std::copy_n(list.words.begin(), list.count, words.begin());
-    return words;
-}
+/// The words of every set, in the order of the sets' values.
+constexpr auto wordLists = [] {
+    std::array<WordList, instructionSets.size()> lists{};
+    for (const InstructionSet set : instructionSets) lists[static_cast<size_t>(set)] = list_words(set);
+    return lists;
+}();
 
-constexpr auto mcs48Words = make_words<InstructionSet::mcs48>();
-constexpr auto upiWords = make_words<InstructionSet::upi>();
-constexpr auto cmosWords = make_words<InstructionSet::cmos>();
-constexpr auto i8021Words = make_words<InstructionSet::i8021>();
-constexpr auto i8022Words = make_words<InstructionSet::i8022>();
+constexpr std::span<const Word> words_of(const WordList& list) { return {list.words.data(), list.count}; }
 
 /// The length and the first and last bytes: enough to spread the words, and
 /// as cheap for a long name as for a short one. The last byte is shifted, so
@@ -128,8 +123,7 @@ constexpr size_t hash(std::string_view text) {
 /// free slot after it, so a search ends at the word or at a free slot.
 /// With more than three slots a word, probes are short.
 constexpr size_t slotCount = 512;
-static_assert(slotCount >= 3 * std::max({mcs48Words.size(), upiWords.size(), cmosWords.size(), i8021Words.size(),
-                                        i8022Words.size()}));
+static_assert(std::ranges::all_of(wordLists, [](const WordList& list) { return slotCount >= 3 * list.count; }));
 
 using Slots = std::array<const Word*, slotCount>;
 
@@ -162,41 +156,33 @@ constexpr bool every_word_is_its_own(std::span<const Word> words, const Slots& s
 
 /// The hash table of one set's words.
 struct WordTable final : WordClassifier {
-    constexpr explicit WordTable(const Slots& words) : slots(words) {}
 
     WordMeaning meaning(std::string_view word, bool ignoreCase) const override {
         const Word* found = find_word(slots, word, ignoreCase);
         return found == nullptr ? WordMeaning{} : found->meaning;
     }
 
-    Slots slots;
+    Slots slots{};
 };
 
 namespace {
 
-constexpr WordTable mcs48Table{make_slots(mcs48Words)};
-constexpr WordTable upiTable{make_slots(upiWords)};
-constexpr WordTable cmosTable{make_slots(cmosWords)};
-constexpr WordTable i8021Table{make_slots(i8021Words)};
-constexpr WordTable i8022Table{make_slots(i8022Words)};
-static_assert(every_word_is_its_own(mcs48Words, mcs48Table.slots));
-static_assert(every_word_is_its_own(upiWords, upiTable.slots));
-static_assert(every_word_is_its_own(cmosWords, cmosTable.slots));
-static_assert(every_word_is_its_own(i8021Words, i8021Table.slots));
-static_assert(every_word_is_its_own(i8022Words, i8022Table.slots));
+constexpr auto wordTables = [] {
+    std::array<WordTable, instructionSets.size()> tables{};
+    for (size_t set = 0; set < tables.size(); ++set) tables[set].slots = make_slots(words_of(wordLists[set]));
+    return tables;
+}();
+
+static_assert([] {
+    for (size_t set = 0; set < wordTables.size(); ++set) {
+        if (!every_word_is_its_own(words_of(wordLists[set]), wordTables[set].slots)) return false;
+    }
+    return true;
+}());
 
 }  // namespace
 
-const WordClassifier& word_table(InstructionSet set) {
-    switch (set) {
-        case InstructionSet::upi: return upiTable;
-        case InstructionSet::cmos: return cmosTable;
-        case InstructionSet::i8021: return i8021Table;
-        case InstructionSet::i8022: return i8022Table;
-        case InstructionSet::mcs48: break;
-    }
-    return mcs48Table;
-}
+const WordClassifier& word_table(InstructionSet set) { return wordTables[static_cast<size_t>(set)]; }
 
 WordMeaning word_meaning(std::string_view word, bool ignoreCase, const WordClassifier& table) {
     return table.meaning(word, ignoreCase);
