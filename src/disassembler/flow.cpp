@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "isa/instruction_rows.h"
+
 namespace tolva {
 
 namespace {
@@ -13,10 +15,8 @@ struct PathStep {
 
 /// The bank an instruction leaves selected: `sel mb0` and `sel mb1` change it.
 isa::MemoryBank bank_after(const isa::DecodedInstruction& instruction, isa::MemoryBank bank) {
-    const isa::InstructionRow& row = *instruction.row;
-    if (row.mnemonic != "sel") return bank;
-    if (row.operands == "mb0") return isa::MemoryBank::mb0;
-    if (row.operands == "mb1") return isa::MemoryBank::mb1;
+    if (instruction.row == isa::row_named("sel", "mb0")) return isa::MemoryBank::mb0;
+    if (instruction.row == isa::row_named("sel", "mb1")) return isa::MemoryBank::mb1;
     return bank;
 }
 

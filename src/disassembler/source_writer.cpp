@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "isa/decoder.h"
+
 namespace tolva {
 
 namespace {
@@ -53,7 +55,7 @@ std::string data_operands(const Image& image, const PlannedLine& planned) {
     std::string operands;
     for (uint32_t i = 0; i < planned.length; ++i) {
         if (i > 0) operands += ',';
-        operands += hex_byte(image.bytes[planned.address + i]);
+        operands += isa::hex_byte(image.bytes[planned.address + i]);
     }
     return operands;
 }
@@ -83,29 +85,17 @@ void write_heading(std::string& out, const SourceHeading& heading) {
 
 }  // namespace
 
-std::string hex_byte(uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, value >= 0xa0 ? "0%02xh" : "%02xh", static_cast<unsigned>(value));
-    return text;
-}
-
-std::string hex_address(uint32_t address) {
-    char text[12];
-    std::snprintf(text, sizeof text, address >= 0xa000 ? "0%04xh" : "%04xh", static_cast<unsigned>(address));
-    return text;
-}
-
 std::string write_source(const Image& image, const Disassembly& plan, const SourceHeading& heading) {
     std::string out;
     write_heading(out, heading);
     for (const auto& [address, name] : plan.equates) {
         std::string line = name;
         pad_to(line, operationColumn);
-        out += line + "equ" + std::string(operandColumn - operationColumn - 3, ' ') + hex_address(address) + "\n";
+        out += line + "equ" + std::string(operandColumn - operationColumn - 3, ' ') + isa::hex_address(address) + "\n";
     }
     uint32_t next = imageAddressSpace;  // no address: the first line needs its org
     for (const PlannedLine& planned : plan.lines) {
-        if (planned.address != next) out += statement("org", hex_address(planned.address)) + "\n";
+        if (planned.address != next) out += statement("org", isa::hex_address(planned.address)) + "\n";
         next = planned.address + planned.length;
         std::string line = planned.instruction ? instruction_statement(*planned.instruction, plan)
                                                : statement("db", data_operands(image, planned));

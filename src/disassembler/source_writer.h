@@ -23,10 +23,5 @@ struct SourceHeading {
 /// The source text of the disassembly.
 std::string write_source(const Image& image, const Disassembly& plan, const SourceHeading& heading);
 
-/// A byte as the assembler reads it in hexadecimal: "12h", "0ffh".
-std::string hex_byte(uint8_t value);
-
-/// An address in four hexadecimal digits with an "h", a leading 0 before a letter: "0123h", "0fffh".
-std::string hex_address(uint32_t address);
 
 }  // namespace tolva

@@ -41,12 +41,18 @@ struct DecodedInstruction {
 std::optional<DecodedInstruction> decode(const Chip& chip, uint16_t address, std::span<const uint8_t> bytes,
                                          MemoryBank bank = MemoryBank::mb0);
 
+/// A byte as the assembler reads it in hexadecimal: "12h", "0ffh".
+std::string hex_byte(uint8_t value);
+
+/// An address in four hexadecimal digits with an "h", a leading 0 before a letter: "0123h", "0fffh".
+std::string hex_address(uint32_t address);
+
 /// The mnemonic of the instruction, its bit number filled in: "mov", "jb3".
 std::string mnemonic_text(const InstructionRow& row, const OperandValues& values);
 
 /// The operands as the assembler reads them, with `targetText` in place of
 /// the target address; an empty `targetText` writes the address as a number
-/// (`0123h`). Numbers are hexadecimal with a leading digit and an `h`: `#0ffh`.
+/// (`0123h`). Numbers are written as `hex_byte` and `hex_address` write them: `#12h`, `#0ffh`.
 std::string operand_text(const InstructionRow& row, const OperandValues& values, std::string_view targetText = {});
 
 /// The whole statement: the mnemonic, a space and the operands, e.g.

@@ -8,12 +8,11 @@
 namespace tolva::isa {
 namespace {
 
-/// A number as the assembler reads it: hexadecimal, a leading 0 so that it
-/// starts with a digit, at least `digits` digits and an `h`.
+/// Hexadecimal digits and an "h", with a leading 0 where the number would start with a letter.
 std::string hexadecimal(unsigned value, int digits) {
     char text[16];
-    std::snprintf(text, sizeof text, "0%0*xh", digits, value);
-    return text;
+    std::snprintf(text, sizeof text, "%0*xh", digits, value);
+    return text[0] >= 'a' ? "0" + std::string(text) : std::string(text);
 }
 
 /// The template with its placeholders replaced by the values.
@@ -25,8 +24,8 @@ std::string filled(std::string_view pattern, const OperandValues& values, std::s
             continue;
         }
         switch (pattern[++index]) {
-            case 'd': text += hexadecimal(values.immediate, 2); break;
-            case 't': text += targetText.empty() ? hexadecimal(values.address, 3) : std::string(targetText); break;
+            case 'd': text += hex_byte(values.immediate); break;
+            case 't': text += targetText.empty() ? hex_address(values.address) : std::string(targetText); break;
             default: text += std::to_string(values.number); break;  // %r, %i, %p, %b
         }
     }
@@ -34,6 +33,10 @@ std::string filled(std::string_view pattern, const OperandValues& values, std::s
 }
 
 }  // namespace
+
+std::string hex_byte(uint8_t value) { return hexadecimal(value, 2); }
+
+std::string hex_address(uint32_t address) { return hexadecimal(address, 4); }
 
 std::string mnemonic_text(const InstructionRow& row, const OperandValues& values) {
     return filled(row.mnemonic, values, {});

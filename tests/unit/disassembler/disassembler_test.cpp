@@ -82,7 +82,7 @@ const std::vector<FlowCase> flowCases = {
      {"outl"}},
     {"a target inside an instruction is an equ", "8048", {0},
      {{0x000, {0x04, 0x02, 0x23, 0x96, 0x04, 0x03}}},
-     {"L0003 equ 0003h", "L0002: mov a,#096h ; 0002: 23 96", "jmp L0003 ; 0004: 04 03"},
+     {"L0003 equ 0003h", "L0002: mov a,#96h ; 0002: 23 96", "jmp L0003 ; 0004: 04 03"},
      {"jnz"}},
     {"an instruction whose second byte lies past the bank's end is data", "8048", {0x7ff},
      {{0x7ff, {0x23, 0x00}}},
@@ -108,7 +108,7 @@ const std::vector<FlowCase> flowCases = {
      {{0x004, "finish"}, {0x006, "a_long_name"}}},
     {"a debug name inside an instruction is an equ", "8048", {0},
      {{0x000, {0x23, 0x01, 0x83}}},
-     {"inside equ 0001h", "mov a,#001h ; 0000: 23 01"},
+     {"inside equ 0001h", "mov a,#01h ; 0000: 23 01"},
      {},
      {{0x001, "inside"}}},
 };
