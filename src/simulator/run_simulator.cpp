@@ -87,6 +87,10 @@ class OutputFile {
     std::ostream* stream = nullptr;
 };
 
+std::string counted(uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string place(uint16_t address, const ProgramNames& names) {
     const std::string* label = names.label_at(address);
     return label != nullptr ? *label + " (" + isa::hex_address(address) + ")" : isa::hex_address(address);
@@ -147,8 +151,8 @@ int simulate(const SimulatorCommand& command, const isa::Chip& chip, const sim::
     if (command.dumps) write_state_dump(standardOutput, machine, board, description.expander);
     std::string reason;
     const int status = describe_stop(result, machine, program.memory, program.names, reason);
-    standardError << "tolva-sim: " << result.cycles << " cycles, " << result.instructions << " instructions, "
-                  << reason << "\n";
+    standardError << "tolva-sim: " << counted(result.cycles, "cycle") << ", "
+                  << counted(result.instructions, "instruction") << ", " << reason << "\n";
     if ((!command.traceName.empty() && !trace.finish()) || (!command.vcdName.empty() && !vcd.finish())) {
         standardError << "tolva-sim: cannot write the trace or the dump\n";
         return fileError;
