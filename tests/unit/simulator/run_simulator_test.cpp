@@ -281,5 +281,32 @@ TEST_F(SimulatorTest, TheProgramReturnsTheRunsStatus) {
     EXPECT_EQ(version.out, "Tolva Simulator for i8048/49/50 [1.30].  Copyright (c) 2026 The Tolva developers\n");
 }
 
+/// The text of the first block of `kind` after `from` in the manual.
+std::string manual_block(const std::string& manual, size_t from, const std::string& kind) {
+    const std::string fence = "```" + kind + "\n";
+    const size_t start = manual.find(fence, from);
+    if (start == std::string::npos) return {};
+    const size_t body = start + fence.size();
+    return manual.substr(body, manual.find("```\n", body) - body);
+}
+
+TEST_F(SimulatorTest, TheManualsWorkedExampleShowsWhatTheRunWrites) {
+    std::ifstream stream(fs::path(TOLVA_SOURCE_DIR) / "docs" / "manual.md", std::ios::binary);
+    const std::string manual{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const size_t example = manual.find("### 17.8 An example: a timer interrupt blinking P1.0");
+    ASSERT_NE(example, std::string::npos);
+    const std::string source = write("blink.a48", manual_block(manual, example, "a48"));
+    const std::string traceExcerpt = manual_block(manual, example, "trace");
+    const std::string vcdExcerpt = manual_block(manual, manual.find("The dump, `blink.vcd`", example), "text");
+    ASSERT_FALSE(traceExcerpt.empty());
+    ASSERT_FALSE(vcdExcerpt.empty());
+
+    const SimulatorRun result = run({"--trace=-", "--vcd=" + (dir / "blink.vcd").string(), source});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "tolva-sim: 545 cycles, 330 instructions, a jump to itself at done (001fh)\n");
+    EXPECT_NE(result.out.find("\n" + traceExcerpt), std::string::npos) << result.out;
+    EXPECT_TRUE(read("blink.vcd").starts_with(vcdExcerpt)) << read("blink.vcd");
+}
+
 }  // namespace
 }  // namespace tolva
