@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 
 #include "isa/decoder.h"
 #include "product.h"
