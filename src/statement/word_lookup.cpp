@@ -40,12 +40,10 @@ constexpr auto mnemonicSets = [] {
     return sets;
 }();
 
-/// A row is a word of the sets that have a form of its instruction. `out` has forms on the UPI chips
-/// alone, but the 8048 line has always reserved the word, and its programs read it so still.
+/// A row is a word of the sets that have a form of its instruction. `out` has a form of its own on
+/// the UPI chips alone (`out dbb,a`), but it writes every chip's ports as `outl` does: a word of all.
 constexpr bool has_row(InstructionSet set, size_t row) {
-    const bool reservedOnThe8048Line =
-        mnemonicTable[row].name == "out" && (set == InstructionSet::mcs48 || set == InstructionSet::cmos);
-    return reservedOnThe8048Line || (mnemonicSets[row] & isa::mask_of(set)) != 0;
+    return mnemonicTable[row].name == "out" || (mnemonicSets[row] & isa::mask_of(set)) != 0;
 }
 
 /// The keywords that only some chips have; to the others' programs they are names.
