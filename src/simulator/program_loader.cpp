@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "driver/options.h"
@@ -12,6 +10,7 @@
 #include "images/image.h"
 #include "listing/gnu_messages.h"
 #include "platform/posix_platform.h"
+#include "simulator/file_contents.h"
 #include "simulator/stream_platform.h"
 #include "tolva/assembler.h"
 
@@ -21,13 +20,6 @@ namespace {
 
 /// The symbol's attribute bits 4 to 6: 0 for a code label.
 constexpr uint8_t symbolClassMask = 0x70;
-
-bool read_file(const std::string& name, std::string& content) {
-    std::ifstream stream(name, std::ios::binary);
-    if (!stream) return false;
-    content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !stream.bad();
-}
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -76,7 +68,7 @@ int assemble_source(const SimulatorCommand& command, LoadedProgram& program, std
 
 int read_image_file(const SimulatorCommand& command, LoadedProgram& program, std::ostream& standardError) {
     std::string content;
-    if (!read_file(command.programName, content)) {
+    if (!read_file_contents(command.programName, content)) {
         standardError << "tolva-sim: cannot read " << command.programName << "\n";
         return exit_status::fileError;
     }
@@ -92,7 +84,7 @@ int read_image_file(const SimulatorCommand& command, LoadedProgram& program, std
 
 int read_symbols(const std::string& name, ProgramNames& names, std::ostream& standardError) {
     std::string content;
-    if (!read_file(name, content)) {
+    if (!read_file_contents(name, content)) {
         standardError << "tolva-sim: cannot read " << name << "\n";
         return exit_status::fileError;
     }

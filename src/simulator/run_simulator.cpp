@@ -1,7 +1,6 @@
 #include "simulator/run_simulator.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include "sim/board_file.h"
 #include "sim/machine.h"
 #include "simulator/command_line.h"
+#include "simulator/file_contents.h"
 #include "simulator/program_loader.h"
 #include "simulator/state_dump.h"
 #include "simulator/trace_writer.h"
@@ -33,18 +33,11 @@ std::string banner() {
            std::string(copyrightLine) + "\n";
 }
 
-bool read_file(const std::string& name, std::string& content) {
-    std::ifstream stream(name, std::ios::binary);
-    if (!stream) return false;
-    content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !stream.bad();
-}
-
 /// The board the command names, the bare board without --board; nothing after a message.
 std::optional<sim::BoardDescription> read_board(const std::string& name, std::ostream& standardError) {
     if (name.empty()) return sim::BoardDescription{};
     std::string content;
-    if (!read_file(name, content)) {
+    if (!read_file_contents(name, content)) {
         standardError << "tolva-sim: cannot read " << name << "\n";
         return std::nullopt;
     }
