@@ -27,8 +27,9 @@ void Machine::schedule_timer_overflow() {
     reschedule();
 }
 
-// strt t: the prescaler starts from 0 once the instruction is over.
+// strt t: T keeps its count; the prescaler starts from 0 once the instruction is over.
 void Machine::start_timer() {
+    sync_timer();
     timerMode_ = TimerMode::timer;
     prescalerStart_ = cycle_ + 1;
     schedule_timer_overflow();

@@ -40,6 +40,13 @@ TEST(Timer, StrtTClearsThePrescaler) {
     EXPECT_EQ(sim.regs().a, 0);
 }
 
+TEST(Timer, StrtTKeepsTheCount) {
+    // strt t (0) counts from 1: T is 1 from cycle 33; strt t again at 41 leaves it 1.
+    Simulation sim("8048", "        strt t\n" + nops(40) + "        strt t\n" + nops(10) + "        mov a,t\ndone: jmp done\n");
+    sim.run_to("done");
+    EXPECT_EQ(sim.regs().a, 1);
+}
+
 TEST(Timer, OverflowSetsTheFlagThatJtfTestsAndClears) {
     // From FFh, the overflow comes 32 cycles after strt t (cycle 3, counting from 4): cycle 36.
     Simulation sim("8048",
