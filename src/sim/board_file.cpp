@@ -1,8 +1,10 @@
 #include "sim/board_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolva::sim {
