@@ -84,6 +84,9 @@ static_assert(std::size(rowOperations) == isa::familyRows.size(), "every row of 
 
 DispatchTable build_table(const isa::Chip& chip) {
     DispatchTable table{};
+    // An unknown opcode counts one cycle for the fast path's test alone, so
+    // that the path leaves it to a careful step whenever an event is due.
+    for (DispatchEntry& entry : table) entry.cycles = 1;
     for (unsigned opcode = 0; opcode < 256; ++opcode) {
         const uint8_t bytes[2] = {static_cast<uint8_t>(opcode), 0};
         const auto instruction = isa::decode(chip, 0, bytes);

@@ -38,7 +38,7 @@ enum class Operation : uint8_t {
 /// What one opcode is to a chip.
 struct DispatchEntry {
     Operation operation = Operation::unknown;
-    uint8_t cycles = 0;
+    uint8_t cycles = 1;  ///< machine cycles; 1 for an unknown opcode, which runs none
     uint8_t length = 1;
     /// The register (0-7), indirect register (0-1), expander port (4-7) or
     /// bit (0-7) the opcode names, for the forms that name one.

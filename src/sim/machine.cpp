@@ -15,9 +15,10 @@ Machine::Machine(const isa::Chip& chip, std::span<const uint8_t> program, Board&
     : chip_(chip),
       board_(board),
       table_(dispatch_table(chip)),
-      codeMask_(static_cast<uint16_t>(std::min<size_t>(chip.addressSpace, 4096) - 1)),
       ramMask_(static_cast<uint8_t>(chip.dataMemory - 1)) {
-    std::copy_n(program.begin(), std::min(program.size(), static_cast<size_t>(codeMask_) + 1), code_.begin());
+    const size_t space = std::min<size_t>(chip.addressSpace, code_.size());
+    std::copy_n(program.begin(), std::min(program.size(), space), code_.begin());
+    for (size_t address = space; address < code_.size(); ++address) code_[address] = code_[address % space];
 }
 
 const Registers& Machine::registers() const { return regs_; }
@@ -57,30 +58,37 @@ void Machine::step_carefully() {
         return schedule();
     }
     if (idle_) return idle_until_something_happens();
-    const uint8_t opcode = code_at(regs_.pc);
+    const uint8_t opcode = code_[regs_.pc];
     const DispatchEntry& entry = table_[opcode];
     if (entry.operation != Operation::unknown && cycle_ + entry.cycles > limit_) return stop(StopReason::cycleLimit);
     if (observer_) {
-        execute_observed(opcode, entry);
+        const Step step = step_before(opcode);
+        execute_one(entry);
+        if (stopReason_ == StopReason::unknownOpcode) return;
+        publish_registers();
+        observer_->executed(step, regs_);
     } else {
-        execute(opcode, entry);
+        execute_one(entry);
+        if (stopReason_ == StopReason::unknownOpcode) return;
     }
-    if (stopReason_ == StopReason::unknownOpcode) return;
     sample_interrupt_pin(cycle_ - 1);
     if (!stopReason_) schedule();
 }
 
-void Machine::execute_observed(uint8_t opcode, const DispatchEntry& entry) {
+// The fast path, held to the one instruction.
+void Machine::execute_one(const DispatchEntry& entry) {
+    nextEvent_ = cycle_ + entry.cycles;
+    run_fast();
+}
+
+Step Machine::step_before(uint8_t opcode) const {
     Step step;
     step.cycle = cycle_;
     step.address = regs_.pc;
-    const uint8_t bytes[2] = {opcode, code_at(address_after(regs_.pc))};
+    const uint8_t bytes[2] = {opcode, code_[address_after(regs_.pc)]};
     const bool bank1 = regs_.memoryBank && !regs_.inInterrupt;
     step.instruction = isa::decode(chip_, regs_.pc, bytes, bank1 ? isa::MemoryBank::mb1 : isa::MemoryBank::mb0);
-    execute(opcode, entry);
-    if (stopReason_ == StopReason::unknownOpcode) return;
-    publish_registers();
-    observer_->executed(step, regs_);
+    return step;
 }
 
 // The CMOS chips' idle mode: no instructions, the timer and the pins still

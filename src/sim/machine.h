@@ -15,6 +15,7 @@
 #include "isa/decoder.h"
 #include "sim/board.h"
 #include "sim/dispatch.h"
+#include "sim/program_counter.h"
 
 namespace tolva::sim {
 
@@ -97,7 +98,8 @@ class Machine {
 
     // machine.cpp: the run, one careful step at a time, and what comes due between instructions.
     void step_carefully();
-    void execute_observed(uint8_t opcode, const DispatchEntry& entry);
+    void execute_one(const DispatchEntry& entry);
+    Step step_before(uint8_t opcode) const;
     void idle_until_something_happens();
     void process_due_events();
     uint64_t next_event() const;
@@ -108,13 +110,18 @@ class Machine {
 
     // interpreter.cpp: the fast path and the opcode switch.
     void run_fast();
-    void execute(uint8_t opcode, const DispatchEntry& entry);
+    /// The last machine cycle of the instruction now running, in which it samples its inputs.
+    uint64_t last_cycle(const DispatchEntry& entry) const { return cycle_ + entry.cycles - 1; }
     uint8_t& reg(uint8_t number) { return regs_.ram[bankBase_ + number]; }
     uint8_t& indirect(uint8_t number) { return regs_.ram[reg(number) & ramMask_]; }
-    uint8_t code_at(uint16_t address) const { return code_[address & codeMask_]; }
     void add(uint8_t value, bool withCarry);
     void decimal_adjust();
-    void branch(bool taken, uint16_t secondByteAddress);
+    /// A conditional jump at `address`: to its second byte, in the page that byte is in.
+    void branch(bool taken, uint16_t address) {
+        const uint16_t second = address_after(address);
+        if (taken) regs_.pc = in_page_of(second, code_[second]);
+    }
+    uint8_t byte_after(uint16_t address) const { return code_[address_after(address)]; }
     void jump(uint16_t address11);
     void push_return(uint16_t returnAddress);
     void return_from_call(bool restoresStatus);
@@ -156,9 +163,9 @@ class Machine {
 
     const isa::Chip& chip_;
     Board& board_;
-    const DispatchTable& table_;
+    const DispatchTable table_;
+    /// The program memory over the 12-bit address space; a chip with less repeats its own.
     std::array<uint8_t, 4096> code_{};
-    uint16_t codeMask_;
     uint8_t ramMask_;
     uint8_t bankBase_ = 0;  ///< RAM address of R0: 0, or 24 for bank 1
     Registers regs_;

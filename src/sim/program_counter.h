@@ -7,10 +7,13 @@
 
 namespace tolva::sim {
 
-/// The address after `address`.
-constexpr uint16_t address_after(uint16_t address) {
-    return static_cast<uint16_t>((address & 0x800) | ((address + 1) & 0x7FF));
+/// The address `count` bytes after `address`.
+constexpr uint16_t address_plus(uint16_t address, unsigned count) {
+    return static_cast<uint16_t>((address & 0x800) | ((address + count) & 0x7FF));
 }
+
+/// The address after `address`.
+constexpr uint16_t address_after(uint16_t address) { return address_plus(address, 1); }
 
 /// The address `offset` in the page of `address`.
 constexpr uint16_t in_page_of(uint16_t address, uint8_t offset) {
