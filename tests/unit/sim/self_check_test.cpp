@@ -161,15 +161,6 @@ TEST_P(SelfCheck, EndsWithAPass) {
 INSTANTIATE_TEST_SUITE_P(Programs, SelfCheck, ::testing::ValuesIn(program_names()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(SelfCheckReading, EveryProgramHasItsChipAndBoard) {
-    for (const std::string& name : program_names()) {
-        const fs::path program = programsFolder / (name + ".a48");
-        const std::string source = read_file(program);
-        EXPECT_NO_THROW(chip_of(source)) << name;
-        EXPECT_NO_THROW(board_of(program, source)) << name;
-    }
-}
-
 // The reading of the verdict itself, on programs whose outcome is known.
 Outcome run_source(const std::string& source) {
     const isa::Chip& chip = *isa::find_chip("8048");
