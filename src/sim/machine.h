@@ -49,14 +49,16 @@ enum class StopReason : uint8_t {
 
 /// The limits of one run.
 struct RunLimits {
-    uint64_t cycles = 10'000'000;     ///< machine cycles from reset
+    /// Machine cycles from reset: the run stops before an instruction that would end past them.
+    uint64_t cycles = 10'000'000;
     std::optional<uint16_t> until;    ///< stop when the program counter reaches it
 };
 
 /// One executed instruction, for a trace: the machine cycle at its start,
 /// its address, its decoding, and the registers after it. An interrupt's
 /// call, which the chip makes in place of an instruction, has `interrupt`
-/// set and no `instruction`.
+/// set and no `instruction`; its address is the one it interrupts (the
+/// return address it pushes).
 struct Step {
     uint64_t cycle = 0;
     uint16_t address = 0;
