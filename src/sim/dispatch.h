@@ -33,6 +33,7 @@ enum class Operation : uint8_t {
     rad, selAn0, selAn1,
     jmp, call, jmppA, ret, retr,
     djnz, jz, jnz, jc, jnc, jt0, jnt0, jt1, jnt1, jf0, jf1, jtf, jni, jb,
+    untilMark,  ///< no opcode: what the machine dispatches at the run's `until` address
 };
 
 /// What one opcode is to a chip.
