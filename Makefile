@@ -14,7 +14,8 @@ build:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# `make windows` cross-compiles the static program build/windows/tolva.exe
+# `make windows` cross-compiles the static programs build/windows/tolva.exe,
+# tolva-dis.exe and tolva-sim.exe
 # with MinGW-w64 (Debian's g++-mingw-w64-x86-64); the tests are not built.
 windows:
 	cmake --preset windows

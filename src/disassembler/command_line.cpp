@@ -90,7 +90,7 @@ std::string disassembler_help() {
            "S-record file.\n"
            "\n"
            "Options:\n"
-           "\t--cpu=NAME         : The chip, such as 8048 (the default), 8049, 8041 or 8042.\n"
+           "\t--cpu=NAME         : The chip, such as 8048 (the default), 8042, 8022 or 80C49.\n"
            "\t--symbols=FILE     : Name the labels after the code labels of a debug file (tolva -g).\n"
            "\t--entry=ADDR,...   : Follow the program from these addresses (default 0,3,7).\n"
            "\t-o FILE            : Write the source to FILE instead of standard output.\n"

@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 2> formatHelpLines = {
 
 // The long options, shown by "--help" after the specified help.
 constexpr std::array<std::string_view, 12> longOptionHelpLines = {
-    "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8041 or 8042",
+    "--cpu=C            : Assemble for chip C, such as 8048 (the default), 8042, 8022 or 80C49",
     "--error-format=F   : Diagnostics in form F, classic (the default) or gnu",
     "--max-errors=N     : Stop a pass after N errors, 0 for no limit (default 100000)",
     "--max-lines=N      : Stop a pass after N lines read, 0 for no limit (default 10000000)",

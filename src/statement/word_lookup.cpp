@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "isa/instruction_rows.h"
 #include "statement/mnemonic_table.h"
@@ -31,11 +32,18 @@ constexpr isa::InstructionSetMask sets_having(std::string_view instruction) {
     return sets;
 }
 
-/// A row is a word of the sets that have a form of its instruction. `out` has forms on the UPI chips
-/// alone, but the 8048 line has always reserved the word, and its programs read it so still.
-constexpr bool has_row(InstructionSet set, const MnemonicEntry& row) {
-    const bool reservedOnThe8048Line = row.name == "out" && (set == InstructionSet::mcs48 || set == InstructionSet::cmos);
-    return reservedOnThe8048Line || (sets_having(row.instruction) & isa::mask_of(set)) != 0;
+/// The sets of each mnemonic row's instruction, found once: searching the instruction table for every
+/// row of every set takes more steps than a compiler allows one constant.
+constexpr auto mnemonicSets = [] {
+    std::array<isa::InstructionSetMask, mnemonicTable.size()> sets{};
+    for (size_t i = 0; i < mnemonicTable.size(); ++i) sets[i] = sets_having(mnemonicTable[i].instruction);
+    return sets;
+}();
+
+/// A row is a word of the sets that have a form of its instruction. `out` has a form of its own on
+/// the UPI chips alone (`out dbb,a`), but it writes every chip's ports as `outl` does: a word of all.
+constexpr bool has_row(InstructionSet set, size_t row) {
+    return mnemonicTable[row].name == "out" || (mnemonicSets[row] & isa::mask_of(set)) != 0;
 }
 
 /// The keywords that only some chips have; to the others' programs they are names.
@@ -86,8 +94,8 @@ struct WordList {
 /// slot from a word that programs use all the time (`irp` would take that of the keyword `a`).
 constexpr WordList list_words(InstructionSet set) {
     WordList list;
-    for (const MnemonicEntry& row : mnemonicTable) {
-        if (row.reserved && has_row(set, row)) list.add_row(row);
+    for (size_t row = 0; row < mnemonicTable.size(); ++row) {
+        if (mnemonicTable[row].reserved && has_row(set, row)) list.add_row(mnemonicTable[row]);
     }
     for (size_t i = 0; i < keywordCount; ++i) {
         if (has_keyword(set, keyword_token(i))) list.add_keyword(i);
@@ -98,12 +106,17 @@ constexpr WordList list_words(InstructionSet set) {
     return list;
 }
 
+/// The words of one set, each set a constant of its own to stay within the compiler's steps.
+template <size_t set>
+constexpr WordList setWords = list_words(instructionSets[set]);
+
+template <size_t... set>
+constexpr std::array<WordList, sizeof...(set)> word_lists(std::index_sequence<set...>) {
+    return {setWords<set>...};
+}
+
 /// The words of every set, in the order of the sets' values.
-constexpr auto wordLists = [] {
-    std::array<WordList, instructionSets.size()> lists{};
-    for (const InstructionSet set : instructionSets) lists[static_cast<size_t>(set)] = list_words(set);
-    return lists;
-}();
+constexpr auto wordLists = word_lists(std::make_index_sequence<instructionSets.size()>());
 
 constexpr std::span<const Word> words_of(const WordList& list) { return {list.words.data(), list.count}; }
 
@@ -156,7 +169,6 @@ constexpr bool every_word_is_its_own(std::span<const Word> words, const Slots& s
 
 /// The hash table of one set's words.
 struct WordTable final : WordClassifier {
-
     WordMeaning meaning(std::string_view word, bool ignoreCase) const override {
         const Word* found = find_word(slots, word, ignoreCase);
         return found == nullptr ? WordMeaning{} : found->meaning;

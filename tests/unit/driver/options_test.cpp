@@ -282,6 +282,7 @@ struct ChipCase {
     std::string name;
     InstructionSet instructionSet;
     uint16_t memorySize;
+    std::string spelled = name;  ///< the chip's own spelling of the name, as the listing names it
 };
 
 // Each chip gives its instruction set and its memory size; without the
@@ -297,10 +298,15 @@ TEST(CommandLine, CpuOption) {
         {"8049", InstructionSet::mcs48, 4096}, {"8050", InstructionSet::mcs48, 4096},
         {"8041", InstructionSet::upi, 1024},   {"8741", InstructionSet::upi, 1024},
         {"8042", InstructionSet::upi, 2048},   {"8742", InstructionSet::upi, 2048},
+        {"8748", InstructionSet::mcs48, 4096}, {"8749", InstructionSet::mcs48, 4096},
+        {"8242", InstructionSet::upi, 2048},   {"8021", InstructionSet::i8021, 1024},
+        {"8022", InstructionSet::i8022, 2048}, {"80C48", InstructionSet::cmos, 4096},
+        {"80c49", InstructionSet::cmos, 4096, "80C49"}, {"80C39", InstructionSet::cmos, 4096},
+        {"80c50", InstructionSet::cmos, 4096, "80C50"},
     };
     for (const ChipCase& chip : chips) {
         const AssemblerOptions options = parsed({"--cpu=" + chip.name, "p"});
-        EXPECT_EQ(options.cpuName, chip.name);
+        EXPECT_EQ(options.cpuName, chip.spelled);
         EXPECT_EQ(options.instructionSet, chip.instructionSet) << chip.name;
         EXPECT_EQ(options.memorySize, chip.memorySize) << chip.name;
     }

@@ -112,7 +112,7 @@ TEST(MnemonicLookup, WordMeaningCombinesKeywordsAndMnemonics) {
 }
 
 // Each chip's mnemonics are those of its instructions; the others are names to
-// its programs. The 8048 line keeps `out` though only the UPI chips have a form of it.
+// its programs. `out`, which writes the ports as `outl` does, is a word of every chip.
 TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
     const std::vector<std::string_view> jbN = {"jb0", "jb1", "jb2", "jb3", "jb4", "jb5", "jb6", "jb7"};
     const auto with_jbN = [&jbN](std::vector<std::string_view> names) {
@@ -128,10 +128,10 @@ TEST(MnemonicLookup, EachInstructionSetHasItsOwnMnemonics) {
         {&cmos, "80C48", {"jobf", "jnibf", "rad", "reti"}},
         {&upi, "8042", {"ins", "movx", "jni", "ent0", "rad", "reti", "idl"}},
         {&i8021, "8021", with_jbN({"en", "enable", "dis", "disable", "retr", "jni", "sel", "jf0", "jf1", "movx", "ins",
-                                  "movd", "anld", "orld", "movp3", "ent0", "jt0", "jnt0", "jobf", "jnibf", "out",
-                                  "rad", "reti", "idl"})},
+                                  "movd", "anld", "orld", "movp3", "ent0", "jt0", "jnt0", "jobf", "jnibf", "rad",
+                                  "reti", "idl"})},
         {&i8022, "8022", with_jbN({"retr", "jf0", "jf1", "movx", "ins", "movd", "anld", "orld", "movp3", "ent0",
-                                  "jobf", "jnibf", "out", "idl"})},
+                                  "jobf", "jnibf", "idl"})},
     };
     for (const auto& set : sets) {
         for (const MnemonicEntry& entry : mnemonicTable) {
