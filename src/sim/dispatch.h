@@ -48,7 +48,8 @@ struct DispatchEntry {
 
 using DispatchTable = std::array<DispatchEntry, 256>;
 
-/// The chip's table; built on first use and kept for the process.
+/// The table of a chip of isa::chips() (or of one named as it is); built
+/// on first use, for every chip at once, and kept for the process.
 const DispatchTable& dispatch_table(const isa::Chip& chip);
 
 /// The operation of a row of the instruction table.
