@@ -39,6 +39,13 @@ inline AssemblyResult assemble_for(const isa::Chip& chip, const std::string& sou
     return result;
 }
 
+/// `count` nops, one a line: a delay of as many machine cycles.
+inline std::string nops(int count) {
+    std::string text;
+    for (int each = 0; each < count; ++each) text += "        nop\n";
+    return text;
+}
+
 /// Every step of a run, with the registers after it.
 class StepRecorder final : public StepObserver {
   public:
