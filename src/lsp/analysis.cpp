@@ -132,7 +132,12 @@ void Analysis::keep_texts(const Documents& documents, Platform& host) {
     for (const std::string& path : files) {
         if (texts.contains(path)) continue;
         const std::string* buffer = documents.text_of(path);
-        texts.emplace(path, buffer != nullptr ? *buffer : read_whole(host, path));
+        FileText& file = texts[path];
+        file.text = buffer != nullptr ? *buffer : read_whole(host, path);
+        file.lineStarts.push_back(0);
+        for (size_t at = file.text.find('\n'); at != std::string::npos; at = file.text.find('\n', at + 1)) {
+            file.lineStarts.push_back(at + 1);
+        }
     }
 }
 
@@ -140,11 +145,15 @@ bool Analysis::reads(const std::string& path) const { return texts.contains(path
 
 std::string_view Analysis::text_of(const std::string& path) const {
     const auto found = texts.find(path);
-    return found == texts.end() ? std::string_view() : std::string_view(found->second);
+    return found == texts.end() ? std::string_view() : std::string_view(found->second.text);
 }
 
 std::string_view Analysis::line_text(const std::string& path, uint32_t line) const {
-    return line_of(text_of(path), line);
+    const auto found = texts.find(path);
+    if (found == texts.end() || line >= found->second.lineStarts.size()) return {};
+    const std::string_view text = found->second.text;
+    const size_t start = found->second.lineStarts[line];
+    return line_of(text.substr(start), 0);
 }
 
 const SymbolRecord* Analysis::symbol_named(std::string_view name) const {
@@ -188,7 +197,8 @@ std::optional<TextRange> Analysis::definition_of(const SymbolRecord& symbol) con
 }
 
 void Analysis::add_macro_calls(const SymbolRecord& symbol, std::vector<TextRange>& found) const {
-    for (const auto& [path, text] : texts) {
+    for (const auto& [path, file] : texts) {
+        const std::string& text = file.text;
         uint32_t line = 0;
         for (size_t start = 0; start <= text.size(); ++line) {
             size_t end = text.find('\n', start);

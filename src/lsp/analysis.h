@@ -66,7 +66,12 @@ class Analysis {
     std::string cpuName;
     std::vector<std::string> refused;
     AssemblyResult assembled;
-    std::map<std::string, std::string> texts;
+    /// A file's text with where each of its lines starts, for looking lines up at once.
+    struct FileText {
+        std::string text;
+        std::vector<size_t> lineStarts;
+    };
+    std::map<std::string, FileText> texts;
     std::map<std::string, size_t, std::less<>> symbolIndex;
 };
 

@@ -1,5 +1,6 @@
 #include "lsp/completion_feature.h"
 
+#include <algorithm>
 #include <array>
 
 #include "isa/chips.h"
@@ -56,15 +57,18 @@ bool mnemonic_on(const MnemonicEntry& row, InstructionSet set) {
 /// The chip in force at a line: the settings' unless a `cpu` statement above it chose another.
 InstructionSet chip_in_force(const Analysis& analysis, std::string_view text, uint32_t line) {
     const isa::Chip* chip = isa::find_chip(analysis.cpu_name().empty() ? "8048" : analysis.cpu_name());
-    for (uint32_t above = 0; above < line; ++above) {
-        const std::string_view lineText = line_of(text, above);
+    size_t start = 0;
+    for (uint32_t above = 0; above < line && start < text.size(); ++above) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view lineText = text.substr(start, end - start);
+        start = end + 1;
         const OperationWord operation = operation_word(lineText);
         if (operation.word != "cpu") continue;
         const std::string_view rest = lineText.substr(operation.start + 3);
-        const size_t start = rest.find_first_not_of(" \t");
-        if (start == std::string_view::npos) continue;
-        const size_t end = rest.find_first_of(" \t;", start);
-        if (const isa::Chip* named = isa::find_chip(rest.substr(start, end - start))) chip = named;
+        const size_t nameStart = rest.find_first_not_of(" \t");
+        if (nameStart == std::string_view::npos) continue;
+        const size_t nameEnd = rest.find_first_of(" \t\r;", nameStart);
+        if (const isa::Chip* named = isa::find_chip(rest.substr(nameStart, nameEnd - nameStart))) chip = named;
     }
     return chip != nullptr ? chip->instructionSet : InstructionSet::mcs48;
 }

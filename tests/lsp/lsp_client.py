@@ -90,3 +90,9 @@ class Client:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        for stream in (self.process.stdin, self.process.stdout):
+            if not stream.closed:
+                stream.close()
+
+    def alive(self):
+        return self.process.poll() is None
