@@ -4,6 +4,7 @@ every reply against expectations worked out by hand from the program below.
 Usage: protocol_test.py TOLVA-LSP"""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -154,12 +155,42 @@ class Session(unittest.TestCase):
         refused = self.client.request("textDocument/rename", dict(at(self.main, 3, 20), newName="loop"))
         self.assertIn("already a name", refused["error"]["message"])
 
+    def test_settings_choose_the_main_file_the_chip_and_definitions(self):
+        self.client.notify("workspace/didChangeConfiguration", {"settings": {"tolva": {
+            "mainFile": "main.a48", "cpu": "nochip", "defines": ["EXTRA=0x10"]}}})
+        self.client.settle()
+        self.assertEqual(self.client.diagnostics[uri_of(self.main)], [{
+            "range": span(self.main, 0, 0, 0)["range"], "severity": 2, "source": "tolva",
+            "message": "setting not used: tolva.cpu: nochip"}])
+        self.client.open(self.defs, DEFINITIONS + "extra   equ     EXTRA\n")
+        self.client.settle()
+        self.assertEqual(self.client.diagnostics[uri_of(self.defs)], [])
+        hover = self.client.result("textDocument/hover", at(self.defs, 4, 17))
+        self.assertEqual(hover["contents"]["value"], "**EXTRA** — constant\n\nvalue 0010H (16)\n\n"
+                                                     "defined before the source (-D or the chip's own names)")
+
     def test_shutdown_and_exit(self):
         self.assertEqual(self.client.finish(), 0)
 
     def test_errors_for_what_it_cannot_answer(self):
         self.assertEqual(self.client.request("textDocument/noSuchThing", {})["error"]["code"], -32601)
         self.assertEqual(self.client.request("textDocument/hover", {"textDocument": {}})["error"]["code"], -32602)
+
+
+class CommandLine(unittest.TestCase):
+    def run_server(self, *arguments):
+        return subprocess.run([SERVER] + list(arguments), capture_output=True, text=True, timeout=20)
+
+    def test_version_help_and_a_wrong_option(self):
+        banner = "Tolva Language Server for i8048/49/50 [1.30].  Copyright (c) 2026 The Tolva developers\n"
+        version = self.run_server("--version")
+        self.assertEqual((version.returncode, version.stdout), (0, banner))
+        shown = self.run_server("--help")
+        self.assertEqual(shown.returncode, 0)
+        self.assertTrue(shown.stdout.startswith(banner + "\nUsage: tolva-lsp [--stdio]\n"))
+        wrong = self.run_server("--bogus")
+        self.assertEqual(wrong.returncode, 1)
+        self.assertTrue(wrong.stderr.startswith("tolva-lsp: unknown option --bogus\nUsage: tolva-lsp"))
 
 
 if __name__ == "__main__":
