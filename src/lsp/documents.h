@@ -1,7 +1,8 @@
 #pragma once
 // The buffers the client has open, by absolute path, with their text as the
 // client last sent it. Positions are lines and characters counted from 0;
-// a character is a byte, which is what the client counts for ASCII sources.
+// a character is a byte: the UTF-8 count that the server asks the client
+// for, and the same as UTF-16's in the ASCII text of a source.
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,6 @@
 #include "lsp/server.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -156,7 +157,7 @@ json Server::initialize(const json& params) {
     if (rootUri.is_string()) workspace.set_root(path_of_uri(rootUri.get<std::string>()));
     const json options = params.value("initializationOptions", json(nullptr));
     if (options.is_object()) workspace.configure(options);
-    const json capabilities = {
+    json capabilities = {
         {"textDocumentSync", {{"openClose", true}, {"change", incrementalSync}}},
         {"definitionProvider", true},
         {"referencesProvider", true},
@@ -165,6 +166,12 @@ json Server::initialize(const json& params) {
         {"completionProvider", {{"resolveProvider", false}}},
         {"renameProvider", true},
     };
+    // Characters are counted in bytes: exact under UTF-8, and the same as UTF-16's count in ASCII sources.
+    const json encodings = params.value("capabilities", json::object()).value("general", json::object())
+                               .value("positionEncodings", json::array());
+    if (std::find(encodings.begin(), encodings.end(), "utf-8") != encodings.end()) {
+        capabilities["positionEncoding"] = "utf-8";
+    }
     return {{"capabilities", capabilities}, {"serverInfo", {{"name", "tolva-lsp"}, {"version", version_text()}}}};
 }
 

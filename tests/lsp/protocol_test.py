@@ -63,6 +63,12 @@ class Session(unittest.TestCase):
                          "renameProvider", "completionProvider"):
             self.assertIn(provider, self.capabilities)
         self.assertEqual(self.capabilities["textDocumentSync"]["change"], 2)
+        # Characters are bytes: the server takes UTF-8 positions where the client offers them.
+        self.assertNotIn("positionEncoding", self.capabilities)
+        other = Client(SERVER)
+        self.addCleanup(other.kill)
+        reply = other.result("initialize", {"capabilities": {"general": {"positionEncodings": ["utf-16", "utf-8"]}}})
+        self.assertEqual(reply["capabilities"]["positionEncoding"], "utf-8")
 
     def test_diagnostics_follow_the_changes(self):
         self.assertEqual(self.client.diagnostics[uri_of(self.main)], [])
@@ -154,6 +160,26 @@ class Session(unittest.TestCase):
         self.assertIn("error", refused)
         refused = self.client.request("textDocument/rename", dict(at(self.main, 3, 20), newName="loop"))
         self.assertIn("already a name", refused["error"]["message"])
+
+    def test_a_struct_and_its_members(self):
+        path = os.path.join(self.folder.name, "record.a48")
+        self.client.open(path, "        struct  point\n"    # 0
+                               "        db      x\n"        # 1: offset 0, one byte
+                               "        dw      y\n"        # 2: offset 1
+                               "        end     struct\n"   # 3
+                               "        mov     a,#y\n"     # 4
+                               "        mov     a,#point\n"  # 5
+                               "        end\n")
+        self.client.settle()
+        self.assertEqual(self.client.diagnostics[uri_of(path)], [])
+        self.assertEqual(self.client.result("textDocument/definition", at(path, 4, 19)), span(path, 2, 16, 17))
+        self.assertEqual(self.client.result("textDocument/definition", at(path, 5, 20)), span(path, 0, 16, 21))
+        [record] = self.client.result("textDocument/documentSymbol", {"textDocument": {"uri": uri_of(path)}})
+        self.assertEqual((record["name"], record["detail"]), ("point", "struct"))
+        self.assertEqual([(member["name"], member["detail"]) for member in record["children"]],
+                         [("x", "struct member"), ("y", "struct member")])
+        hover = self.client.result("textDocument/hover", at(path, 4, 19))
+        self.assertTrue(hover["contents"]["value"].startswith("**y** — struct member\n\nvalue 0001H (1)"))
 
     def test_settings_choose_the_main_file_the_chip_and_definitions(self):
         self.client.notify("workspace/didChangeConfiguration", {"settings": {"tolva": {
