@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build windows wine-cases example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check install package clean
+.PHONY: all build windows wine-cases example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check fuzz-sim install package clean
 
 all: build
 
@@ -14,7 +14,8 @@ build:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# `make windows` cross-compiles the static program build/windows/tolva.exe
+# `make windows` cross-compiles the static programs build/windows/tolva.exe,
+# tolva-dis.exe and tolva-sim.exe
 # with MinGW-w64 (Debian's g++-mingw-w64-x86-64); the tests are not built.
 windows:
 	cmake --preset windows
@@ -46,6 +47,8 @@ test-sanitize:
 # fixed number of runs from the seed corpus alone.
 FUZZ_SECONDS ?= 120
 FUZZ_RUNS ?= 20000
+SIM_FUZZ_RUNS ?= 500
+SIM_FUZZ_FLAGS = -timeout=30 -max_len=4100 -artifact_prefix=build/fuzz/findings/
 FUZZ_FLAGS = -timeout=30 -rss_limit_mb=2048 -dict=fuzz/tolva.dict -artifact_prefix=build/fuzz/findings/
 
 fuzz-build:
@@ -59,6 +62,14 @@ fuzz: fuzz-build
 fuzz-check: fuzz-build
 	rm -rf build/fuzz/check-corpus && mkdir -p build/fuzz/check-corpus
 	./build/fuzz/tolva_fuzz -seed=1 -runs=$(FUZZ_RUNS) $(FUZZ_FLAGS) build/fuzz/check-corpus fuzz/corpus
+	rm -rf build/fuzz/sim-check-corpus && mkdir -p build/fuzz/sim-check-corpus
+	./build/fuzz/tolva_sim_fuzz -seed=1 -runs=$(SIM_FUZZ_RUNS) $(SIM_FUZZ_FLAGS) build/fuzz/sim-check-corpus fuzz/sim_corpus
+
+# `make fuzz-sim` runs the simulator's fuzzer (random images on every chip) for
+# FUZZ_SECONDS from its seed corpus, which fuzz/make_sim_corpus.py writes.
+fuzz-sim: fuzz-build
+	mkdir -p build/fuzz/sim-corpus
+	./build/fuzz/tolva_sim_fuzz -max_total_time=$(FUZZ_SECONDS) $(SIM_FUZZ_FLAGS) build/fuzz/sim-corpus fuzz/sim_corpus
 
 bench: build
 	python3 bench/run.py build/release/tolva

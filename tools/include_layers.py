@@ -5,7 +5,7 @@ The folders form layers, top to bottom; a file may include its own folder,
 its layer's peers and any layer below, never one above:
 
     driver, disassembler, simulator, lsp → library → statement → listing, output
-           → macro, operand, codegen → input, sim → symbols, isa → platform → core
+           → macro, operand, codegen → input, sim, images → symbols, isa → platform → core
 
 The core is src/ itself and include/tolva/; src/assembly.h, the run's
 context, belongs to the statement layer. Exits 1 when any include runs up.
@@ -17,7 +17,7 @@ import re
 import sys
 
 LAYERS = [["driver", "disassembler", "simulator", "lsp"], ["library"], ["statement"], ["listing", "output"],
-          ["macro", "operand", "codegen"], ["input", "sim"], ["symbols", "isa"], ["platform"], ["core"]]
+          ["macro", "operand", "codegen"], ["input", "sim", "images"], ["symbols", "isa"], ["platform"], ["core"]]
 RANK = {folder: depth for depth, layer in enumerate(LAYERS) for folder in layer}
 INCLUDE = re.compile(r'#include "([^"]+)"')
 

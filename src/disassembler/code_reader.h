@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "disassembler/image.h"
+#include "images/image.h"
 #include "isa/decoder.h"
 
 namespace tolva {

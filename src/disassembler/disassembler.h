@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "disassembler/image.h"
+#include "images/image.h"
 #include "isa/chips.h"
 
 namespace tolva {

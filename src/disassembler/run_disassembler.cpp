@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "disassembler/command_line.h"
-#include "disassembler/debug_names.h"
+#include "images/debug_names.h"
 #include "disassembler/disassembler.h"
 #include "product.h"
 

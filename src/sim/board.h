@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "sim/expander.h"
+#include "sim/net_schedule.h"
+
 namespace tolva::sim {
 
 /// The chip's ports: P0 (8021, 8022), P1, P2, the bus, the expander's P4-P7.
@@ -96,6 +99,13 @@ struct LevelChange {
     uint8_t level;
 };
 
+/// What a UPI chip's host read from its output buffer, and when.
+struct HostRead {
+    uint64_t cycle;
+    uint8_t value;
+    bool operator==(const HostRead&) const = default;
+};
+
 class Board {
   public:
     /// The board of the description, at machine cycle 0.
@@ -110,6 +120,74 @@ class Board {
     /// ports P4-P7 (low nibbles), for a dump.
     const std::vector<uint8_t>& external_memory() const;
     std::array<uint8_t, 4> expander_ports() const;
+
+    /// What the host of a UPI chip read, in the order of its reads.
+    const std::vector<HostRead>& host_reads() const { return hostReads_; }
+
+    // The chip's side. Levels are bytes: a port's 8 bits; a pin's level in bit 0
+    // (a pin tied to a port joins the port's bit 0).
+
+    /// The port's level in `cycle`, the chip's own latch driving it (a
+    /// quasi-bidirectional read: the latch AND what the board drives).
+    uint8_t read_port(Port port, uint64_t cycle) const;
+    /// The port's level with the chip's outputs off: the bus as `ins` reads it.
+    uint8_t read_floating_port(Port port, uint64_t cycle) const;
+    bool read_pin(Pin pin, uint64_t cycle) const;
+    /// The first cycle after `cycle` at which the pin's level may change,
+    /// as long as the chip writes nothing.
+    uint64_t pin_steady_until(Pin pin, uint64_t cycle) const;
+
+    /// The chip's output on a port (its latch, with the UPI's flags where
+    /// they replace latch bits) from `cycle` on.
+    void drive_port(Port port, uint8_t level, uint64_t cycle);
+    /// The chip's PROG output from `cycle` on; the expander acts on its edges.
+    void drive_prog(bool high, uint64_t cycle);
+
+    /// movx: the external data memory; an address past its end reads FFh and keeps nothing.
+    uint8_t read_external(uint8_t address) const;
+    void write_external(uint8_t address, uint8_t value);
+
+    /// The 8022's analog input 0 or 1.
+    uint8_t analog_input(unsigned input) const { return analog_[input & 1]; }
+
+    /// The UPI host's accesses, in the order of their cycles.
+    const std::vector<BoardDescription::HostAccess>& host_accesses() const { return hostAccesses_; }
+    /// The host read `value` from the output buffer in `cycle`.
+    void note_host_read(uint64_t cycle, uint8_t value) { hostReads_.push_back(HostRead{cycle, value}); }
+
+    /// Records the board's own level changes up to `cycle` (while recording);
+    /// the machine calls it at the end of every run.
+    void settle(uint64_t cycle);
+
+  private:
+    static constexpr unsigned netCount = 12;
+    static constexpr unsigned signalCount = 7;
+
+    uint8_t net_level(unsigned net, uint64_t cycle, bool ownDriverOff) const;
+    uint8_t group_level(unsigned net, uint64_t cycle, bool ownDriverOff) const;
+    uint8_t driver_of(unsigned net) const;
+    uint64_t steady_until(unsigned net, uint64_t cycle) const;
+    uint64_t group_steady_until(unsigned net, uint64_t cycle) const;
+    uint8_t signal_level(unsigned signal, uint64_t cycle) const;
+    void record_up_to(uint64_t cycle);
+    void record_differences(uint64_t cycle);
+    void drive_expander_ports();
+
+    std::vector<NetSchedule> schedules_;
+    std::array<std::vector<unsigned>, netCount> groups_;  ///< each net's tie group, itself included
+    std::vector<BoardDescription::Wire> wires_;
+    std::array<uint8_t, netCount> chipDrives_;           ///< the chip's outputs, the 8243's on P4-P7
+    uint8_t expanderOnP2_ = 0xFF;                        ///< the 8243's answer to a read, on P2.0-3
+    std::optional<Expander> expander_;
+    std::vector<uint8_t> externalMemory_;
+    std::array<uint8_t, 2> analog_;
+    std::vector<BoardDescription::HostAccess> hostAccesses_;
+    std::vector<HostRead> hostReads_;
+
+    bool recording_ = false;
+    uint64_t recordedUpTo_ = 0;
+    std::array<uint8_t, signalCount> recordedLevels_{};
+    std::vector<LevelChange> changes_;
 };
 
 }  // namespace tolva::sim

@@ -16,6 +16,8 @@
 //   at 500 host command 0x34
 //   at 900 host read
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +31,12 @@ struct BoardError {
     int line;
     std::string message;
 };
+
+/// A number in one of Tolva's forms, in any letter case: digits (decimal),
+/// 0x, $ (hexadecimal), 0b, % (binary), or decimal digits first
+/// with a radix letter h, b, o, q or d at the end; nothing for another text or
+/// a value past 64 bits.
+std::optional<uint64_t> parse_board_number(std::string_view text);
 
 /// The board that `text` describes, or the first error in it.
 std::variant<BoardDescription, BoardError> parse_board(std::string_view text);

@@ -13,10 +13,11 @@
 
 #include "isa/chips.h"
 #include "isa/decoder.h"
+#include "sim/board.h"
+#include "sim/dispatch.h"
+#include "sim/program_counter.h"
 
 namespace tolva::sim {
-
-class Board;
 
 /// The registers, memories and flags of the chip, as a trace or a dump shows them.
 struct Registers {
@@ -80,7 +81,7 @@ class StepObserver {
 class Machine {
   public:
     /// The chip with `program` (its bytes from address 0; bytes past its end
-    /// read 00h... or what the chip's memory holds: the core documents it),
+    /// read 00h, a nop; the address space is the chip's, a smaller one repeats),
     /// at reset, on `board`. Both must outlive the machine.
     Machine(const isa::Chip& chip, std::span<const uint8_t> program, Board& board);
 
@@ -91,6 +92,118 @@ class Machine {
     const Registers& registers() const;
     uint64_t cycle() const;
     const isa::Chip& chip() const;
+
+  private:
+    enum class TimerMode : uint8_t { stopped, timer, counter };
+
+    // machine.cpp: the run, one careful step at a time, and what comes due between instructions.
+    void step_carefully();
+    void execute_one(const DispatchEntry& entry);
+    Step step_before(uint8_t opcode) const;
+    void idle_until_something_happens();
+    void process_due_events();
+    uint64_t next_event() const;
+    void schedule();
+    void reschedule() { nextEvent_ = 0; }
+    void stop(StopReason reason);
+    void publish_registers();
+
+    // interpreter.cpp: the fast path and the opcode switch.
+    void run_fast();
+    /// The last machine cycle of the instruction now running, in which it samples its inputs.
+    uint64_t last_cycle(const DispatchEntry& entry) const { return cycle_ + entry.cycles - 1; }
+    uint8_t& reg(uint8_t number) { return regs_.ram[bankBase_ + number]; }
+    uint8_t& indirect(uint8_t number) { return regs_.ram[reg(number) & ramMask_]; }
+    void add(uint8_t value, bool withCarry);
+    void decimal_adjust();
+    /// A conditional jump at `address`: to its second byte, in the page that byte is in.
+    void branch(bool taken, uint16_t address) {
+        const uint16_t second = address_after(address);
+        if (taken) regs_.pc = in_page_of(second, code_[second]);
+    }
+    uint8_t byte_after(uint16_t address) const { return code_[address_after(address)]; }
+    void jump(uint16_t address11);
+    void push_return(uint16_t returnAddress);
+    void return_from_call(bool restoresStatus);
+    void select_bank(bool bank1);
+
+    // timer.cpp: the timer, its prescaler and the event counter.
+    void start_timer();
+    void start_counter();
+    void stop_timer_and_counter();
+    void sync_timer();
+    void write_timer(uint8_t value);
+    void count_overflow();
+    void count_t1_edges_to(uint64_t cycle);
+    void schedule_timer_overflow();
+
+    // interrupts.cpp: requests, the interrupt's call, the INT pin.
+    bool has_interrupt_pin() const;
+    bool watches_interrupt_pin() const;
+    bool interrupt_due() const;
+    void take_interrupt();
+    void sample_interrupt_pin(uint64_t cycle);
+    void enable_external(bool on);
+    void enable_timer_interrupt(bool on);
+
+    // ports.cpp: P0, P1, P2, the bus, the expander, external data memory, the A/D converter.
+    void write_port(Port port, uint8_t level, uint64_t cycle);
+    uint8_t read_port(Port port, uint64_t cycle);
+    uint8_t p2_output() const;
+    void port_written(uint64_t cycle);
+    void expander_transfer(uint8_t operation, uint8_t portNumber);
+
+    // data_bus_buffer.cpp: the UPI's data bus buffer, its status and its flags on P2.
+    void host_access(const BoardDescription::HostAccess& access);
+    void read_data_bus_buffer();
+    void write_data_bus_buffer();
+    void enable_flags();
+    void enable_dma();
+    uint8_t status_register() const;
+
+    const isa::Chip& chip_;
+    Board& board_;
+    const DispatchTable table_;
+    /// The program memory over the 12-bit address space; a chip with less repeats its own.
+    std::array<uint8_t, 4096> code_{};
+    uint8_t ramMask_;
+    uint8_t bankBase_ = 0;  ///< RAM address of R0: 0, or 24 for bank 1
+    Registers regs_;
+    uint64_t cycle_ = 0;
+    uint64_t instructions_ = 0;
+
+    // The run in progress.
+    uint64_t nextEvent_ = 0;  ///< the fast path runs instructions that end by this cycle
+    uint64_t limit_ = 0;
+    uint32_t until_ = noAddress;
+    std::optional<StopReason> stopReason_;
+    StepObserver* observer_ = nullptr;
+    static constexpr uint32_t noAddress = 0xFFFFFFFF;
+
+    // Timer and counter.
+    TimerMode timerMode_ = TimerMode::stopped;
+    uint64_t prescalerStart_ = 0;   ///< the cycle the prescaler last counted from 0
+    uint64_t timerOverflow_ = 0;    ///< the cycle of the timer's next overflow
+    bool t1Level_ = true;           ///< T1 as the counter last saw it
+    uint64_t t1SteadyUntil_ = 0;    ///< when the counter must look at T1 again
+
+    // Interrupts.
+    bool externalEnabled_ = false;
+    bool timerInterruptEnabled_ = false;
+    bool externalRequest_ = false;  ///< INT low in the last cycle sampled, or a host write (UPI)
+    bool timerRequest_ = false;
+    bool idle_ = false;
+
+    // Other pins and modes.
+    bool t0ClockOutput_ = false;
+    uint8_t analogInput_ = 0;
+    bool inputBufferFull_ = false;
+    bool outputBufferFull_ = false;
+    uint8_t statusHigh_ = 0;
+    bool flagsOnP2_ = false;
+    bool dmaOnP2_ = false;
+    bool dmaRequest_ = false;
+    size_t nextHostAccess_ = 0;
 };
 
 }  // namespace tolva::sim

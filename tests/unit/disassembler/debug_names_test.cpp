@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "disassembler/debug_names.h"
+#include "images/debug_names.h"
 
 namespace tolva {
 namespace {

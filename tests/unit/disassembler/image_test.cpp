@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "disassembler/image.h"
+#include "images/image.h"
 
 namespace tolva {
 namespace {

@@ -1,4 +1,4 @@
-#include "disassembler/image.h"
+#include "images/image.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
-// The program image the disassembler reads: a raw binary loaded at address 0,
-// or the data records of an Intel-hex or S-record file, each at its address.
+// A program image as tolva-dis and tolva-sim read it: a raw binary loaded at
+// address 0, or the data records of an Intel-hex or S-record file, each at its address.
 
 #include <cstdint>
 #include <string>

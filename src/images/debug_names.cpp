@@ -1,4 +1,4 @@
-#include "disassembler/debug_names.h"
+#include "images/debug_names.h"
 
 namespace tolva {
 

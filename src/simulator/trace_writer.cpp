@@ -1,0 +1,91 @@
+#include "simulator/trace_writer.h"
+
+#include <ostream>
+
+#include "isa/decoder.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+/// PSW's bank select bit: R0-R7 are RAM 24-31 when it is set, else RAM 0-7.
+constexpr uint8_t bankSelectBit = 0x10;
+constexpr uint8_t secondBankStart = 24;
+
+void append_hex(std::string& text, uint32_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += hexDigits[(value >> shift) & 0xF];
+}
+
+void append_field(std::string& text, const char* name, uint8_t value) {
+    text += ' ';
+    text += name;
+    text += '=';
+    append_hex(text, value, 2);
+}
+
+/// The address after `address` as the program counter counts it: the low 11 bits wrap, A11 stays.
+uint16_t next_address(uint16_t address) {
+    return static_cast<uint16_t>((address & 0xF800) | ((address + 1) & 0x07FF));
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(std::ostream& out, const isa::Chip& chip, std::span<const uint8_t> memory,
+                         const ProgramNames& names)
+    : out(out), memory(memory), names(names), showsDataBus(chip.has(isa::Feature::upiDataBus)) {}
+
+void TraceWriter::executed(const sim::Step& step, const sim::Registers& after) {
+    line = std::to_string(step.cycle);
+    line += ' ';
+    append_hex(line, step.address, 3);
+    line += ' ';
+    append_bytes(step.address, step.instruction ? step.instruction->length : 0);
+    line += ' ';
+    append_text(step, after);
+    append_registers(after);
+    line += '\n';
+    out << line;
+}
+
+void TraceWriter::append_bytes(uint16_t address, uint8_t length) {
+    if (length == 0) {
+        line += '-';
+        return;
+    }
+    for (uint8_t i = 0; i < length; ++i) {
+        append_hex(line, address < memory.size() ? memory[address] : 0, 2);
+        address = next_address(address);
+    }
+}
+
+void TraceWriter::append_text(const sim::Step& step, const sim::Registers& after) {
+    if (!step.instruction) {
+        // The interrupt's call, which the chip makes in place of an instruction: where it went.
+        const std::string* label = names.label_at(after.pc);
+        line += "interrupt ";
+        line += label != nullptr ? *label : isa::hex_address(after.pc);
+        return;
+    }
+    const isa::DecodedInstruction& instruction = *step.instruction;
+    const std::string* label = instruction.target ? names.label_at(*instruction.target) : nullptr;
+    line += label != nullptr ? isa::source_text(instruction, *label) : isa::source_text(instruction);
+}
+
+void TraceWriter::append_registers(const sim::Registers& after) {
+    append_field(line, "A", after.a);
+    append_field(line, "PSW", after.psw);
+    const size_t bank = (after.psw & bankSelectBit) != 0 ? secondBankStart : 0;
+    static constexpr const char* registerNames[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"};
+    for (size_t i = 0; i < 8; ++i) append_field(line, registerNames[i], after.ram[bank + i]);
+    append_field(line, "T", after.timer);
+    append_field(line, "P1", after.p1);
+    append_field(line, "P2", after.p2);
+    if (showsDataBus) {
+        append_field(line, "DBB", after.dbbOut);
+        append_field(line, "STS", after.sts);
+    }
+}
+
+}  // namespace tolva
