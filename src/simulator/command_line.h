@@ -3,6 +3,7 @@
 //   tolva-sim [--cpu=NAME] [--board=FILE] [--symbols=FILE.dbg] [--until=LABEL|ADDRESS]
 //             [--cycles=N] [--trace=FILE|-] [--vcd=FILE] [--clock=HZ] [--dump]
 //             FILE [-- ASSEMBLER OPTIONS]
+//   tolva-sim --test [--junit=FILE] TESTFILE...
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,12 @@ struct SimulatorCommand {
     std::vector<std::string> assemblerOptions;  ///< the arguments after "--"
     bool showsHelp = false;
     bool showsVersion = false;
+
+    // --- firmware tests: --test, --junit ---
+    bool runsTests = false;              ///< --test: the arguments are test files
+    std::vector<std::string> testFiles;
+    std::string junitName;               ///< empty: no JUnit report
+    // --- end of firmware tests ---
 };
 
 /// The command, or nothing with `error` set for an unknown option, a bad

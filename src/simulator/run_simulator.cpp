@@ -6,6 +6,7 @@
 #include <ostream>
 #include <span>
 
+#include "firmware_tests/run_firmware_tests.h"
 #include "isa/decoder.h"
 #include "product.h"
 #include "sim/board.h"
@@ -168,6 +169,10 @@ int run_simulator(const std::vector<std::string>& arguments, std::ostream& stand
         standardOutput << banner();
         if (command->showsHelp) standardOutput << "\n" << simulator_help();
         return stoppedAsAsked;
+    }
+    if (command->runsTests) {  // firmware tests
+        return firmware_tests::run_firmware_tests(command->testFiles, command->junitName, nullptr, standardOutput,
+                                                  standardError);
     }
     const isa::Chip* chip = isa::find_chip(command->cpu);
     if (chip == nullptr) {
