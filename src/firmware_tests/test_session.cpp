@@ -201,6 +201,10 @@ TestSession::RunOutcome TestSession::run_until(std::optional<uint16_t> address, 
     const uint64_t deadline = start + cycles;
     stackWatch_.start(machine_.registers().psw);
     RunEnd end = RunEnd::timedOut;
+    // Already there: the run goes to the next time it gets there.
+    if (address && machine_.registers().pc == *address && !step_one()) {
+        return RunOutcome{RunEnd::unknownOpcode, 0, stackWatch_.deepest()};
+    }
     while (true) {
         const sim::RunResult result = machine_.run(sim::RunLimits{deadline, address}, &stackWatch_);
         if (result.reason == sim::StopReason::unknownOpcode) {
