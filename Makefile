@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build windows wine-cases example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check fuzz-sim install package clean
+.PHONY: all build windows wine-cases example firmware-test test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check fuzz-sim install package clean
 
 all: build
 
@@ -30,6 +30,17 @@ wine-cases: build windows
 example: build
 	mkdir -p $(OUT)
 	./build/release/tolva -v -o$(OUT)/blink.bin -l$(OUT)/blink.lst $(EXAMPLE)
+
+# --- firmware tests ---
+# `make firmware-test` runs the examples' firmware tests (examples/*.t48 and
+# the make project's) with tolva-sim --test, each from its own folder, and
+# writes their JUnit reports to build/.
+SIM := $(CURDIR)/build/release/tolva-sim
+
+firmware-test: build
+	cd examples && $(SIM) --test --junit=$(CURDIR)/build/examples-tests.xml *.t48
+	cd examples/make-project && $(SIM) --test --junit=$(CURDIR)/build/make-project-tests.xml *.t48
+# --- end of firmware tests ---
 
 test: test-release test-sanitize
 
