@@ -48,7 +48,7 @@ std::vector<uint64_t> cell_addresses(const Target& target, const OperandValues& 
 std::optional<std::string> memory_error(const Target& target, const std::vector<uint64_t>& addresses, size_t size) {
     if (addresses.empty()) return target.text + ": the range runs backwards";
     if (addresses.back() >= size) {
-        return target.text + "[" + shown(Kind::pc, addresses.back()) + "]: past the " + std::to_string(size) +
+        return target.text + "[" + shown(Kind::a, addresses.back()) + "]: past the " + std::to_string(size) +
                " bytes of " + (target.kind == Kind::ram ? "the chip's RAM" : "the board's xram");
     }
     return std::nullopt;
