@@ -29,8 +29,28 @@ bool read_count(const std::string& argument, std::string_view name, uint64_t& co
     return true;
 }
 
+// --- coverage and profiles ---
+/// Reads --coverage=FILE or --profile: true when read, false with `error`
+/// set for a bad value, nothing for another option.
+std::optional<bool> read_report_option(const std::string& argument, SimulatorCommand& command, std::string& error) {
+    if (argument == "--profile") {
+        command.profiles = true;
+        return true;
+    }
+    const auto coverage = value_of(argument, "coverage");
+    if (!coverage) return std::nullopt;
+    if (coverage->empty()) {
+        error = "--coverage needs a file name";
+        return false;
+    }
+    command.coverageName = *coverage;
+    return true;
+}
+// --- end of coverage and profiles ---
+
 /// Reads one option of tolva-sim's own; false with `error` set for an unknown option or a bad value.
 bool read_option(const std::string& argument, SimulatorCommand& command, std::string& error) {
+    if (const auto report = read_report_option(argument, command, error)) return *report;  // coverage and profiles
     if (argument == "--help") {
         command.showsHelp = true;
     } else if (argument == "--version") {
@@ -163,6 +183,8 @@ std::string simulator_help() {
            "\t--dump             : Show the registers, RAM and ports at the end.\n"
            "\t--test             : Run the firmware tests of the test files (.t48).\n"
            "\t--junit=FILE       : With --test, write a JUnit XML report to FILE.\n"
+           "\t--coverage=FILE    : Write the coverage of the source lines as an lcov tracefile.\n"
+           "\t--profile          : Show the machine cycles per routine and the deepest stack.\n"
            "\t--help             : Show this help.\n"
            "\t--version          : Show the banner line.\n"
            "\n"

@@ -4,6 +4,7 @@
 //             [--cycles=N] [--trace=FILE|-] [--vcd=FILE] [--clock=HZ] [--dump]
 //             FILE [-- ASSEMBLER OPTIONS]
 //   tolva-sim --test [--junit=FILE] TESTFILE...
+// and with either, [--coverage=FILE] [--profile].
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,11 @@ struct SimulatorCommand {
     std::vector<std::string> testFiles;
     std::string junitName;               ///< empty: no JUnit report
     // --- end of firmware tests ---
+
+    // --- coverage and profiles: --coverage, --profile ---
+    std::string coverageName;            ///< empty: no lcov tracefile
+    bool profiles = false;               ///< --profile: print the cycle profile at the end
+    // --- end of coverage and profiles ---
 };
 
 /// The command, or nothing with `error` set for an unknown option, a bad

@@ -63,6 +63,10 @@ int assemble_source(const SimulatorCommand& command, LoadedProgram& program, std
         program.names.add_name(symbol.name, value);
         if ((symbol.attribute & symbolClassMask) == 0) program.names.add_label(symbol.name, value);
     }
+    for (const StatementLine& statement : result.statements) {
+        const bool instruction = statement.clocks > 0 && statement.byteCount > 0;
+        if (instruction) program.instructionLines.push_back({statement.address, statement.file, statement.line});
+    }
     return exit_status::success;
 }
 

@@ -26,6 +26,8 @@ class ProgramNames {
 
     /// The label at the address, or null.
     const std::string* label_at(uint16_t address) const;
+    /// Every code label, by address.
+    const std::map<uint16_t, std::string>& labels_by_address() const { return labels; }
     /// The value of the name as written, or failing that in any letter case.
     std::optional<uint16_t> value_of(const std::string& name) const;
 
@@ -34,10 +36,21 @@ class ProgramNames {
     std::map<std::string, uint16_t> values;
 };
 
+/// Where an instruction of the program came from: the source file (as the
+/// assembler opened it) and line, the line of the call for an instruction of
+/// a macro expansion.
+struct InstructionLine {
+    uint16_t address = 0;
+    std::string file;
+    uint32_t line = 0;
+};
+
 struct LoadedProgram {
     /// The program memory from address 0.
     std::vector<uint8_t> memory;
     ProgramNames names;
+    /// The instructions' source lines in the order assembled; empty for an image.
+    std::vector<InstructionLine> instructionLines;
 };
 
 /// Loads the command's program for the chip; messages go to `standardError`.
