@@ -34,23 +34,30 @@ void CycleProfile::start(const std::string& runName) {
 }
 
 void CycleProfile::executed(const sim::Step& step, const sim::Registers& after) {
-    const uint8_t pointer = after.psw & 7U;
-    const bool pushedBefore = ((pointer - stackPointer_) & 7U) == 1U;
-    stackPointer_ = pointer;
+    const isa::ControlFlow flow = step.instruction ? step.instruction->flow : isa::ControlFlow::calls;
+    if (called_from_outside(flow, after.psw)) push(routine_at(step.address), step.cycle);
     if (step.interrupt) {
         const int vector = routine_at(after.pc);
         routines_[static_cast<size_t>(vector)].cycles += interruptCallCycles;
         push(vector, step.cycle);
         return;
     }
-    const isa::ControlFlow flow = step.instruction->flow;
     const int routine = routine_at(step.address);
     const uint64_t end = step.cycle + step.instruction->cycles;
-    if (pushedBefore && flow != isa::ControlFlow::calls) push(routine, step.cycle);  // a test's call
     enter(routine, step.cycle);
     routines_[static_cast<size_t>(routine)].cycles += step.instruction->cycles;
     if (flow == isa::ControlFlow::calls) push(routine_at(after.pc), end);
     if (flow == isa::ControlFlow::returns) pop(end);
+}
+
+// A test's call pushes a return address before the run: the stack pointer
+// is one further on than the instruction (or the interrupt's call) moved it.
+bool CycleProfile::called_from_outside(isa::ControlFlow flow, uint8_t psw) {
+    const unsigned pointer = psw & 7U;
+    const unsigned moved = flow == isa::ControlFlow::calls ? 1U : flow == isa::ControlFlow::returns ? 7U : 0U;
+    const bool outside = ((pointer - stackPointer_ - moved) & 7U) == 1U;
+    stackPointer_ = static_cast<uint8_t>(pointer);
+    return outside;
 }
 
 void CycleProfile::finish(uint64_t cycle) {

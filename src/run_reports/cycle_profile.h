@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "isa/instruction_table.h"
 #include "sim/machine.h"
 
 namespace tolva {
@@ -57,6 +58,7 @@ class CycleProfile final : public sim::StepObserver {
     static constexpr size_t keptFrames = 9;  ///< levels 0 to 8: deeper calls wrap the chip's stack
 
     int routine_at(uint16_t address) const { return routineAt_[address & 0xFFF]; }
+    bool called_from_outside(isa::ControlFlow flow, uint8_t psw);
     void enter(int routine, uint64_t cycle);
     void end_pass(const Frame& frame, uint64_t cycle);
     void push(int routine, uint64_t passStart);
