@@ -7,6 +7,7 @@
 // three times over two tests.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
