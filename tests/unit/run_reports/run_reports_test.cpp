@@ -110,6 +110,16 @@ TEST_F(RunReportsTest, CoverageAndProfileAddUpOverTheTests) {
               "LF:12\nLH:4\nBRF:6\nBRH:0\nend_of_record\n");
 }
 
+// The timer interrupt's call is a call of the routine at its vector: tick's
+// cycles are the call's 2, inc r5's 1 and retr's 2, its one pass the same.
+TEST_F(RunReportsTest, AnInterruptIsACallOfItsVector) {
+    const ToolRun run = run_tool({fixtures + "tick.a48", "--profile"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ntick     0007h         1         5           5\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nmain     0009h         0         5           5\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ndeepest stack level: 1 (wait -> tick)\n"), std::string::npos) << run.out;
+}
+
 // A chain of `depth` nested calls from main: main calls l1, l1 calls l2, ...
 std::string nested_calls(int depth) {
     std::string source = "main:   call l1\ndone:   jmp done\n";
