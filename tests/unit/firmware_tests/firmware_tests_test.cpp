@@ -235,5 +235,24 @@ TEST(FirmwareTests, TheWatcherSeesEveryInstructionOfEveryRun) {
     fs::remove_all(dir);
 }
 
+// The manual shows whole test files of examples/ in ```t48 blocks: each must
+// be one of them as it is, so that make firmware-test runs what the manual shows.
+TEST(FirmwareTests, TheManualsTestFilesAreExamples) {
+    const std::string manual = read_file(std::string(TOLVA_SOURCE_DIR) + "/docs/manual.md");
+    const std::string open = "```t48\n";
+    size_t blocks = 0;
+    for (size_t at = manual.find(open); at != std::string::npos; at = manual.find(open, at + 1)) {
+        const size_t start = at + open.size();
+        const std::string block = manual.substr(start, manual.find("```\n", start) - start);
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(std::string(TOLVA_SOURCE_DIR) + "/examples")) {
+            found = found || (entry.path().extension() == ".t48" && read_file(entry.path()) == block);
+        }
+        EXPECT_TRUE(found) << "the t48 block at offset " << at << " is no example's test file";
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 1U);
+}
+
 }  // namespace
 }  // namespace tolva::firmware_tests
