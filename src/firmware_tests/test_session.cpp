@@ -64,7 +64,7 @@ std::string cycles_text(uint64_t cycles) { return std::to_string(cycles) + (cycl
 
 TestSession::TestSession(const isa::Chip& chip, const std::vector<uint8_t>& program, const OperandValues& values,
                          const sim::BoardDescription& description, sim::StepObserver* watcher)
-    : chip_(chip), program_(program), values_(values), board_(description), machine_(chip, program, board_),
+    : program_(program), values_(values), board_(description), machine_(chip, program, board_),
       stackWatch_(watcher) {}
 
 std::optional<std::string> TestSession::execute(const Statement& statement) {
