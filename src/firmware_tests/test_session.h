@@ -50,6 +50,7 @@ class TestSession {
     RunOutcome run_until(std::optional<uint16_t> address, uint64_t cycles, std::optional<unsigned> returnLevel);
     bool step_one();
     std::optional<std::string> wait_for_output_buffer(uint64_t cycles);
+    std::string stopped_at() const;
     std::string unknown_opcode() const;
     uint64_t limit_of(const std::optional<Operand>& within) const;
 

@@ -177,6 +177,25 @@ TEST(FirmwareTests, AProgramWithAssemblyErrorsStopsItsFileAndTheOthersRun) {
     fs::remove_all(dir);
 }
 
+// An image in place of a source: mov a,#42h, then jmp $ at 002h, as a
+// binary and as an Intel-hex record (04 bytes at 0000: their sum 6Fh, checksum 91h).
+TEST(FirmwareTests, AnImageIsAProgramToo) {
+    const fs::path dir = fs::temp_directory_path() / "tolva-firmware-image";
+    fs::create_directories(dir);
+    std::ofstream(dir / "tiny.bin", std::ios::binary) << std::string("\x23\x42\x04\x02", 4);
+    std::ofstream(dir / "tiny.hex") << ":040000002342040291\n:00000001FF\n";
+    for (const std::string image : {"tiny.bin", "tiny.hex"}) {
+        const std::string file = (dir / "image.t48").string();
+        std::ofstream(file) << "program " + image + " --cpu=8049\n"
+                               "test \"the image runs\"\n  run until 2 within 10 cycles\n"
+                               "  expect a == 0x42\n  expect cycles == 2\nend\n";
+        const TestRun run = run_files({file});
+        EXPECT_EQ(run.status, test_status::passed) << image << run.err;
+        EXPECT_EQ(run.out, "ok the image runs\n1 passed, 0 failed\n") << image;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(FirmwareTests, CommandLineErrorsAreUsageErrors) {
     const std::string file = fixtures + "board.t48";
     const struct {
