@@ -55,11 +55,11 @@ TEST(FirmwareTests, EveryStatementPasses) {
     std::istringstream lines(run.out);
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);) all.push_back(line);
-    ASSERT_EQ(all.size(), 15U) << run.out;
+    ASSERT_EQ(all.size(), 16U) << run.out;
     EXPECT_EQ(all[0], "ok set and expect the registers and flags");
-    EXPECT_EQ(all[8], "ok a data byte comes back complemented");
-    EXPECT_EQ(all[13], "ok the inline statement adds a drive at cycle 50");
-    EXPECT_EQ(all[14], "14 passed, 0 failed");
+    EXPECT_EQ(all[9], "ok a data byte comes back complemented");
+    EXPECT_EQ(all[14], "ok the inline statement adds a drive at cycle 50");
+    EXPECT_EQ(all[15], "15 passed, 0 failed");
     for (size_t i = 0; i + 1 < all.size(); ++i) EXPECT_EQ(all[i].rfind("ok ", 0), 0U) << all[i];
 }
 
