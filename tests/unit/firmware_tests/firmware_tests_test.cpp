@@ -214,6 +214,13 @@ TEST(FirmwareTests, CommandLineErrorsAreUsageErrors) {
     }
 }
 
+TEST(FirmwareTests, TestFilesMayStandBeforeTheOption) {
+    const TestRun run = run_tool({fixtures + "board.t48", fixtures + "host_failures.t48", "--test"});
+    EXPECT_EQ(run.status, test_status::failed);
+    EXPECT_EQ(run.out.substr(0, 44), "ok the board file's drives hold from reset\nok");
+    EXPECT_EQ(run.out.substr(run.out.size() - 19), "2 passed, 2 failed\n");
+}
+
 /// Keeps the address of every instruction it sees, and what it is told of programs and tests.
 class RecordingWatcher : public RunWatcher, public sim::StepObserver {
   public:
