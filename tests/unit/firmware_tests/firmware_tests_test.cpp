@@ -217,8 +217,8 @@ TEST(FirmwareTests, CommandLineErrorsAreUsageErrors) {
 TEST(FirmwareTests, TestFilesMayStandBeforeTheOption) {
     const TestRun run = run_tool({fixtures + "board.t48", fixtures + "host_failures.t48", "--test"});
     EXPECT_EQ(run.status, test_status::failed);
-    EXPECT_EQ(run.out.substr(0, 44), "ok the board file's drives hold from reset\nok");
-    EXPECT_EQ(run.out.substr(run.out.size() - 19), "2 passed, 2 failed\n");
+    EXPECT_EQ(run.out.rfind("ok the board file's drives hold from reset\nok the inline", 0), 0U) << run.out;
+    EXPECT_NE(run.out.find("\n2 passed, 2 failed\n"), std::string::npos) << run.out;
 }
 
 /// Keeps the address of every instruction it sees, and what it is told of programs and tests.
