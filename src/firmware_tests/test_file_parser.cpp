@@ -81,7 +81,7 @@ const std::map<std::string, Target::Kind>& plain_targets() {
     return targets;
 }
 
-Target read_target(WordReader& reader) {
+Target parse_target(WordReader& reader) {
     Target target;
     const std::string word = lower(reader.take_any("a register, a flag or a memory"));
     target.text = word;
@@ -134,7 +134,7 @@ void read_comparison_and_values(WordReader& reader, Expectation& expectation) {
 
 Expectation read_expectation(WordReader& reader) {
     Expectation expectation;
-    expectation.target = read_target(reader);
+    expectation.target = parse_target(reader);
     if (reader.take("&")) expectation.mask = read_operand(reader);
     read_comparison_and_values(reader, expectation);
     return expectation;
@@ -148,7 +148,7 @@ bool is_settable(Target::Kind kind) {
 
 Action read_set(WordReader& reader) {
     SetStatement set;
-    set.target = read_target(reader);
+    set.target = parse_target(reader);
     if (!is_settable(set.target.kind)) throw BadStatement{"'" + set.target.text + "' cannot be set"};
     reader.require("=");
     set.values = read_values(reader);

@@ -58,13 +58,18 @@ std::string target_name(const Target& target, const OperandValues& values) {
     return name + "]";
 }
 
+/// A run's address as the test names it: its name, or the address.
+std::string address_text(const Operand& operand, uint64_t address) {
+    return operand.name.empty() ? shown(Target::Kind::pc, address) : operand.name;
+}
+
 std::string cycles_text(uint64_t cycles) { return std::to_string(cycles) + (cycles == 1 ? " cycle" : " cycles"); }
 
 }  // namespace
 
 TestSession::TestSession(const isa::Chip& chip, const std::vector<uint8_t>& program, const OperandValues& values,
                          const sim::BoardDescription& description, sim::StepObserver* watcher)
-    : chip_(chip), program_(program), values_(values), board_(description), machine_(chip, program, board_),
+    : program_(program), values_(values), board_(description), machine_(chip, program, board_),
       stackWatch_(watcher) {}
 
 std::optional<std::string> TestSession::execute(const Statement& statement) {
@@ -113,9 +118,8 @@ std::optional<std::string> TestSession::execute_run_until(const RunUntil& run) {
     lastDeepest_ = outcome.deepest;
     if (outcome.end == RunEnd::unknownOpcode) return unknown_opcode();
     if (outcome.end == RunEnd::timedOut) {
-        return "run until " + run.address.name + (run.address.name.empty() ? shown(Target::Kind::pc, address) : "") +
-               ": not reached within " + cycles_text(limit) + " (pc " + shown(Target::Kind::pc, machine_.registers().pc) +
-               ")";
+        return "run until " + address_text(run.address, address) + ": not reached within " + cycles_text(limit) +
+               stopped_at();
     }
     return std::nullopt;
 }
@@ -138,9 +142,8 @@ std::optional<std::string> TestSession::execute_call(const CallStatement& call) 
     lastDeepest_ = outcome.deepest;
     if (outcome.end == RunEnd::unknownOpcode) return unknown_opcode();
     if (outcome.end == RunEnd::timedOut) {
-        return "call " + (call.address.name.empty() ? shown(Target::Kind::pc, registers.pc) : call.address.name) +
-               ": no return within " + cycles_text(limit) + " (pc " + shown(Target::Kind::pc, machine_.registers().pc) +
-               ")";
+        return "call " + address_text(call.address, registers.pc) + ": no return within " + cycles_text(limit) +
+               stopped_at();
     }
     return std::nullopt;
 }
@@ -247,6 +250,10 @@ std::optional<std::string> TestSession::wait_for_output_buffer(uint64_t cycles) 
         if (!step_one()) return unknown_opcode();
     }
     return std::nullopt;
+}
+
+std::string TestSession::stopped_at() const {
+    return " (pc " + shown(Target::Kind::pc, machine_.registers().pc) + ")";
 }
 
 std::string TestSession::unknown_opcode() const {

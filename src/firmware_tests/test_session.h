@@ -37,10 +37,6 @@ class TestSession {
         uint64_t cycles;
         unsigned deepest;
     };
-    struct Cell {
-        uint8_t* ram;
-        std::optional<uint8_t> xram;
-    };
 
     std::optional<std::string> execute_set(const SetStatement& set);
     std::optional<std::string> execute_drive(const DriveStatement& drive);
@@ -54,10 +50,10 @@ class TestSession {
     RunOutcome run_until(std::optional<uint16_t> address, uint64_t cycles, std::optional<unsigned> returnLevel);
     bool step_one();
     std::optional<std::string> wait_for_output_buffer(uint64_t cycles);
+    std::string stopped_at() const;
     std::string unknown_opcode() const;
     uint64_t limit_of(const std::optional<Operand>& within) const;
 
-    const isa::Chip& chip_;
     const std::vector<uint8_t>& program_;
     const OperandValues& values_;
     sim::Board board_;

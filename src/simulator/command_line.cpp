@@ -1,5 +1,6 @@
 #include "simulator/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -94,6 +95,12 @@ bool read_option(const std::string& argument, SimulatorCommand& command, std::st
 }
 
 // --- firmware tests ---
+/// Whether --test stands among tolva-sim's own arguments (before any "--"), wherever it is.
+bool names_tests(const std::vector<std::string>& arguments) {
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    return std::find(arguments.begin(), end, "--test") != end;
+}
+
 /// With --test, the options of a plain run are out of place: the test files name the program and the board.
 bool check_test_command(SimulatorCommand& command, std::string& error) {
     if (!command.runsTests) {
@@ -131,7 +138,7 @@ std::optional<SimulatorCommand> parse_simulator_command(const std::vector<std::s
         }
         if (starts_with(argument, "-") && argument != "-") {
             if (!read_option(argument, command, error)) return std::nullopt;
-        } else if (!command.programName.empty() && command.runsTests) {
+        } else if (!command.programName.empty() && names_tests(arguments)) {
             command.testFiles.push_back(argument);
         } else if (!command.programName.empty()) {
             error = "more than one program: " + argument;

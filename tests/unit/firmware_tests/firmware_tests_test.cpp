@@ -55,11 +55,11 @@ TEST(FirmwareTests, EveryStatementPasses) {
     std::istringstream lines(run.out);
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);) all.push_back(line);
-    ASSERT_EQ(all.size(), 15U) << run.out;
+    ASSERT_EQ(all.size(), 16U) << run.out;
     EXPECT_EQ(all[0], "ok set and expect the registers and flags");
-    EXPECT_EQ(all[8], "ok a data byte comes back complemented");
-    EXPECT_EQ(all[13], "ok the inline statement adds a drive at cycle 50");
-    EXPECT_EQ(all[14], "14 passed, 0 failed");
+    EXPECT_EQ(all[9], "ok a data byte comes back complemented");
+    EXPECT_EQ(all[14], "ok the inline statement adds a drive at cycle 50");
+    EXPECT_EQ(all[15], "15 passed, 0 failed");
     for (size_t i = 0; i + 1 < all.size(); ++i) EXPECT_EQ(all[i].rfind("ok ", 0), 0U) << all[i];
 }
 
@@ -177,6 +177,25 @@ TEST(FirmwareTests, AProgramWithAssemblyErrorsStopsItsFileAndTheOthersRun) {
     fs::remove_all(dir);
 }
 
+// An image in place of a source: mov a,#42h, then jmp $ at 002h, as a
+// binary and as an Intel-hex record (04 bytes at 0000: their sum 6Fh, checksum 91h).
+TEST(FirmwareTests, AnImageIsAProgramToo) {
+    const fs::path dir = fs::temp_directory_path() / "tolva-firmware-image";
+    fs::create_directories(dir);
+    std::ofstream(dir / "tiny.bin", std::ios::binary) << std::string("\x23\x42\x04\x02", 4);
+    std::ofstream(dir / "tiny.hex") << ":040000002342040291\n:00000001FF\n";
+    for (const std::string image : {"tiny.bin", "tiny.hex"}) {
+        const std::string file = (dir / "image.t48").string();
+        std::ofstream(file) << "program " + image + " --cpu=8049\n"
+                               "test \"the image runs\"\n  run until 2 within 10 cycles\n"
+                               "  expect a == 0x42\n  expect cycles == 2\nend\n";
+        const TestRun run = run_files({file});
+        EXPECT_EQ(run.status, test_status::passed) << image << run.err;
+        EXPECT_EQ(run.out, "ok the image runs\n1 passed, 0 failed\n") << image;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(FirmwareTests, CommandLineErrorsAreUsageErrors) {
     const std::string file = fixtures + "board.t48";
     const struct {
@@ -193,6 +212,13 @@ TEST(FirmwareTests, CommandLineErrorsAreUsageErrors) {
         EXPECT_EQ(run.status, test_status::usage) << c.message;
         EXPECT_EQ(run.err.substr(0, c.message.size()), c.message);
     }
+}
+
+TEST(FirmwareTests, TestFilesMayStandBeforeTheOption) {
+    const TestRun run = run_tool({fixtures + "board.t48", fixtures + "host_failures.t48", "--test"});
+    EXPECT_EQ(run.status, test_status::failed);
+    EXPECT_EQ(run.out.rfind("ok the board file's drives hold from reset\nok the inline", 0), 0U) << run.out;
+    EXPECT_NE(run.out.find("\n2 passed, 2 failed\n"), std::string::npos) << run.out;
 }
 
 /// Keeps the address of every instruction it sees, and what it is told of programs and tests.
@@ -233,6 +259,25 @@ TEST(FirmwareTests, TheWatcherSeesEveryInstructionOfEveryRun) {
     const std::vector<uint16_t> addresses = {0x1b, 0x1c, 0x1d, 0x000, 0x010};
     EXPECT_EQ(watcher.addresses, addresses);
     fs::remove_all(dir);
+}
+
+// The manual shows whole test files of examples/ in ```t48 blocks: each must
+// be one of them as it is, so that make firmware-test runs what the manual shows.
+TEST(FirmwareTests, TheManualsTestFilesAreExamples) {
+    const std::string manual = read_file(std::string(TOLVA_SOURCE_DIR) + "/docs/manual.md");
+    const std::string open = "```t48\n";
+    size_t blocks = 0;
+    for (size_t at = manual.find(open); at != std::string::npos; at = manual.find(open, at + 1)) {
+        const size_t start = at + open.size();
+        const std::string block = manual.substr(start, manual.find("```\n", start) - start);
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(std::string(TOLVA_SOURCE_DIR) + "/examples")) {
+            found = found || (entry.path().extension() == ".t48" && read_file(entry.path()) == block);
+        }
+        EXPECT_TRUE(found) << "the t48 block at offset " << at << " is no example's test file";
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 1U);
 }
 
 }  // namespace
