@@ -44,7 +44,8 @@ bool RunReports::finish(std::ostream& standardOutput, std::ostream& standardErro
     for (const auto& runs : programs_) {
         if (runs->program.instructionLines.empty()) {
             standardError << "tolva-sim: warning: no coverage of " << runs->title
-                          << ": coverage needs the program's source, an image has no source lines\n";
+                          << ": it has no source lines (an image takes them from the debug file of tolva -g, "
+                             "--symbols=FILE)\n";
         }
         coverage.add(*runs->chip, runs->program, runs->coverage);
     }

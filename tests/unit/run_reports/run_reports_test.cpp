@@ -56,18 +56,33 @@ class RunReportsTest : public ::testing::Test {
     fs::path folder;
 };
 
+/// The tracefile of one run of nest.a48 (worked out below), for the source `file`.
+std::string nest_tracefile(const std::string& file) {
+    return "TN:\nSF:" + file + "\n"
+           "DA:6,1\nDA:7,3\nDA:8,3\nDA:9,1\nDA:10,1\nDA:11,0\nDA:12,1\nDA:13,0\n"
+           "DA:14,3\nDA:15,3\nDA:16,3\nDA:17,3\n"
+           "BRDA:8,0,0,2\nBRDA:8,0,1,1\nBRDA:10,0,0,1\nBRDA:10,0,1,0\nBRDA:11,0,0,-\nBRDA:11,0,1,-\n"
+           "LF:12\nLH:10\nBRF:6\nBRH:3\nend_of_record\n";
+}
+
 // Lines 6 to 17 made instructions (the macro's at its call on line 9; the
 // db on line 18 and the macro body none). Branches: djnz (line 8) jumped 2,
 // fell 1; jnz (line 10) jumped once; jc (line 11) never ran.
 TEST_F(RunReportsTest, TracefileOfAPlainRun) {
     const ToolRun run = run_tool({fixtures + "nest.a48", "--coverage=" + path("nest.info")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(path("nest.info")),
-              "TN:\nSF:" + fixtures + "nest.a48\n"
-              "DA:6,1\nDA:7,3\nDA:8,3\nDA:9,1\nDA:10,1\nDA:11,0\nDA:12,1\nDA:13,0\n"
-              "DA:14,3\nDA:15,3\nDA:16,3\nDA:17,3\n"
-              "BRDA:8,0,0,2\nBRDA:8,0,1,1\nBRDA:10,0,0,1\nBRDA:10,0,1,0\nBRDA:11,0,0,-\nBRDA:11,0,1,-\n"
-              "LF:12\nLH:10\nBRF:6\nBRH:3\nend_of_record\n");
+    EXPECT_EQ(read_file(path("nest.info")), nest_tracefile(fixtures + "nest.a48"));
+}
+
+// An image with the debug file of `tolva -g` has the same lines: its line
+// records give the macro call's line 9 one record for both of its `inc a`.
+TEST_F(RunReportsTest, AnImageCountsThroughItsDebugFile) {
+    fs::copy_file(fixtures + "nest.a48", path("nest.a48"));
+    const std::string assemble = std::string(TOLVA_BINARY) + " -g -q " + path("nest.a48") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(assemble.c_str()), 0);
+    const ToolRun run = run_tool({path("nest.bin"), "--symbols=" + path("nest.dbg"), "--coverage=" + path("image.info")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(path("image.info")), nest_tracefile(path("nest.a48")));
 }
 
 // Cycles of each routine's own instructions: main mov r2 (2); loop 3 x (call
@@ -177,13 +192,14 @@ TEST_F(RunReportsTest, ErrorsOfTheReports) {
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.err.find("tolva-sim: cannot write " + path("no/such/folder.info") + "\n"), std::string::npos);
 
-    // An image has no source lines: the tracefile is empty and a warning says why.
+    // An image without a debug file has no source lines: the tracefile is empty and a warning says why.
     std::ofstream(path("nest.bin"), std::ios::binary) << std::string("\x04\x00", 2);  // jmp 0
     const ToolRun image = run_tool({path("nest.bin"), "--coverage=" + path("image.info")});
     EXPECT_EQ(image.status, 0);
     EXPECT_EQ(read_file(path("image.info")), "");
     EXPECT_NE(image.err.find("tolva-sim: warning: no coverage of " + path("nest.bin") +
-                             ": coverage needs the program's source, an image has no source lines\n"),
+                             ": it has no source lines (an image takes them from the debug file of tolva -g, "
+                             "--symbols=FILE)\n"),
               std::string::npos);
 }
 
