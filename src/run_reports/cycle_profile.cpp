@@ -1,6 +1,7 @@
 #include "run_reports/cycle_profile.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "isa/decoder.h"
 
