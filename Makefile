@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/blink.a48
 OUT := build/example
 
-.PHONY: all build windows wine-cases example test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check fuzz-sim install package clean
+.PHONY: all build windows wine-cases example firmware-test firmware-coverage test test-release test-sanitize bench differential fuzz fuzz-build fuzz-check fuzz-sim install package clean
 
 all: build
 
@@ -30,6 +30,29 @@ wine-cases: build windows
 example: build
 	mkdir -p $(OUT)
 	./build/release/tolva -v -o$(OUT)/blink.bin -l$(OUT)/blink.lst $(EXAMPLE)
+
+# --- firmware tests ---
+# `make firmware-test` runs the examples' firmware tests (examples/*.t48 and
+# the make project's) with tolva-sim --test, each from its own folder, and
+# writes their JUnit reports to build/.
+SIM := $(CURDIR)/build/release/tolva-sim
+
+firmware-test: build
+	cd examples && $(SIM) --test --junit=$(CURDIR)/build/examples-tests.xml *.t48
+	cd examples/make-project && $(SIM) --test --junit=$(CURDIR)/build/make-project-tests.xml *.t48
+# --- end of firmware tests ---
+
+# --- coverage of the firmware tests ---
+# `make firmware-coverage` runs the same tests with --coverage and renders
+# their lcov tracefiles with genhtml into build/firmware-coverage/; an error
+# or a warning of genhtml fails it.
+firmware-coverage: build
+	cd examples && $(SIM) --test --coverage=$(CURDIR)/build/examples.info *.t48
+	cd examples/make-project && $(SIM) --test --coverage=$(CURDIR)/build/make-project.info *.t48
+	genhtml --branch-coverage --quiet -o build/firmware-coverage build/examples.info build/make-project.info \
+	  >build/genhtml.log 2>&1 || { cat build/genhtml.log; exit 1; }
+	@if grep -i warning build/genhtml.log; then exit 1; fi
+# --- end of coverage of the firmware tests ---
 
 test: test-release test-sanitize
 

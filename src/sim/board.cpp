@@ -34,10 +34,7 @@ Board::Board(const BoardDescription& description)
       analog_(description.analog),
       hostAccesses_(description.hostAccesses) {
     chipDrives_.fill(0xFF);
-    for (const BoardDescription::Drive& drive : description.drives) {
-        const unsigned net = net_index(drive.net);
-        schedules_[net].add_drive(drive.fromCycle, is_pin(net) ? pin_byte(drive.level != 0) : drive.level);
-    }
+    for (const BoardDescription::Drive& drive : description.drives) add_drive(drive);
     for (const BoardDescription::Pulse& pulse : description.pulses) {
         const PulseShape shape{pulse.width, pulse.period, pulse.first};
         schedules_[net_index(pulse.pin)].add_pulse(shape, pin_byte(pulse.low), pin_byte(!pulse.low));
@@ -57,6 +54,11 @@ Board::Board(const BoardDescription& description)
     }
     if (description.expander) expander_.emplace();
     std::ranges::stable_sort(hostAccesses_, {}, &BoardDescription::HostAccess::cycle);
+}
+
+void Board::add_drive(const BoardDescription::Drive& drive) {
+    const unsigned net = net_index(drive.net);
+    schedules_[net].add_drive(drive.fromCycle, is_pin(net) ? pin_byte(drive.level != 0) : drive.level);
 }
 
 uint8_t Board::driver_of(unsigned net) const {

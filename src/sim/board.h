@@ -143,6 +143,9 @@ class Board {
     /// The chip's PROG output from `cycle` on; the expander acts on its edges.
     void drive_prog(bool high, uint64_t cycle);
 
+    /// A drive added after the start, as `at CYCLE drive` would have given it.
+    void add_drive(const BoardDescription::Drive& drive);
+
     /// movx: the external data memory; an address past its end reads FFh and keeps nothing.
     uint8_t read_external(uint8_t address) const;
     void write_external(uint8_t address, uint8_t value);

@@ -95,6 +95,17 @@ class Machine {
     uint64_t cycle() const;
     const isa::Chip& chip() const;
 
+    // Between runs, for a test that sets up the chip and plays its host.
+
+    /// Takes the program counter, A, PSW (and with it the register bank), F1,
+    /// the RAM and T from `wanted`; the rest of the chip stays as it is.
+    void load_registers(const Registers& wanted);
+    /// The UPI host writes data or a command, or reads the output buffer, in
+    /// the current machine cycle; returns what the output buffer held.
+    uint8_t host_access_now(BoardDescription::HostAccess::Kind kind, uint8_t value);
+    /// The board's drives changed from the current cycle on: look at T1 again.
+    void board_changed();
+
   private:
     enum class TimerMode : uint8_t { stopped, timer, counter };
 

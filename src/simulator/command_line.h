@@ -3,6 +3,8 @@
 //   tolva-sim [--cpu=NAME] [--board=FILE] [--symbols=FILE.dbg] [--until=LABEL|ADDRESS]
 //             [--cycles=N] [--trace=FILE|-] [--vcd=FILE] [--clock=HZ] [--dump]
 //             FILE [-- ASSEMBLER OPTIONS]
+//   tolva-sim --test [--junit=FILE] TESTFILE...
+// and with either, [--coverage=FILE] [--profile].
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +28,17 @@ struct SimulatorCommand {
     std::vector<std::string> assemblerOptions;  ///< the arguments after "--"
     bool showsHelp = false;
     bool showsVersion = false;
+
+    // --- firmware tests: --test, --junit ---
+    bool runsTests = false;              ///< --test: the arguments are test files
+    std::vector<std::string> testFiles;
+    std::string junitName;               ///< empty: no JUnit report
+    // --- end of firmware tests ---
+
+    // --- coverage and profiles: --coverage, --profile ---
+    std::string coverageName;            ///< empty: no lcov tracefile
+    bool profiles = false;               ///< --profile: print the cycle profile at the end
+    // --- end of coverage and profiles ---
 };
 
 /// The command, or nothing with `error` set for an unknown option, a bad

@@ -6,6 +6,8 @@
 
 #include "driver/options.h"
 #include "exit_status.h"
+#include "isa/decoder.h"
+#include "images/debug_lines.h"
 #include "images/debug_names.h"
 #include "images/image.h"
 #include "listing/gnu_messages.h"
@@ -64,6 +66,10 @@ int assemble_source(const SimulatorCommand& command, LoadedProgram& program, std
         program.names.add_name(symbol.name, value);
         if ((symbol.attribute & symbolClassMask) == 0) program.names.add_label(symbol.name, value);
     }
+    for (const StatementLine& statement : result.statements) {
+        const bool instruction = statement.clocks > 0 && statement.byteCount > 0;
+        if (instruction) program.instructionLines.push_back({statement.address, statement.file, statement.line});
+    }
     return exit_status::success;
 }
 
@@ -83,21 +89,48 @@ int read_image_file(const SimulatorCommand& command, LoadedProgram& program, std
     return exit_status::success;
 }
 
-int read_symbols(const std::string& name, ProgramNames& names, std::ostream& standardError) {
+/// The instructions of an image's debug line records: each record's line
+/// holds the instructions from its address up to the next record's (the
+/// last record one instruction).
+std::vector<InstructionLine> instruction_lines(const std::vector<DebugLine>& records, const isa::Chip& chip,
+                                               const std::vector<uint8_t>& memory) {
+    std::vector<InstructionLine> lines;
+    for (size_t index = 0; index < records.size(); ++index) {
+        const DebugLine& record = records[index];
+        const size_t end = index + 1 < records.size() ? records[index + 1].address : record.address + 1U;
+        for (size_t address = record.address; address < end && address < memory.size();) {
+            const uint8_t bytes[2] = {memory[address], address + 1 < memory.size() ? memory[address + 1] : uint8_t{0}};
+            const auto decoded = isa::decode(chip, static_cast<uint16_t>(address), bytes);
+            if (decoded) lines.push_back({static_cast<uint16_t>(address), record.file, record.line});
+            address += decoded ? decoded->length : 1U;
+        }
+    }
+    return lines;
+}
+
+/// The debug file's code labels name the program's addresses, and for an
+/// image its line records give the instructions' lines.
+int read_symbols(const std::string& name, const isa::Chip& chip, LoadedProgram& program,
+                 std::ostream& standardError) {
     std::string content;
     if (!read_file_contents(name, content)) {
         standardError << "tolva-sim: cannot read " << name << "\n";
         return exit_status::fileError;
     }
     std::map<uint16_t, std::string> labels;
+    std::vector<DebugLine> records;
     std::string error;
     if (!read_debug_names(content, labels, error)) {
         standardError << "tolva-sim: " << name << ": " << error << "\n";
         return exit_status::fileError;
     }
     for (const auto& [address, label] : labels) {
-        names.add_label(label, address);
-        names.add_name(label, address);
+        program.names.add_label(label, address);
+        program.names.add_name(label, address);
+    }
+    // Without usable line records the image has no lines, which only its coverage misses.
+    if (program.instructionLines.empty() && read_debug_lines(content, records, error)) {
+        program.instructionLines = instruction_lines(records, chip, program.memory);
     }
     return exit_status::success;
 }
@@ -129,7 +162,7 @@ int load_program(const SimulatorCommand& command, const isa::Chip& chip, LoadedP
                            : read_image_file(command, program, standardError);
     if (status != exit_status::success) return status;
     if (!command.symbolsName.empty()) {
-        if (const int symbolsStatus = read_symbols(command.symbolsName, program.names, standardError)) {
+        if (const int symbolsStatus = read_symbols(command.symbolsName, chip, program, standardError)) {
             return symbolsStatus;
         }
     }

@@ -26,12 +26,23 @@ class ProgramNames {
 
     /// The label at the address, or null.
     const std::string* label_at(uint16_t address) const;
+    /// Every code label, by address.
+    const std::map<uint16_t, std::string>& labels_by_address() const { return labels; }
     /// The value of the name as written, or failing that in any letter case.
     std::optional<uint16_t> value_of(const std::string& name) const;
 
   private:
     std::map<uint16_t, std::string> labels;
     std::map<std::string, uint16_t> values;
+};
+
+/// Where an instruction of the program came from: the source file (as the
+/// assembler opened it) and line, the line of the call for an instruction of
+/// a macro expansion.
+struct InstructionLine {
+    uint16_t address = 0;
+    std::string file;
+    uint32_t line = 0;
 };
 
 struct LoadedProgram {
@@ -41,6 +52,8 @@ struct LoadedProgram {
     /// The chip a source named (its last `cpu` statement, or the --cpu given to the assembler);
     /// empty for an image or a source that names none.
     std::string chipName;
+    /// The instructions' source lines in the order assembled; empty for an image.
+    std::vector<InstructionLine> instructionLines;
 };
 
 /// Loads the command's program for the chip; messages go to `standardError`.

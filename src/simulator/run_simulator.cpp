@@ -6,8 +6,11 @@
 #include <ostream>
 #include <span>
 
+#include "firmware_tests/run_firmware_tests.h"
 #include "isa/decoder.h"
 #include "product.h"
+#include "run_reports/observer_pair.h"
+#include "run_reports/run_reports.h"
 #include "sim/board.h"
 #include "sim/board_file.h"
 #include "sim/machine.h"
@@ -112,6 +115,22 @@ int describe_stop(const sim::RunResult& result, const sim::Machine& machine, std
     return programError;
 }
 
+// --- coverage and profiles ---
+/// The watcher of --coverage and --profile, or nothing when neither is given.
+std::optional<RunReports> reports_for(const SimulatorCommand& command) {
+    if (command.coverageName.empty() && !command.profiles) return std::nullopt;
+    return std::optional<RunReports>(std::in_place, command.coverageName, command.profiles);
+}
+
+int run_tests(const SimulatorCommand& command, std::ostream& standardOutput, std::ostream& standardError) {
+    std::optional<RunReports> reports = reports_for(command);
+    const int status = firmware_tests::run_firmware_tests(command.testFiles, command.junitName,
+                                                          reports ? &*reports : nullptr, standardOutput, standardError);
+    if (reports && !reports->finish(standardOutput, standardError)) return fileError;
+    return status;
+}
+// --- end of coverage and profiles ---
+
 /// Runs the loaded program on the board and writes what the command asks for.
 int simulate(const SimulatorCommand& command, const isa::Chip& chip, const sim::BoardDescription& description,
              const LoadedProgram& program, std::ostream& standardOutput, std::ostream& standardError) {
@@ -139,14 +158,20 @@ int simulate(const SimulatorCommand& command, const isa::Chip& chip, const sim::
     sim::Machine machine(chip, program.memory, board);
     std::optional<TraceWriter> traceWriter;
     if (!command.traceName.empty()) traceWriter.emplace(trace.get(), chip, program.memory, program.names);
-    const sim::RunResult result = machine.run(limits, traceWriter ? &*traceWriter : nullptr);
+    std::optional<RunReports> reports = reports_for(command);
+    if (reports) reports->program_loaded(command.programName, chip, program);
+    ObserverPair observers(traceWriter ? &*traceWriter : nullptr, reports ? reports->observer_for("") : nullptr);
+    const sim::RunResult result = machine.run(limits, observers.combined());
+    if (reports) reports->test_finished("", machine);
 
     if (!command.vcdName.empty()) write_vcd(vcd.get(), reset_levels(), board.changes(), result.cycles, command.clock);
     if (command.dumps) write_state_dump(standardOutput, machine, board, description.expander);
+    const bool reportsWritten = !reports || reports->finish(standardOutput, standardError);
     std::string reason;
     const int status = describe_stop(result, machine, program.memory, program.names, reason);
     standardError << "tolva-sim: " << counted(result.cycles, "cycle") << ", "
                   << counted(result.instructions, "instruction") << ", " << reason << "\n";
+    if (!reportsWritten) return fileError;
     if ((!command.traceName.empty() && !trace.finish()) || (!command.vcdName.empty() && !vcd.finish())) {
         standardError << "tolva-sim: cannot write the trace or the dump\n";
         return fileError;
@@ -169,6 +194,7 @@ int run_simulator(const std::vector<std::string>& arguments, std::ostream& stand
         if (command->showsHelp) standardOutput << "\n" << simulator_help();
         return stoppedAsAsked;
     }
+    if (command->runsTests) return run_tests(*command, standardOutput, standardError);  // firmware tests
     const isa::Chip* named = isa::find_chip(command->cpu);
     if (named == nullptr) {
         standardError << "tolva-sim: no chip is named " << command->cpu << "\n";

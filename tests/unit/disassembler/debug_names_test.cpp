@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "images/debug_lines.h"
 #include "images/debug_names.h"
 
 namespace tolva {
@@ -46,6 +47,36 @@ TEST(DebugNames, RefusesOtherFilesAndCutSymbols) {
         std::map<uint16_t, std::string> names;
         std::string error;
         EXPECT_FALSE(read_debug_names(content, names, error)) << content.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The example's records: a long one (file 0, line 1, address 0), then a
+// short one (1 line and 1 byte further).
+TEST(DebugLines, ReadsTheLongAndShortRecords) {
+    std::vector<DebugLine> lines;
+    std::string error;
+    ASSERT_TRUE(read_debug_lines(example_file(), lines, error)) << error;
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0].address, 0);
+    EXPECT_EQ(lines[0].line, 1U);
+    EXPECT_EQ(lines[0].file, "prog.a48");
+    EXPECT_EQ(lines[1].address, 1);
+    EXPECT_EQ(lines[1].line, 2U);
+    EXPECT_EQ(lines[1].file, "prog.a48");
+}
+
+TEST(DebugLines, AFileThatStopsAfterItsSymbolsHasNoLines) {
+    const std::string file = example_file();
+    std::vector<DebugLine> lines;
+    std::string error;
+    EXPECT_TRUE(read_debug_lines(file.substr(0, file.size() - 8), lines, error)) << error;
+    EXPECT_TRUE(lines.empty());
+    // Cut inside the long record, and a long record naming file 1 of one.
+    std::string otherFile = file;
+    otherFile[file.size() - 8] = '\x81';
+    for (const std::string& content : {file.substr(0, file.size() - 5), otherFile}) {
+        EXPECT_FALSE(read_debug_lines(content, lines, error));
         EXPECT_FALSE(error.empty());
     }
 }
