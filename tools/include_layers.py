@@ -4,7 +4,7 @@
 The folders form layers, top to bottom; a file may include its own folder,
 its layer's peers and any layer below, never one above:
 
-    driver, disassembler, simulator, firmware_tests → library → statement → listing, output
+    driver, disassembler, simulator, lsp, firmware_tests → library → statement → listing, output
            → macro, operand, codegen → input, sim, images → symbols, isa → platform → core
 
 The core is src/ itself and include/tolva/; src/assembly.h, the run's
@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-LAYERS = [["driver", "disassembler", "simulator", "firmware_tests"], ["library"], ["statement"], ["listing", "output"],
+LAYERS = [["driver", "disassembler", "simulator", "lsp", "firmware_tests"], ["library"], ["statement"], ["listing", "output"],
           ["macro", "operand", "codegen"], ["input", "sim", "images"], ["symbols", "isa"], ["platform"], ["core"]]
 RANK = {folder: depth for depth, layer in enumerate(LAYERS) for folder in layer}
 INCLUDE = re.compile(r'#include "([^"]+)"')

@@ -65,6 +65,9 @@ struct AssemblyResult {
     /// The addresses the object file covers: the memory size in force when
     /// the run ended, 65,536 for the whole address space.
     uint32_t memorySize = 65536;
+    /// The chip in force when the run ended, as "--cpu" or the last `cpu` statement named it and
+    /// the chips' table spells it ("80C49"); empty when none was named (the 8048's instruction set).
+    std::string cpuName;
     /// In the order the names were entered.
     std::vector<SymbolRecord> symbols;
     /// The statements of pass 2, in the order assembled.

@@ -29,7 +29,7 @@ constexpr auto chipRows = std::to_array<Chip>({
     {"8041", {"8741", ""}, 1024, 1024, 64, upiFeatures, InstructionSet::upi},
     {"8042", {"8742", "8242"}, 2048, 2048, 128, upiFeatures, InstructionSet::upi},
     {"8021", {"", ""}, 1024, 1024, 64, i8021Features, InstructionSet::i8021},
-    {"8022", {"", ""}, 2048, 2048, 128, i8022Features, InstructionSet::i8022},
+    {"8022", {"", ""}, 2048, 2048, 64, i8022Features, InstructionSet::i8022},
     {"80C48", {"", ""}, 1024, 4096, 64, cmosFeatures, InstructionSet::cmos},
     {"80C49", {"80C39", ""}, 2048, 4096, 128, cmosFeatures, InstructionSet::cmos},
     {"80C50", {"", ""}, 4096, 4096, 256, cmosFeatures, InstructionSet::cmos},

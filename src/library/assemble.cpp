@@ -71,6 +71,7 @@ AssemblyResult assemble_on(const AssemblerOptions& options, Platform& platform, 
         copy_memory(as.image, result);
         result.startAddress = as.location.startAddress;
         result.memorySize = memory_size(as);
+        result.cpuName = std::string(as.chip.name);
         result.symbols = symbol_records(as.symbols, *records);
         result.statements = statement_lines(records->statements());
     }

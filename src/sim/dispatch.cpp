@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "isa/decoder.h"
@@ -114,8 +115,13 @@ const DispatchTable& dispatch_table(const isa::Chip& chip) {
         return built;
     }();
     const std::span<const isa::Chip> all = isa::chips();
-    const auto index = static_cast<size_t>(&chip - all.data());
-    return tables.at(index);
+    for (size_t index = 0; index < all.size(); ++index) {
+        if (&all[index] == &chip) return tables[index];
+    }
+    // A chip of its own, not of the table: the first of the table with its name.
+    const isa::Chip* named = isa::find_chip(chip.name);
+    if (named == nullptr) throw std::invalid_argument("no dispatch table for a chip outside the chips table");
+    return dispatch_table(*named);
 }
 
 }  // namespace tolva::sim

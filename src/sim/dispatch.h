@@ -33,6 +33,7 @@ enum class Operation : uint8_t {
     rad, selAn0, selAn1,
     jmp, call, jmppA, ret, retr,
     djnz, jz, jnz, jc, jnc, jt0, jnt0, jt1, jnt1, jf0, jf1, jtf, jni, jb,
+    untilMark,  ///< no opcode: what the machine dispatches at the run's `until` address
 };
 
 /// What one opcode is to a chip.
@@ -47,7 +48,8 @@ struct DispatchEntry {
 
 using DispatchTable = std::array<DispatchEntry, 256>;
 
-/// The chip's table; built on first use and kept for the process.
+/// The table of a chip of isa::chips() (or of one named as it is); built
+/// on first use, for every chip at once, and kept for the process.
 const DispatchTable& dispatch_table(const isa::Chip& chip);
 
 /// The operation of a row of the instruction table.

@@ -83,22 +83,26 @@ void Machine::select_bank(bool bank1) {
     bankBase_ = bank1 ? 24 : 0;
 }
 
-// Runs instructions back to back while they end by `nextEvent_` and the
-// program counter is not at the run's `until` address.
+// Runs instructions back to back while they end by `nextEvent_`, up to the
+// run's `until` address.
 void Machine::run_fast() {
-    while (regs_.pc != until_) {
+    while (true) {
         const uint16_t address = regs_.pc;
-        const uint8_t opcode = code_[address];
-        const DispatchEntry entry = table_[opcode];
+        const DispatchEntry entry = table_[dispatchIndex_[address]];
         if (cycle_ + entry.cycles > nextEvent_) return;
         const uint8_t n = entry.number;
         uint8_t& a = regs_.a;
-        regs_.pc = address_plus(address, entry.length);
+        // A test of the length, not an addition of it: the host predicts the
+        // test, so that the next fetch need not wait for this one's dispatch.
+        regs_.pc = entry.length == 2 ? address_plus(address, 2) : address_after(address);
 
         switch (entry.operation) {
             case Operation::unknown:
                 regs_.pc = address;
                 stop(StopReason::unknownOpcode);
+                return;
+            case Operation::untilMark:
+                regs_.pc = address;  // the careful step stops there
                 return;
             case Operation::addR: add(reg(n), false); break;
             case Operation::addInd: add(indirect(n), false); break;
@@ -220,12 +224,12 @@ void Machine::run_fast() {
             case Operation::selAn0: analogInput_ = 0; break;
             case Operation::selAn1: analogInput_ = 1; break;
             case Operation::jmp:
-                jump(static_cast<uint16_t>(((opcode & 0xE0) << 3) | byte_after(address)));
+                jump(static_cast<uint16_t>(((code_[address] & 0xE0) << 3) | byte_after(address)));
                 if (regs_.pc == address) stop(StopReason::jumpToItself);
                 break;
             case Operation::call:
                 push_return(regs_.pc);
-                jump(static_cast<uint16_t>(((opcode & 0xE0) << 3) | byte_after(address)));
+                jump(static_cast<uint16_t>(((code_[address] & 0xE0) << 3) | byte_after(address)));
                 break;
             case Operation::jmppA: regs_.pc = in_page_of(regs_.pc, code_[in_page_of(regs_.pc, a)]); break;
             case Operation::ret: return_from_call(false); break;

@@ -14,11 +14,14 @@ namespace tolva::sim {
 Machine::Machine(const isa::Chip& chip, std::span<const uint8_t> program, Board& board)
     : chip_(chip),
       board_(board),
-      table_(dispatch_table(chip)),
       ramMask_(static_cast<uint8_t>(chip.dataMemory - 1)) {
+    const DispatchTable& chipTable = dispatch_table(chip);
+    std::ranges::copy(chipTable, table_.begin());
+    table_[untilEntry] = DispatchEntry{Operation::untilMark, 1, 1, 0};
     const size_t space = std::min<size_t>(chip.addressSpace, code_.size());
     std::copy_n(program.begin(), std::min(program.size(), space), code_.begin());
     for (size_t address = space; address < code_.size(); ++address) code_[address] = code_[address % space];
+    std::ranges::copy(code_, dispatchIndex_.begin());
 }
 
 const Registers& Machine::registers() const { return regs_; }
@@ -27,7 +30,7 @@ const isa::Chip& Machine::chip() const { return chip_; }
 
 RunResult Machine::run(const RunLimits& limits, StepObserver* observer) {
     limit_ = limits.cycles;
-    until_ = limits.until ? (*limits.until & 0xFFF) : noAddress;
+    mark_until(limits.until);
     observer_ = observer;
     stopReason_.reset();
     while (!stopReason_) {
@@ -37,6 +40,12 @@ RunResult Machine::run(const RunLimits& limits, StepObserver* observer) {
     publish_registers();
     board_.settle(cycle_);
     return RunResult{*stopReason_, cycle_, instructions_};
+}
+
+void Machine::mark_until(std::optional<uint16_t> address) {
+    if (until_ != noAddress) dispatchIndex_[until_] = code_[until_];
+    until_ = address ? (*address & 0xFFF) : noAddress;
+    if (until_ != noAddress) dispatchIndex_[until_] = untilEntry;
 }
 
 void Machine::stop(StopReason reason) {

@@ -49,14 +49,16 @@ enum class StopReason : uint8_t {
 
 /// The limits of one run.
 struct RunLimits {
-    uint64_t cycles = 10'000'000;     ///< machine cycles from reset
+    /// Machine cycles from reset: the run stops before an instruction that would end past them.
+    uint64_t cycles = 10'000'000;
     std::optional<uint16_t> until;    ///< stop when the program counter reaches it
 };
 
 /// One executed instruction, for a trace: the machine cycle at its start,
 /// its address, its decoding, and the registers after it. An interrupt's
 /// call, which the chip makes in place of an instruction, has `interrupt`
-/// set and no `instruction`.
+/// set and no `instruction`; its address is the one it interrupts (the
+/// return address it pushes).
 struct Step {
     uint64_t cycle = 0;
     uint16_t address = 0;
@@ -117,6 +119,7 @@ class Machine {
     void schedule();
     void reschedule() { nextEvent_ = 0; }
     void stop(StopReason reason);
+    void mark_until(std::optional<uint16_t> address);
     void publish_registers();
 
     // interpreter.cpp: the fast path and the opcode switch.
@@ -174,9 +177,15 @@ class Machine {
 
     const isa::Chip& chip_;
     Board& board_;
-    const DispatchTable table_;
+    /// The chip's dispatch table, and after it the entry of the run's `until` address.
+    std::array<DispatchEntry, 257> table_;
+    static constexpr uint16_t untilEntry = 256;
     /// The program memory over the 12-bit address space; a chip with less repeats its own.
     std::array<uint8_t, 4096> code_{};
+    /// Per address, the entry of table_ the fast path dispatches: the opcode,
+    /// or `untilEntry` at the run's `until` address, so that the fast path
+    /// needs no test of its own for it.
+    std::array<uint16_t, 4096> dispatchIndex_{};
     uint8_t ramMask_;
     uint8_t bankBase_ = 0;  ///< RAM address of R0: 0, or 24 for bank 1
     Registers regs_;

@@ -56,6 +56,7 @@ int assemble_source(const SimulatorCommand& command, LoadedProgram& program, std
     if (result.exitStatus == exit_status::fileError) return exit_status::fileError;
     if (result.exitStatus != exit_status::success) return exit_status::assemblyErrors;
     program.memory = result.memory;
+    program.chipName = result.cpuName;
     for (const SymbolRecord& symbol : result.symbols) {
         const bool defined = symbol.kind == SymbolType::constant || symbol.kind == SymbolType::variable;
         if (!defined || symbol.value < 0 || symbol.value > 0xFFFF) continue;
@@ -132,8 +133,18 @@ int load_program(const SimulatorCommand& command, const isa::Chip& chip, LoadedP
             return symbolsStatus;
         }
     }
-    program.memory.resize(std::min<size_t>(program.memory.size(), chip.addressSpace));
+    fit_to_chip(program, chip);
     return exit_status::success;
+}
+
+const isa::Chip& chip_to_run(const SimulatorCommand& command, const LoadedProgram& program) {
+    const bool sourceNamesOne = !command.cpuGiven && !program.chipName.empty();
+    const isa::Chip* chip = isa::find_chip(sourceNamesOne ? program.chipName : command.cpu);
+    return chip != nullptr ? *chip : *isa::find_chip("8048");
+}
+
+void fit_to_chip(LoadedProgram& program, const isa::Chip& chip) {
+    program.memory.resize(std::min<size_t>(program.memory.size(), chip.addressSpace));
 }
 
 }  // namespace tolva

@@ -38,6 +38,9 @@ struct LoadedProgram {
     /// The program memory from address 0.
     std::vector<uint8_t> memory;
     ProgramNames names;
+    /// The chip a source named (its last `cpu` statement, or the --cpu given to the assembler);
+    /// empty for an image or a source that names none.
+    std::string chipName;
 };
 
 /// Loads the command's program for the chip; messages go to `standardError`.
@@ -46,5 +49,11 @@ struct LoadedProgram {
 /// assembler options that the assembler refuses.
 int load_program(const SimulatorCommand& command, const isa::Chip& chip, LoadedProgram& program,
                  std::ostream& standardOutput, std::ostream& standardError);
+
+/// The chip to run on: the one --cpu names, else the one the source named, else the 8048.
+const isa::Chip& chip_to_run(const SimulatorCommand& command, const LoadedProgram& program);
+
+/// Cuts the program memory to what the chip addresses.
+void fit_to_chip(LoadedProgram& program, const isa::Chip& chip);
 
 }  // namespace tolva

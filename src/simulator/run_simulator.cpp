@@ -174,16 +174,18 @@ int run_simulator(const std::vector<std::string>& arguments, std::ostream& stand
         return firmware_tests::run_firmware_tests(command->testFiles, command->junitName, nullptr, standardOutput,
                                                   standardError);
     }
-    const isa::Chip* chip = isa::find_chip(command->cpu);
-    if (chip == nullptr) {
+    const isa::Chip* named = isa::find_chip(command->cpu);
+    if (named == nullptr) {
         standardError << "tolva-sim: no chip is named " << command->cpu << "\n";
         return usageError;
     }
     const auto board = read_board(command->boardName, standardError);
     if (!board) return fileError;
     LoadedProgram program;
-    if (const int status = load_program(*command, *chip, program, standardOutput, standardError)) return status;
-    return simulate(*command, *chip, *board, program, standardOutput, standardError);
+    if (const int status = load_program(*command, *named, program, standardOutput, standardError)) return status;
+    const isa::Chip& chip = chip_to_run(*command, program);
+    fit_to_chip(program, chip);
+    return simulate(*command, chip, *board, program, standardOutput, standardError);
 }
 
 }  // namespace tolva

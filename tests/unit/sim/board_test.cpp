@@ -52,9 +52,7 @@ TEST(Board, AnInputIsSampledInTheInstructionsLastCycle) {
     for (const Case c : {Case{8, 0xFF}, Case{9, 0x00}}) {
         BoardDescription board;
         board.drives = {{10, port_net(Port::p1), 0x00}};
-        std::string source;
-        for (int each = 0; each < c.nopsBefore; ++each) source += "        nop\n";
-        Simulation sim("8048", source + "        in a,p1\ndone:   jmp done\n", board);
+        Simulation sim("8048", nops(c.nopsBefore) + "        in a,p1\ndone:   jmp done\n", board);
         sim.run_to("done");
         EXPECT_EQ(sim.regs().a, c.read) << c.nopsBefore;
     }

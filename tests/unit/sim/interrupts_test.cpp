@@ -13,12 +13,6 @@
 namespace tolva::sim::testing {
 namespace {
 
-std::string nops(int count) {
-    std::string text;
-    for (int each = 0; each < count; ++each) text += "        nop\n";
-    return text;
-}
-
 BoardDescription::Drive drive_int(uint64_t cycle, uint8_t level) {
     return {cycle, Net{true, Port::p1, Pin::interrupt}, level};
 }

@@ -25,6 +25,7 @@
 #include "sim/board_file.h"
 #include "sim/machine.h"
 #include "tolva/assembler.h"
+#include "simulation.h"
 
 namespace tolva::sim {
 namespace {
@@ -100,18 +101,7 @@ AssemblyResult assemble_program(const isa::Chip& chip, const fs::path& program, 
     for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
         if (entry.path().extension() == ".inc") platform.add_file(entry.path().filename().string(), read_file(entry.path()));
     }
-    AssemblerOptions options = options_for_source(program.filename().string(), platform);
-    options.writesNothing = true;
-    options.cpuName = std::string(chip.name);
-    options.instructionSet = chip.instructionSet;
-    options.memorySize = chip.addressSpace;
-    AssemblyResult result = assemble(options, platform);
-    if (result.exitStatus != 0) {
-        std::string messages;
-        for (const Diagnostic& diagnostic : result.diagnostics) messages += diagnostic.text + "\n";
-        throw std::runtime_error("it does not assemble:\n" + messages);
-    }
-    return result;
+    return testing::assemble_on(chip, platform, program.filename().string());
 }
 
 struct Outcome {

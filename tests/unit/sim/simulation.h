@@ -22,10 +22,10 @@ inline const isa::Chip& chip_named(const std::string& name) {
     return *chip;
 }
 
-inline AssemblyResult assemble_for(const isa::Chip& chip, const std::string& source) {
-    MemoryPlatform platform;
-    platform.add_file("prog.a48", source);
-    AssemblerOptions options = options_for_source("prog.a48", platform);
+/// The program `name` of the platform assembled in memory for the chip; throws with the
+/// messages when it does not assemble.
+inline AssemblyResult assemble_on(const isa::Chip& chip, MemoryPlatform& platform, const std::string& name) {
+    AssemblerOptions options = options_for_source(name, platform);
     options.writesNothing = true;
     options.cpuName = std::string(chip.name);
     options.instructionSet = chip.instructionSet;
@@ -34,9 +34,22 @@ inline AssemblyResult assemble_for(const isa::Chip& chip, const std::string& sou
     if (result.exitStatus != 0) {
         std::string messages;
         for (const Diagnostic& diagnostic : result.diagnostics) messages += diagnostic.text + "\n";
-        throw std::runtime_error("the program does not assemble:\n" + messages);
+        throw std::runtime_error(name + " does not assemble:\n" + messages);
     }
     return result;
+}
+
+inline AssemblyResult assemble_for(const isa::Chip& chip, const std::string& source) {
+    MemoryPlatform platform;
+    platform.add_file("prog.a48", source);
+    return assemble_on(chip, platform, "prog.a48");
+}
+
+/// `count` nops, one a line: a delay of as many machine cycles.
+inline std::string nops(int count) {
+    std::string text;
+    for (int each = 0; each < count; ++each) text += "        nop\n";
+    return text;
 }
 
 /// Every step of a run, with the registers after it.

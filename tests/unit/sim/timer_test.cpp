@@ -11,12 +11,6 @@
 namespace tolva::sim::testing {
 namespace {
 
-std::string nops(int count) {
-    std::string text;
-    for (int each = 0; each < count; ++each) text += "        nop\n";
-    return text;
-}
-
 TEST(Timer, CountsOnceEvery32CyclesAfterStrtT) {
     // mov a,#0 (cycles 0-1), mov t,a (2), strt t (3): the prescaler counts from cycle 4,
     // and mov a,t runs in cycle 4 + N.

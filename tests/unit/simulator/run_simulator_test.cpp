@@ -98,6 +98,23 @@ TEST_F(SimulatorTest, UpiTracesShowTheDataBusBufferAndStatus) {
                               "3 003 0403 jmp 0003h A=5A PSW=08 R0=00" + upiRegisters + " DBB=5A STS=01\n");
 }
 
+// Without --cpu a source runs on the chip its cpu statement names; --cpu still decides.
+TEST_F(SimulatorTest, ASourceRunsOnTheChipItNames) {
+    const std::string source = write("upi.a48",
+                                     "        cpu     8042\n"
+                                     "        out     dbb,a\n"   // 02: out dbb,a on a UPI chip, outl bus,a on an 8048
+                                     "        jmp     $\n");
+    const SimulatorRun named = run({"--trace=-", source});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("02 out dbb,a"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find(" DBB=00 STS=01\n"), std::string::npos) << named.out;
+    // The source still switches the assembler to the 8042; the run is an 8048's.
+    const SimulatorRun overridden = run({"--cpu=8048", "--trace=-", source});
+    EXPECT_EQ(overridden.status, 0) << overridden.err;
+    EXPECT_NE(overridden.out.find("02 outl bus,a"), std::string::npos) << overridden.out;
+    EXPECT_EQ(overridden.out.find("DBB="), std::string::npos) << overridden.out;
+}
+
 TEST_F(SimulatorTest, StopsAndTheirExitStatuses) {
     const std::string source = write("stops.a48",
                                      "        mov r2,#3\n"    // 2 cycles
