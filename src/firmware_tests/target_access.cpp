@@ -45,8 +45,9 @@ std::vector<uint64_t> cell_addresses(const Target& target, const OperandValues& 
     return addresses;
 }
 
-std::optional<std::string> memory_error(const Target& target, const std::vector<uint64_t>& addresses, size_t size) {
-    if (addresses.empty()) return target.text + ": the range runs backwards";
+std::optional<std::string> memory_error(const Target& target, const OperandValues& values,
+                                        const std::vector<uint64_t>& addresses, size_t size) {
+    if (addresses.empty()) return target_name(target, values) + ": the range runs backwards";
     if (addresses.back() >= size) {
         return target.text + "[" + shown(Kind::a, addresses.back()) + "]: past the " + std::to_string(size) +
                " bytes of " + (target.kind == Kind::ram ? "the chip's RAM" : "the board's xram");
@@ -101,7 +102,7 @@ std::optional<std::string> read_target(const Target& target, const OperandValues
         const std::vector<uint64_t> addresses = cell_addresses(target, values);
         const bool ram = target.kind == Kind::ram;
         const size_t size = ram ? machine.chip().dataMemory : board.external_memory().size();
-        if (auto error = memory_error(target, addresses, size)) return error;
+        if (auto error = memory_error(target, values, addresses, size)) return error;
         for (const uint64_t address : addresses) {
             cells.push_back(ram ? registers.ram[address] : board.external_memory()[address]);
         }
@@ -126,9 +127,9 @@ std::optional<std::string> write_target(const Target& target, const OperandValue
         const std::vector<uint64_t> addresses = cell_addresses(target, values);
         const bool ram = target.kind == Kind::ram;
         const size_t size = ram ? machine.chip().dataMemory : board.external_memory().size();
-        if (auto error = memory_error(target, addresses, size)) return error;
+        if (auto error = memory_error(target, values, addresses, size)) return error;
         if (addresses.size() != wanted.size()) {
-            return "set " + target.text + ": " + std::to_string(addresses.size()) + " cells, " +
+            return "set " + target_name(target, values) + ": " + std::to_string(addresses.size()) + " cells, " +
                    std::to_string(wanted.size()) + " values";
         }
         for (size_t i = 0; i < addresses.size(); ++i) {
@@ -141,6 +142,13 @@ std::optional<std::string> write_target(const Target& target, const OperandValue
     }
     machine.load_registers(registers);
     return std::nullopt;
+}
+
+std::string target_name(const Target& target, const OperandValues& values) {
+    if (target.kind != Kind::ram && target.kind != Kind::xram) return target.text;
+    std::string name = target.text + "[" + shown(Kind::a, values.of(target.address));
+    if (target.last) name += ".." + shown(Kind::a, values.of(*target.last));
+    return name + "]";
 }
 
 std::string shown(Kind kind, uint64_t value) {

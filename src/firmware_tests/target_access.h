@@ -29,6 +29,9 @@ std::optional<std::string> read_target(const Target& target, const OperandValues
 std::optional<std::string> write_target(const Target& target, const OperandValues& values,
                                         const std::vector<uint64_t>& wanted, sim::Machine& machine, sim::Board& board);
 
+/// The target as a message names it: `a`, `ram[0x20]`, `ram[0x20..0x22]`.
+std::string target_name(const Target& target, const OperandValues& values);
+
 /// A value as a message shows it: bytes and addresses in hex, counts and flags in decimal.
 std::string shown(Target::Kind kind, uint64_t value);
 

@@ -195,8 +195,8 @@ FileOutcome run_test_file(const std::string& fileName, RunWatcher* watcher, std:
     if (auto problem = program_command(fileName, file, command)) {
         return failed_file(outcome, fileName, problem->line, problem->message, standardError);
     }
-    const isa::Chip* chip = isa::find_chip(command.cpu);
-    if (chip == nullptr) {
+    const isa::Chip* named = isa::find_chip(command.cpu);
+    if (named == nullptr) {
         return failed_file(outcome, fileName, file.programLine, "no chip is named " + command.cpu, standardError);
     }
     std::string boardFileName;
@@ -207,10 +207,12 @@ FileOutcome run_test_file(const std::string& fileName, RunWatcher* watcher, std:
     }
     LoadedProgram program;
     std::ostringstream assemblerOutput;
-    if (load_program(command, *chip, program, assemblerOutput, standardError) != 0) {
+    if (load_program(command, *named, program, assemblerOutput, standardError) != 0) {
         return failed_file(outcome, fileName, file.programLine, "cannot load the program " + command.programName,
                            standardError);
     }
+    const isa::Chip* chip = &chip_to_run(command, program);
+    fit_to_chip(program, *chip);
     const OperandValues values(program.names);
     if (auto problem = check_statements(file, values, *chip)) {
         return failed_file(outcome, fileName, problem->line, problem->message, standardError);

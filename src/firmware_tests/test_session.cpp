@@ -51,13 +51,6 @@ std::string shown_list(Target::Kind kind, const std::vector<uint64_t>& values) {
     return text;
 }
 
-std::string target_name(const Target& target, const OperandValues& values) {
-    if (target.kind != Target::Kind::ram && target.kind != Target::Kind::xram) return target.text;
-    std::string name = target.text + "[" + shown(Target::Kind::a, values.of(target.address));
-    if (target.last) name += ".." + shown(Target::Kind::a, values.of(*target.last));
-    return name + "]";
-}
-
 /// A run's address as the test names it: its name, or the address.
 std::string address_text(const Operand& operand, uint64_t address) {
     return operand.name.empty() ? shown(Target::Kind::pc, address) : operand.name;
@@ -94,7 +87,7 @@ std::optional<std::string> TestSession::execute_set(const SetStatement& set) {
 std::optional<std::string> TestSession::execute_drive(const DriveStatement& drive) {
     const std::string text = "drive " + drive.net + " = " + std::to_string(values_.of(drive.level));
     const auto parsed = sim::parse_board(text);
-    if (const auto* error = std::get_if<sim::BoardError>(&parsed)) return error->message;
+    if (const auto* error = std::get_if<sim::BoardError>(&parsed)) return "drive " + drive.net + ": " + error->message;
     sim::BoardDescription::Drive added = std::get<sim::BoardDescription>(parsed).drives.at(0);
     added.fromCycle = drive.atCycle ? values_.of(*drive.atCycle) : machine_.cycle();
     board_.add_drive(added);

@@ -83,9 +83,13 @@ TEST(FirmwareTests, EachFailureNamesItsLineAndBothValues) {
               file + ":53: past the chip's RAM: ram[0x40]: past the 64 bytes of the chip's RAM\n" +
               file + ":57: a range and too few values: expected ram[0x20..0x22]: 3 cells, 2 values given\n" +
               "ok passes\n" +
+              file + ":65: a range that runs backwards: ram[0x22..0x20]: the range runs backwards\n" +
+              file + ":69: a set with too few values: set ram[0x20..0x22]: 3 cells, 2 values\n" +
+              file + ":73: a drive level too wide: drive p1: a port's level 256 is out of range (at most 255)\n" +
               host + ":5: no byte comes: host read data: no byte from the chip within 10 cycles\n" +
               host + ":11: the wrong byte: expected host read data == 0x55, got 0xAA\n" +
-              "1 passed, 15 failed\n");
+              host + ":15: a byte too wide for the host: host write: 256 does not fit in a byte\n" +
+              "1 passed, 19 failed\n");
 }
 
 TEST(FirmwareTests, JunitReportHasASuiteAFailureAndAnError) {
@@ -98,8 +102,8 @@ TEST(FirmwareTests, JunitReportHasASuiteAFailureAndAnError) {
     EXPECT_EQ(run.status, test_status::fileError);
     EXPECT_EQ(read_file(report),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuites tests=\"3\" failures=\"2\" errors=\"1\">\n"
-              "  <testsuite name=\"" + host + "\" tests=\"2\" failures=\"2\" errors=\"0\">\n"
+              "<testsuites tests=\"4\" failures=\"3\" errors=\"1\">\n"
+              "  <testsuite name=\"" + host + "\" tests=\"3\" failures=\"3\" errors=\"0\">\n"
               "    <testcase classname=\"" + host + "\" name=\"no byte comes\">\n"
               "      <failure message=\"" + host +
               ":5: no byte comes: host read data: no byte from the chip within 10 cycles\"/>\n"
@@ -107,6 +111,10 @@ TEST(FirmwareTests, JunitReportHasASuiteAFailureAndAnError) {
               "    <testcase classname=\"" + host + "\" name=\"the wrong byte\">\n"
               "      <failure message=\"" + host +
               ":11: the wrong byte: expected host read data == 0x55, got 0xAA\"/>\n"
+              "    </testcase>\n"
+              "    <testcase classname=\"" + host + "\" name=\"a byte too wide for the host\">\n"
+              "      <failure message=\"" + host +
+              ":15: a byte too wide for the host: host write: 256 does not fit in a byte\"/>\n"
               "    </testcase>\n"
               "  </testsuite>\n"
               "  <testsuite name=\"" + missing + "\" tests=\"1\" failures=\"0\" errors=\"1\">\n"
@@ -218,7 +226,7 @@ TEST(FirmwareTests, TestFilesMayStandBeforeTheOption) {
     const TestRun run = run_tool({fixtures + "board.t48", fixtures + "host_failures.t48", "--test"});
     EXPECT_EQ(run.status, test_status::failed);
     EXPECT_EQ(run.out.rfind("ok the board file's drives hold from reset\nok the inline", 0), 0U) << run.out;
-    EXPECT_NE(run.out.find("\n2 passed, 2 failed\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n2 passed, 3 failed\n"), std::string::npos) << run.out;
 }
 
 /// Keeps the address of every instruction it sees, and what it is told of programs and tests.
