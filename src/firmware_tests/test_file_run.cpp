@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "firmware_tests/operand_values.h"
+#include "firmware_tests/overloaded.h"
 #include "firmware_tests/test_file.h"
 #include "firmware_tests/test_session.h"
 #include "isa/chips.h"
@@ -16,11 +17,6 @@
 namespace tolva::firmware_tests {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 /// An error of the test file: its line and what is wrong.
 struct FileProblem {

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "firmware_tests/overloaded.h"
 #include "firmware_tests/target_access.h"
 #include "isa/decoder.h"
 #include "sim/board_file.h"
@@ -12,11 +13,6 @@
 namespace tolva::firmware_tests {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 bool holds(Comparison comparison, uint64_t actual, uint64_t expected) {
     switch (comparison) {
