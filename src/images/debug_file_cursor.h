@@ -90,4 +90,18 @@ inline bool read_symbol(ByteCursor& cursor, std::string& name, uint8_t& flags, u
     return cursor.read_big_endian((flags & wideValue) != 0 ? 4 : 2, value);
 }
 
+/// Every symbol up to the 00 that ends them, each handed to `take(name, flags, value)`; false when
+/// the file ends inside them.
+template <typename Take>
+bool read_symbols(ByteCursor& cursor, Take take) {
+    for (;;) {
+        std::string name;
+        uint8_t flags = 0;
+        uint32_t value = 0;
+        bool ended = false;
+        if (!read_symbol(cursor, name, flags, value, ended)) return ended;
+        take(name, flags, value);
+    }
+}
+
 }  // namespace tolva::debug_file

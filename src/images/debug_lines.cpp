@@ -11,13 +11,7 @@ constexpr uint8_t longRecord = 0x80;
 using debug_file::ByteCursor;
 
 bool skip_symbols(ByteCursor& cursor) {
-    for (;;) {
-        std::string name;
-        uint8_t flags = 0;
-        uint32_t value = 0;
-        bool ended = false;
-        if (!debug_file::read_symbol(cursor, name, flags, value, ended)) return ended;
-    }
+    return debug_file::read_symbols(cursor, [](const std::string&, uint8_t, uint32_t) {});
 }
 
 bool read_records(ByteCursor& cursor, const std::vector<std::string>& files, std::vector<DebugLine>& lines) {
