@@ -1,28 +1,20 @@
 #include "disassembler/run_disassembler.h"
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "disassembler/command_line.h"
-#include "images/debug_names.h"
 #include "disassembler/disassembler.h"
+#include "exit_status.h"
+#include "images/debug_names.h"
+#include "images/file_contents.h"
 #include "product.h"
 
 namespace tolva {
 
 namespace {
 
-constexpr int usageError = 1;
-constexpr int fileError = 2;
-constexpr int contentError = 3;
-
-bool read_file(const std::string& name, std::string& content) {
-    std::ifstream stream(name, std::ios::binary);
-    if (!stream) return false;
-    content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !stream.bad();
-}
+constexpr int contentError = 3;  // an image or debug file that cannot be read as one
 
 bool write_file(const std::string& name, const std::string& content) {
     std::ofstream stream(name, std::ios::binary);
@@ -44,7 +36,7 @@ int run_disassembler(const std::vector<std::string>& arguments, std::ostream& st
     const auto command = parse_disassembler_command(arguments, error);
     if (!command) {
         standardError << "tolva-dis: " << error << "\n" << disassembler_help();
-        return usageError;
+        return exit_status::usage;
     }
     if (command->showsHelp || command->showsVersion) {
         standardOutput << banner();
@@ -54,12 +46,12 @@ int run_disassembler(const std::vector<std::string>& arguments, std::ostream& st
     const isa::Chip* chip = isa::find_chip(command->cpu);
     if (chip == nullptr) {
         standardError << "tolva-dis: no chip is named " << command->cpu << "\n";
-        return usageError;
+        return exit_status::usage;
     }
     std::string content;
-    if (!read_file(command->imageName, content)) {
+    if (!read_file_contents(command->imageName, content)) {
         standardError << "tolva-dis: cannot read " << command->imageName << "\n";
-        return fileError;
+        return exit_status::fileError;
     }
     Image image;
     if (!read_image(content, image_format(command->imageName, content), image, error)) {
@@ -69,9 +61,9 @@ int run_disassembler(const std::vector<std::string>& arguments, std::ostream& st
     DisassemblyInput input{image, *chip, command->entries, {}, command->imageName};
     if (!command->symbolsName.empty()) {
         std::string symbols;
-        if (!read_file(command->symbolsName, symbols)) {
+        if (!read_file_contents(command->symbolsName, symbols)) {
             standardError << "tolva-dis: cannot read " << command->symbolsName << "\n";
-            return fileError;
+            return exit_status::fileError;
         }
         if (!read_debug_names(symbols, input.debugNames, error)) {
             standardError << "tolva-dis: " << command->symbolsName << ": " << error << "\n";
@@ -81,11 +73,11 @@ int run_disassembler(const std::vector<std::string>& arguments, std::ostream& st
     const std::string source = disassemble(input);
     if (command->outputName.empty()) {
         standardOutput << source;
-        return standardOutput ? 0 : fileError;
+        return standardOutput ? 0 : exit_status::fileError;
     }
     if (!write_file(command->outputName, source)) {
         standardError << "tolva-dis: cannot write " << command->outputName << "\n";
-        return fileError;
+        return exit_status::fileError;
     }
     return 0;
 }

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "firmware_tests/run_watcher.h"
 
 namespace tolva::firmware_tests {
 
 /// The exit status of a test run.
 namespace test_status {
-inline constexpr int passed = 0;       ///< every test passed
-inline constexpr int usage = 1;        ///< a usage error
-inline constexpr int fileError = 2;    ///< a test file, its program or its board could not be read or loaded
-inline constexpr int failed = 3;       ///< a test failed
+inline constexpr int passed = exit_status::success;         ///< every test passed
+inline constexpr int usage = exit_status::usage;             ///< a usage error
+inline constexpr int fileError = exit_status::fileError;     ///< a test file, its program or its board could not be read or loaded
+inline constexpr int failed = exit_status::assemblyErrors;   ///< a test failed, as an assembly error fails a build
 }  // namespace test_status
 
 /// Runs the files' tests; `junitName` empty for no report. `watcher`, when

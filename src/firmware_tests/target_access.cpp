@@ -8,7 +8,6 @@ namespace {
 
 using Kind = Target::Kind;
 
-constexpr uint8_t carryBit = 0x80, auxCarryBit = 0x40, f0Bit = 0x20, bankBit = 0x10, pointerBits = 0x07;
 
 /// The bits of PSW that a flag or the stack pointer is, and the shift to its low bit.
 struct PswField {
@@ -18,11 +17,11 @@ struct PswField {
 
 std::optional<PswField> psw_field(Kind kind) {
     switch (kind) {
-    case Kind::carry: return PswField{carryBit, 7};
-    case Kind::auxCarry: return PswField{auxCarryBit, 6};
-    case Kind::f0: return PswField{f0Bit, 5};
-    case Kind::bankSelect: return PswField{bankBit, 4};
-    case Kind::stackPointer: return PswField{pointerBits, 0};
+    case Kind::carry: return PswField{sim::psw_bits::carry, 7};
+    case Kind::auxCarry: return PswField{sim::psw_bits::auxiliaryCarry, 6};
+    case Kind::f0: return PswField{sim::psw_bits::flag0, 5};
+    case Kind::bankSelect: return PswField{sim::psw_bits::bankSelect, 4};
+    case Kind::stackPointer: return PswField{sim::psw_bits::stackPointer, 0};
     default: return std::nullopt;
     }
 }
@@ -34,7 +33,7 @@ uint64_t width_limit(Kind kind) {
     return 0xFF;
 }
 
-unsigned bank_base(const sim::Registers& registers) { return registers.psw & bankBit ? 24 : 0; }
+unsigned bank_base(const sim::Registers& registers) { return sim::register_bank_start(registers.psw); }
 
 /// The addresses of a ram[...] or xram[...] target, first to last; empty when the range runs backwards.
 std::vector<uint64_t> cell_addresses(const Target& target, const OperandValues& values) {

@@ -8,10 +8,10 @@
 #include "firmware_tests/overloaded.h"
 #include "firmware_tests/test_file.h"
 #include "firmware_tests/test_session.h"
+#include "images/file_contents.h"
 #include "isa/chips.h"
 #include "sim/board_file.h"
 #include "simulator/command_line.h"
-#include "simulator/file_contents.h"
 #include "simulator/program_loader.h"
 
 namespace tolva::firmware_tests {

@@ -13,12 +13,10 @@
 namespace tolva::sim {
 namespace {
 
-constexpr uint8_t carryFlag = 0x80;
-constexpr uint8_t auxiliaryCarryFlag = 0x40;
-constexpr uint8_t flag0 = 0x20;
-constexpr uint8_t bankSelect = 0x10;
-constexpr uint8_t alwaysOne = 0x08;
-constexpr uint8_t stackPointerBits = 0x07;
+constexpr uint8_t carryFlag = psw_bits::carry;
+constexpr uint8_t auxiliaryCarryFlag = psw_bits::auxiliaryCarry;
+using psw_bits::alwaysOne, psw_bits::bankSelect, psw_bits::flag0;
+constexpr uint8_t stackPointerBits = psw_bits::stackPointer;
 
 uint8_t byte(unsigned value) { return static_cast<uint8_t>(value); }
 
@@ -80,7 +78,7 @@ void Machine::return_from_call(bool restoresStatus) {
 
 void Machine::select_bank(bool bank1) {
     regs_.psw = byte(bank1 ? regs_.psw | bankSelect : regs_.psw & ~bankSelect);
-    bankBase_ = bank1 ? 24 : 0;
+    bankBase_ = register_bank_start(regs_.psw);
 }
 
 // Runs instructions back to back while they end by `nextEvent_`, up to the

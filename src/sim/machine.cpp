@@ -146,7 +146,7 @@ void Machine::schedule() { nextEvent_ = idle_ || stopReason_ ? 0 : next_event();
 
 void Machine::publish_registers() {
     sync_timer();
-    regs_.psw |= 0x08;
+    regs_.psw |= psw_bits::alwaysOne;
     regs_.sts = status_register();
 }
 

@@ -19,12 +19,25 @@
 
 namespace tolva::sim {
 
+/// The bits of PSW.
+namespace psw_bits {
+inline constexpr uint8_t carry = 0x80;
+inline constexpr uint8_t auxiliaryCarry = 0x40;
+inline constexpr uint8_t flag0 = 0x20;
+inline constexpr uint8_t bankSelect = 0x10;
+inline constexpr uint8_t alwaysOne = 0x08;
+inline constexpr uint8_t stackPointer = 0x07;
+}  // namespace psw_bits
+
+/// The RAM address of R0 in the register bank that `psw` selects: 0, or 24 for bank 1.
+constexpr uint8_t register_bank_start(uint8_t psw) { return (psw & psw_bits::bankSelect) != 0 ? 24 : 0; }
+
 /// The registers, memories and flags of the chip, as a trace or a dump shows them.
 struct Registers {
     uint16_t pc = 0;            ///< 12 bits: A11 and the 11 bits that count
     uint8_t a = 0;
     /// CY (bit 7), AC, F0, BS (bit 4), bit 3 always 1, the stack pointer in bits 0-2.
-    uint8_t psw = 0x08;
+    uint8_t psw = psw_bits::alwaysOne;
     bool f1 = false;
     bool memoryBank = false;    ///< the flip-flop `sel mb0`/`sel mb1` set: A11 of jmp and call
     bool inInterrupt = false;   ///< from an interrupt's call to its retr or reti

@@ -6,13 +6,13 @@
 
 #include "driver/options.h"
 #include "exit_status.h"
-#include "isa/decoder.h"
 #include "images/debug_lines.h"
 #include "images/debug_names.h"
+#include "images/file_contents.h"
 #include "images/image.h"
+#include "isa/decoder.h"
 #include "listing/gnu_messages.h"
 #include "platform/posix_platform.h"
-#include "simulator/file_contents.h"
 #include "simulator/stream_platform.h"
 #include "tolva/assembler.h"
 

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <span>
 
+#include "exit_status.h"
 #include "firmware_tests/run_firmware_tests.h"
+#include "images/file_contents.h"
 #include "isa/decoder.h"
 #include "product.h"
 #include "run_reports/observer_pair.h"
@@ -15,7 +17,6 @@
 #include "sim/board_file.h"
 #include "sim/machine.h"
 #include "simulator/command_line.h"
-#include "simulator/file_contents.h"
 #include "simulator/program_loader.h"
 #include "simulator/state_dump.h"
 #include "simulator/trace_writer.h"
@@ -25,10 +26,8 @@ namespace tolva {
 
 namespace {
 
-constexpr int stoppedAsAsked = 0;
-constexpr int usageError = 1;
-constexpr int fileError = 2;
-constexpr int programError = 3;
+// The simulator's own meanings: 3 also for an opcode the chip lacks, 4 for the cycle limit.
+constexpr int programError = exit_status::assemblyErrors;
 constexpr int cycleLimitReached = 4;
 
 std::string banner() {
@@ -100,10 +99,10 @@ int describe_stop(const sim::RunResult& result, const sim::Machine& machine, std
     switch (result.reason) {
     case sim::StopReason::reachedUntil:
         reason = "reached " + place(pc, names);
-        return stoppedAsAsked;
+        return exit_status::success;
     case sim::StopReason::jumpToItself:
         reason = "a jump to itself at " + place(pc, names);
-        return stoppedAsAsked;
+        return exit_status::success;
     case sim::StopReason::cycleLimit:
         reason = "the cycle limit";
         return cycleLimitReached;
@@ -126,7 +125,7 @@ int run_tests(const SimulatorCommand& command, std::ostream& standardOutput, std
     std::optional<RunReports> reports = reports_for(command);
     const int status = firmware_tests::run_firmware_tests(command.testFiles, command.junitName,
                                                           reports ? &*reports : nullptr, standardOutput, standardError);
-    if (reports && !reports->finish(standardOutput, standardError)) return fileError;
+    if (reports && !reports->finish(standardOutput, standardError)) return exit_status::fileError;
     return status;
 }
 // --- end of coverage and profiles ---
@@ -140,18 +139,18 @@ int simulate(const SimulatorCommand& command, const isa::Chip& chip, const sim::
         limits.until = until_address(command.until, program.names, chip);
         if (!limits.until) {
             standardError << "tolva-sim: --until names no label or address of the program: " << command.until << "\n";
-            return usageError;
+            return exit_status::usage;
         }
     }
     OutputFile trace;
     if (!command.traceName.empty() && !trace.open(command.traceName, standardOutput)) {
         standardError << "tolva-sim: cannot write " << command.traceName << "\n";
-        return fileError;
+        return exit_status::fileError;
     }
     OutputFile vcd;
     if (!command.vcdName.empty() && !vcd.open(command.vcdName, standardOutput)) {
         standardError << "tolva-sim: cannot write " << command.vcdName << "\n";
-        return fileError;
+        return exit_status::fileError;
     }
     sim::Board board(description);
     if (!command.vcdName.empty()) board.record_changes(true);
@@ -171,10 +170,10 @@ int simulate(const SimulatorCommand& command, const isa::Chip& chip, const sim::
     const int status = describe_stop(result, machine, program.memory, program.names, reason);
     standardError << "tolva-sim: " << counted(result.cycles, "cycle") << ", "
                   << counted(result.instructions, "instruction") << ", " << reason << "\n";
-    if (!reportsWritten) return fileError;
+    if (!reportsWritten) return exit_status::fileError;
     if ((!command.traceName.empty() && !trace.finish()) || (!command.vcdName.empty() && !vcd.finish())) {
         standardError << "tolva-sim: cannot write the trace or the dump\n";
-        return fileError;
+        return exit_status::fileError;
     }
     return status;
 }
@@ -187,21 +186,21 @@ int run_simulator(const std::vector<std::string>& arguments, std::ostream& stand
     const auto command = parse_simulator_command(arguments, error);
     if (!command) {
         standardError << "tolva-sim: " << error << "\n" << simulator_help();
-        return usageError;
+        return exit_status::usage;
     }
     if (command->showsHelp || command->showsVersion) {
         standardOutput << banner();
         if (command->showsHelp) standardOutput << "\n" << simulator_help();
-        return stoppedAsAsked;
+        return exit_status::success;
     }
     if (command->runsTests) return run_tests(*command, standardOutput, standardError);  // firmware tests
     const isa::Chip* named = isa::find_chip(command->cpu);
     if (named == nullptr) {
         standardError << "tolva-sim: no chip is named " << command->cpu << "\n";
-        return usageError;
+        return exit_status::usage;
     }
     const auto board = read_board(command->boardName, standardError);
-    if (!board) return fileError;
+    if (!board) return exit_status::fileError;
     LoadedProgram program;
     if (const int status = load_program(*command, *named, program, standardOutput, standardError)) return status;
     const isa::Chip& chip = chip_to_run(*command, program);

@@ -10,9 +10,6 @@ namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
-/// PSW's bank select bit: R0-R7 are RAM 24-31 when it is set, else RAM 0-7.
-constexpr uint8_t bankSelectBit = 0x10;
-constexpr uint8_t secondBankStart = 24;
 
 void append_hex(std::string& text, uint32_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += hexDigits[(value >> shift) & 0xF];
@@ -76,7 +73,7 @@ void TraceWriter::append_text(const sim::Step& step, const sim::Registers& after
 void TraceWriter::append_registers(const sim::Registers& after) {
     append_field(line, "A", after.a);
     append_field(line, "PSW", after.psw);
-    const size_t bank = (after.psw & bankSelectBit) != 0 ? secondBankStart : 0;
+    const size_t bank = sim::register_bank_start(after.psw);
     static constexpr const char* registerNames[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"};
     for (size_t i = 0; i < 8; ++i) append_field(line, registerNames[i], after.ram[bank + i]);
     append_field(line, "T", after.timer);

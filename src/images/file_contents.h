@@ -1,5 +1,5 @@
 #pragma once
-// Reading a whole input file of tolva-sim: the board file, an image, a debug file.
+// Reading a whole input file of the programs: an image, a debug file, a board or test file.
 
 #include <string>
 

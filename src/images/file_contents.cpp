@@ -1,4 +1,4 @@
-#include "simulator/file_contents.h"
+#include "images/file_contents.h"
 
 #include <fstream>
 #include <iterator>
