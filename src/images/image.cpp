@@ -16,15 +16,6 @@ void Image::put(uint32_t address, uint8_t value) {
 
 namespace {
 
-std::string lower_extension(std::string_view fileName) {
-    const size_t dot = fileName.find_last_of('.');
-    const size_t slash = fileName.find_last_of("/\\");
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";
-    std::string extension(fileName.substr(dot + 1));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
-
 bool looks_like_records(std::string_view content) {
     for (const unsigned char c : content) {
         if (c >= 0x80 || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) return false;
@@ -56,6 +47,15 @@ bool read_records(std::string_view content, Image& image, std::string& error) {
 }
 
 }  // namespace
+
+std::string lower_extension(std::string_view fileName) {
+    const size_t dot = fileName.find_last_of('.');
+    const size_t slash = fileName.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";
+    std::string extension(fileName.substr(dot + 1));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
 
 ImageFormat image_format(std::string_view fileName, std::string_view content) {
     static constexpr std::array<std::string_view, 6> recordExtensions{"hex", "ihx", "ihex", "s19", "srec", "mot"};

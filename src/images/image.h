@@ -29,6 +29,9 @@ enum class ImageFormat : uint8_t { binary, records };
 /// non-empty line starts with ":" or "S" and a digit is records).
 ImageFormat image_format(std::string_view fileName, std::string_view content);
 
+/// The file name's extension (after its last dot, in its last part) in lower case; empty for none.
+std::string lower_extension(std::string_view fileName);
+
 /// Reads an image of either format. Returns false and sets `error` for a
 /// record line that is invalid or has a bad checksum, or for a binary of more
 /// than 64 KiB.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "symbols/name_compare.h"
+
 namespace tolva::isa {
 namespace {
 
@@ -35,16 +37,10 @@ constexpr auto chipRows = std::to_array<Chip>({
     {"80C50", {"", ""}, 4096, 4096, 256, cmosFeatures, InstructionSet::cmos},
 });
 
-constexpr char lower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
-
-bool same_name(std::string_view left, std::string_view right) {
-    return std::ranges::equal(left, right, [](char a, char b) { return lower(a) == lower(b); });
-}
-
 /// The chip's own spelling of `name` if it names the chip or a twin.
 std::optional<std::string_view> name_matching(const Chip& chip, std::string_view name) {
     for (const std::string_view own : {chip.name, chip.twins[0], chip.twins[1]}) {
-        if (!own.empty() && same_name(own, name)) return own;
+        if (!own.empty() && names_equal(own, name, true)) return own;
     }
     return std::nullopt;
 }

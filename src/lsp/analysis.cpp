@@ -7,6 +7,7 @@
 #include "lsp/buffer_platform.h"
 #include "lsp/uri.h"
 #include "operand/lexer_tables.h"
+#include "symbols/name_compare.h"
 
 namespace tolva::lsp {
 
@@ -38,11 +39,7 @@ std::string read_whole(Platform& host, const std::string& path) {
     return text;
 }
 
-bool same_word(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool same_word(std::string_view a, std::string_view b) { return names_equal(a, b, true); }
 
 /// Whether `name` stands at `at` in the line as a whole word.
 bool whole_word_at(std::string_view line, size_t at, std::string_view name) {

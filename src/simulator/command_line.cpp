@@ -1,9 +1,9 @@
 #include "simulator/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
+#include "images/image.h"
 #include "sim/board_file.h"
 
 namespace tolva {
@@ -162,11 +162,7 @@ std::optional<SimulatorCommand> parse_simulator_command(const std::vector<std::s
 }
 
 bool is_source_name(const std::string& name) {
-    const size_t dot = name.find_last_of('.');
-    const size_t slash = name.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = lower_extension(name);
     return extension == "a48" || extension == "asm";
 }
 

@@ -1,7 +1,6 @@
 #include "simulator/program_loader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "driver/options.h"
@@ -14,6 +13,7 @@
 #include "listing/gnu_messages.h"
 #include "platform/posix_platform.h"
 #include "simulator/stream_platform.h"
+#include "symbols/name_compare.h"
 #include "tolva/assembler.h"
 
 namespace tolva {
@@ -22,11 +22,6 @@ namespace {
 
 /// The symbol's attribute bits 4 to 6: 0 for a code label.
 constexpr uint8_t symbolClassMask = 0x70;
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 /// The options of `tolva [ASSEMBLER OPTIONS] SOURCE` with --cpu in front when
 /// tolva-sim's --cpu was given; false when the assembler refused them or
@@ -148,9 +143,8 @@ const std::string* ProgramNames::label_at(uint16_t address) const {
 
 std::optional<uint16_t> ProgramNames::value_of(const std::string& name) const {
     if (const auto found = values.find(name); found != values.end()) return found->second;
-    const std::string wanted = lower(name);
     for (const auto& [candidate, value] : values) {
-        if (lower(candidate) == wanted) return value;
+        if (names_equal(candidate, name, true)) return value;
     }
     return std::nullopt;
 }
