@@ -55,6 +55,14 @@ void append_hex(Line& line, uint32_t value, int digits) {
     line.append(text, static_cast<size_t>(count));
 }
 
+/// The low `digits` hexadecimal digits of `value`, upper case (like "%0*X").
+inline std::string upper_hex(uint32_t value, int digits) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += hex[(value >> shift) & 0xFu];
+    return text;
+}
+
 /// Appends `value` in decimal, right-aligned in `width` characters (like "%*ld"); a
 /// longer number is appended whole.
 template <class Line>

@@ -13,8 +13,7 @@ namespace tolva::instruction_forms {
 using Row = const isa::InstructionRow*;
 using isa::row_named;
 
-/// Oscillator clock periods in one machine cycle.
-inline constexpr uint16_t clocksPerCycle = 15;
+using isa::clocksPerCycle;
 
 /// The clock count of a row, which the listing shows.
 constexpr uint16_t clocks_of(const isa::InstructionRow& row) { return static_cast<uint16_t>(row.cycles * clocksPerCycle); }

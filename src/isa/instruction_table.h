@@ -13,6 +13,9 @@
 
 namespace tolva::isa {
 
+/// Oscillator periods in one machine cycle, on every chip of the family: the listing's clocks.
+inline constexpr uint16_t clocksPerCycle = 15;
+
 /// A set of instruction sets, one bit each.
 using InstructionSetMask = uint8_t;
 constexpr InstructionSetMask mask_of(InstructionSet set) {

@@ -1,10 +1,11 @@
 #include "lsp/hover_feature.h"
 
-#include <cstdio>
 #include <filesystem>
 
+#include "isa/instruction_table.h"
 #include "lsp/protocol_values.h"
 #include "lsp/symbol_kinds.h"
+#include "text_format.h"
 
 namespace tolva::lsp {
 
@@ -15,16 +16,9 @@ using nlohmann::json;
 /// The 8048's program memory is read in banks of 2K (sel mb0, sel mb1) and pages of 256 bytes.
 constexpr unsigned bankShift = 11;
 constexpr unsigned pageShift = 8;
-constexpr unsigned clocksPerCycle = 15;
-
-std::string hex_digits(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
 
 /// A value as the sources write it in hexadecimal: "01FFH".
-std::string hex(uint32_t value, int digits) { return hex_digits(value, digits) + "H"; }
+std::string hex(uint32_t value, int digits) { return upper_hex(value, digits) + "H"; }
 
 std::string symbol_text(const Analysis& analysis, const SymbolRecord& symbol) {
     const SymbolRole role = role_of(analysis, symbol);
@@ -49,14 +43,14 @@ std::string statement_text(const StatementLine& statement) {
                        std::to_string(statement.address >> pageShift);
     if (statement.byteCount > 0) {
         text += "\n\nbytes";
-        for (const uint8_t byte : statement.bytes) text += " " + hex_digits(byte, 2);
+        for (const uint8_t byte : statement.bytes) text += " " + upper_hex(byte, 2);
         if (statement.byteCount > statement.bytes.size()) {
             text += " … (" + std::to_string(statement.byteCount) + " bytes)";
         }
     }
     if (statement.clocks > 0) {
         text += "\n\n" + std::to_string(statement.clocks) + " clocks (" +
-                std::to_string(statement.clocks / clocksPerCycle) + " cycles)";
+                std::to_string(statement.clocks / isa::clocksPerCycle) + " cycles)";
     }
     return text;
 }

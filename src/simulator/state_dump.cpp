@@ -4,29 +4,24 @@
 #include <span>
 #include <string>
 
+#include "text_format.h"
+
 namespace tolva {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
 constexpr size_t bytesPerRow = 16;
 
-std::string hex(uint32_t value, int digits) {
-    std::string text;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += hexDigits[(value >> shift) & 0xF];
-    return text;
-}
-
 std::string field(const char* name, uint32_t value, int digits = 2) {
-    return std::string(name) + "=" + hex(value, digits);
+    return std::string(name) + "=" + upper_hex(value, digits);
 }
 
 /// Rows of 16 bytes, each after its address: "10: 00 00 ...".
 void write_memory(std::ostream& out, const char* title, std::span<const uint8_t> bytes) {
     out << title << ":\n";
     for (size_t row = 0; row < bytes.size(); row += bytesPerRow) {
-        out << hex(static_cast<uint32_t>(row), 2) << ':';
-        for (size_t i = row; i < row + bytesPerRow && i < bytes.size(); ++i) out << ' ' << hex(bytes[i], 2);
+        out << upper_hex(static_cast<uint32_t>(row), 2) << ':';
+        for (size_t i = row; i < row + bytesPerRow && i < bytes.size(); ++i) out << ' ' << upper_hex(bytes[i], 2);
         out << '\n';
     }
 }

@@ -3,23 +3,17 @@
 #include <ostream>
 
 #include "isa/decoder.h"
+#include "text_format.h"
 
 namespace tolva {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
-
-void append_hex(std::string& text, uint32_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += hexDigits[(value >> shift) & 0xF];
-}
-
 void append_field(std::string& text, const char* name, uint8_t value) {
     text += ' ';
     text += name;
     text += '=';
-    append_hex(text, value, 2);
+    text += upper_hex(value, 2);
 }
 
 /// The address after `address` as the program counter counts it: the low 11 bits wrap, A11 stays.
@@ -36,7 +30,7 @@ TraceWriter::TraceWriter(std::ostream& out, const isa::Chip& chip, std::span<con
 void TraceWriter::executed(const sim::Step& step, const sim::Registers& after) {
     line = std::to_string(step.cycle);
     line += ' ';
-    append_hex(line, step.address, 3);
+    line += upper_hex(step.address, 3);
     line += ' ';
     append_bytes(step.address, step.instruction ? step.instruction->length : 0);
     line += ' ';
@@ -52,7 +46,7 @@ void TraceWriter::append_bytes(uint16_t address, uint8_t length) {
         return;
     }
     for (uint8_t i = 0; i < length; ++i) {
-        append_hex(line, address < memory.size() ? memory[address] : 0, 2);
+        line += upper_hex(address < memory.size() ? memory[address] : 0, 2);
         address = next_address(address);
     }
 }

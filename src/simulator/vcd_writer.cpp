@@ -3,13 +3,13 @@
 #include <ostream>
 #include <string>
 
+#include "isa/instruction_table.h"
 #include "product.h"
 
 namespace tolva {
 
 namespace {
 
-constexpr uint64_t oscillatorPeriodsPerCycle = 15;
 constexpr uint64_t nanosecondsPerSecond = 1'000'000'000;
 
 struct SignalDefinition {
@@ -54,7 +54,7 @@ void write_value(std::ostream& out, size_t signal, uint8_t level) {
 SignalLevels reset_levels() { return {0xFF, 0xFF, 0xFF, 1, 1, 1, 1}; }
 
 uint64_t cycle_time(uint64_t cycle, uint64_t clock) {
-    const uint64_t perCycle = oscillatorPeriodsPerCycle * nanosecondsPerSecond;
+    const uint64_t perCycle = uint64_t{isa::clocksPerCycle} * nanosecondsPerSecond;
     return cycle * (perCycle / clock) + cycle * (perCycle % clock) / clock;
 }
 
