@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "isa/decoder.h"
+#include "sim/program_counter.h"
 #include "text_format.h"
 
 namespace tolva {
@@ -14,11 +15,6 @@ void append_field(std::string& text, const char* name, uint8_t value) {
     text += name;
     text += '=';
     text += upper_hex(value, 2);
-}
-
-/// The address after `address` as the program counter counts it: the low 11 bits wrap, A11 stays.
-uint16_t next_address(uint16_t address) {
-    return static_cast<uint16_t>((address & 0xF800) | ((address + 1) & 0x07FF));
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ void TraceWriter::append_bytes(uint16_t address, uint8_t length) {
     }
     for (uint8_t i = 0; i < length; ++i) {
         line += upper_hex(address < memory.size() ? memory[address] : 0, 2);
-        address = next_address(address);
+        address = sim::address_after(address);
     }
 }
 
